@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the packages the build and the tests need (Debian), when missing.
+set -euo pipefail
+need=()
+for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang; do
+  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${need[@]}"
+fi

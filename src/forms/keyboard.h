@@ -1,0 +1,31 @@
+// Keyboard input through one reader: a queue of pending keys first, then the
+// keyboard, with hot-key bindings run inside the reader.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keycodes.h"
+
+using HotKeyHandler = void (*)();
+
+extern bool esc_enabled;
+
+KeyCode get_key();
+std::uint8_t wait_key();
+std::uint8_t get_choice(std::string_view allowed, char default_choice);
+int push_key(KeyCode key);
+int push_keys(std::string_view text);
+// With a handler: binds the key. With nullptr: removes the binding (2 when unbound).
+int set_hot_key(KeyCode key, HotKeyHandler handler, KeyCode pass_key);
+void console_putc(char ch);
+// Empties the pending-key queue and discards keys typed ahead.
+void discard_pending_keys();
+
+// The help viewer sets the bindings aside while it runs and puts them back.
+struct HotKeySet;
+HotKeySet* take_hot_keys();
+void restore_hot_keys(HotKeySet* saved);
+
+// Puts the queue, the bindings and esc_enabled back to their start values.
+void reset_keyboard();

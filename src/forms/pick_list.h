@@ -1,0 +1,10 @@
+// A scrolling list of items in a window; returns the chosen index or -1.
+#pragma once
+
+#include "platform/keycodes.h"
+
+using PickListOpened = void (*)();
+
+int pick_list(int top, int left, int bottom, int right, int border_type, TextAttr border_attr,
+              TextAttr text_attr, TextAttr bar_attr, const char* const* items, int initial,
+              PickListOpened opened);

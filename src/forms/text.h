@@ -1,0 +1,33 @@
+// String helpers for answer buffers: trimming, fitting, counting, and the bounded
+// copies every write into a fixed-size buffer goes through.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+char* trim_right(char* text);
+char* trim_left(char* text);
+// Cuts text to n characters or pads it with blanks to n; the buffer must hold n + 1.
+char* fit_width(char* text, std::size_t n);
+int count_char(std::string_view text, char ch);
+int count_substring(std::string_view needle, std::string_view haystack);
+
+// Copies src into dst, cut to fit, always zero-terminated.
+inline void copy_text(char* dst, std::size_t dst_size, std::string_view src) {
+    if (dst_size == 0) return;
+    std::size_t n = src.size() < dst_size - 1 ? src.size() : dst_size - 1;
+    std::memcpy(dst, src.data(), n);
+    dst[n] = 0;
+}
+
+template <std::size_t N>
+void set_text(char (&dst)[N], std::string_view src) {
+    copy_text(dst, N, src);
+}
+
+// The text of a buffer up to its terminator or its size, whichever comes first.
+template <std::size_t N>
+std::string_view text_of(const char (&buf)[N]) {
+    return std::string_view(buf, strnlen(buf, N));
+}

@@ -1,0 +1,56 @@
+// The seam between the program and what shows its screen and reads its keys: the
+// terminal backend (ncursesw) and the headless backend (key scripts) implement it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/keycodes.h"
+#include "platform/screen.h"
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Shows the screen model (only what changed since the last call) and its cursor.
+    virtual void present(const Screen& s) = 0;
+    // Waits for the next key; nothing when no key will ever come (script used up,
+    // terminal gone).
+    virtual std::optional<KeyCode> read_key() = 0;
+    // Throws away keys typed ahead that the program has not read yet.
+    virtual void discard_typeahead() {}
+    virtual void bell() = 0;
+    // True when attributes must be shown as monochrome (no colours, or NO_COLOR).
+    virtual bool monochrome() const { return false; }
+    // Rows the display reports (the program keeps 25, 43, 50 or 60).
+    virtual int display_rows() const { return 25; }
+    // True while the backend owns the terminal: console text is then held back
+    // until the screen ends.
+    virtual bool owns_terminal() const { return false; }
+    // Ends the screen: restores the terminal, writes the final screen file.
+    virtual void shutdown() {}
+};
+
+// The backend of the run (a headless one with no keys until one is installed).
+void install_backend(std::unique_ptr<Backend> b);
+Backend& backend();
+
+// Presents the screen and reads a key. When input has ended for good, the
+// input-end handler runs (by default: a message on standard error and the end of
+// the program with status 3).
+KeyCode platform_read_key();
+void platform_discard_typeahead();
+void platform_bell();
+bool platform_monochrome();
+
+// Ends the program: shuts the backend down, writes held-back console text, exits.
+[[noreturn]] void platform_exit(int status);
+
+// What happens when no key will ever come. Tests install one that throws.
+void set_input_end_handler(std::function<void()> handler);
+
+// Console output (the DOS console): before and after the screen it goes to
+// standard output at once; while a terminal backend owns the terminal it is held
+// back and written when the screen ends.
+void console_write(std::string_view text);

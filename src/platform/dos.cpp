@@ -1,0 +1,92 @@
+// Drives, text-mode reading and file attributes.
+#include "platform/dos.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+std::array<std::string, 3> drive_folders{".", "", ""};
+int the_current_drive = drive_a;
+FileStats stats;
+}  // namespace
+
+void set_drive_folder(int drive, std::string folder) {
+    if (drive >= 0 && drive < 3) drive_folders[drive] = std::move(folder);
+}
+
+const std::string& drive_folder(int drive) {
+    static const std::string none;
+    return drive >= 0 && drive < 3 ? drive_folders[drive] : none;
+}
+
+void set_current_drive(int drive) { the_current_drive = drive; }
+int current_drive() { return the_current_drive; }
+
+std::string path_on_drive(int drive, std::string_view name) {
+    const std::string& folder = drive_folder(drive);
+    if (folder.empty()) return {};
+    std::string path = folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool set_hidden(const std::string& path) { return file_exists(path); }
+
+std::optional<std::string> read_text_file(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
+    ++stats.opens;
+    std::string raw;
+    char buf[8192];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        raw.append(buf, n);
+        ++stats.reads;
+        stats.bytes_read += n;
+    }
+    std::fclose(f);
+    std::string text;
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c == 0x1A) break;
+        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        text += c;
+    }
+    return text;
+}
+
+bool TextFile::open(const std::string& path) {
+    auto t = read_text_file(path);
+    open_ = t.has_value();
+    text_ = t ? std::move(*t) : std::string{};
+    pos_ = 0;
+    return open_;
+}
+
+bool TextFile::read_line(char* buffer, std::size_t size) {
+    if (size == 0) return false;
+    buffer[0] = 0;
+    if (!open_ || pos_ >= text_.size()) return false;
+    std::size_t n = 0;
+    while (n + 1 < size && pos_ < text_.size()) {
+        char c = text_[pos_++];
+        buffer[n++] = c;
+        if (c == '\n') break;
+    }
+    buffer[n] = 0;
+    return true;
+}
+
+FileStats& file_stats() { return stats; }

@@ -1,0 +1,60 @@
+// The operating system services the program believes it has: drives A:, B: and C:
+// mapped to folders, the current drive, text-mode file reading and the hidden
+// attribute.
+//
+// The program runs with the current drive's folder as the process's current
+// directory, so the data files are opened by their plain names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr int drive_a = 0;
+constexpr int drive_b = 1;
+constexpr int drive_c = 2;
+
+// Maps a drive letter to a folder (empty: the drive does not exist here).
+void set_drive_folder(int drive, std::string folder);
+const std::string& drive_folder(int drive);
+
+// The drive the program runs from (0 = A:, 1 = B:, 2 = C:).
+void set_current_drive(int drive);
+int current_drive();
+
+// The path of a file on a drive ("" when the drive has no folder).
+std::string path_on_drive(int drive, std::string_view name);
+
+bool file_exists(const std::string& path);
+
+// Gives a file the hidden attribute. Folders here have no such attribute, so this
+// only checks that the file exists; hidden files are still found by name.
+bool set_hidden(const std::string& path);
+
+// Reads a whole file as DOS text mode does: CR LF becomes one line end and a
+// Ctrl-Z byte ends the file. Nothing when the file cannot be opened.
+std::optional<std::string> read_text_file(const std::string& path);
+
+// A text-mode file read line by line as the C library's fgets does: at most
+// size - 1 characters, the line end included when it fits.
+class TextFile {
+public:
+    bool open(const std::string& path);
+    bool is_open() const { return open_; }
+    // False at the end of the file. The line is always zero-terminated.
+    bool read_line(char* buffer, std::size_t size);
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+    bool open_ = false;
+};
+
+// Counts of what the file layer read (for the benchmarks).
+struct FileStats {
+    std::uint64_t opens = 0;
+    std::uint64_t bytes_read = 0;
+    std::uint64_t reads = 0;
+};
+FileStats& file_stats();

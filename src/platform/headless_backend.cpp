@@ -1,0 +1,45 @@
+// The headless backend and the screen file format.
+#include "platform/headless_backend.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+std::string dump_screen(const Screen& s) {
+    std::string out;
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < screen_cols; ++c) {
+            std::uint8_t ch = s.cells[r][c].ch;
+            out += ch == 0xFF ? std::string(" ") : cp437_to_utf8(ch);
+        }
+        out += '\n';
+    }
+    out += "attributes\n";
+    static const char hex[] = "0123456789abcdef";
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < screen_cols; ++c) {
+            TextAttr a = s.cells[r][c].attr;
+            out += hex[a >> 4];
+            out += hex[a & 15];
+        }
+        out += '\n';
+    }
+    const char* shape = s.cursor_shape == CursorShape::block    ? "block"
+                        : s.cursor_shape == CursorShape::hidden ? "hidden"
+                                                                : "underline";
+    out += "cursor " + std::to_string(s.cursor_row) + " " + std::to_string(s.cursor_col) + " " +
+           shape + "\n";
+    return out;
+}
+
+void HeadlessBackend::shutdown() {
+    if (screen_file_.empty()) return;
+    std::FILE* f = std::fopen(screen_file_.c_str(), "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "vantoly: cannot write the screen file %s\n", screen_file_.c_str());
+        return;
+    }
+    std::string text = dump_screen(last_);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}

@@ -1,0 +1,43 @@
+// The headless backend: keys from a key script, no terminal, and the final
+// screen written to a file when the run ends. The end-to-end tests use it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(std::vector<KeyCode> keys, std::string screen_file, bool monochrome = false)
+        : keys_(std::move(keys)), screen_file_(std::move(screen_file)), monochrome_(monochrome) {}
+
+    void present(const Screen& s) override { last_ = s; }
+    std::optional<KeyCode> read_key() override {
+        if (next_ >= keys_.size()) return std::nullopt;
+        return keys_[next_++];
+    }
+    // Script keys count as typed one at a time when the program waits, so there is
+    // never anything typed ahead to discard.
+    void discard_typeahead() override {}
+    void bell() override { ++bells_; }
+    bool monochrome() const override { return monochrome_; }
+    void shutdown() override;
+
+    int bells() const { return bells_; }
+    std::size_t keys_left() const { return keys_.size() - next_; }
+
+private:
+    std::vector<KeyCode> keys_;
+    std::size_t next_ = 0;
+    std::string screen_file_;
+    bool monochrome_;
+    int bells_ = 0;
+    Screen last_;
+};
+
+// The screen as text: the characters as UTF-8 glyphs (one line per row), a line
+// "attributes", the attribute bytes as two hex digits per cell, and a last line
+// with the cursor: "cursor ROW COL underline|block|hidden".
+std::string dump_screen(const Screen& s);

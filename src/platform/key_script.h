@@ -1,0 +1,20 @@
+// Key scripts: the keys of a headless run, one step per line.
+//
+//   # a comment runs to the end of the line
+//   "SMITH" Tab          quoted text types each character; \" and \\ inside quotes
+//   Enter*3              a key name, optionally repeated
+//   C-K 0x3B00           Ctrl+letter names, and raw key codes in hexadecimal
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keycodes.h"
+
+struct KeyScript {
+    std::vector<KeyCode> keys;
+    std::string error;  // empty when the script parsed; otherwise "line N: ..."
+};
+
+KeyScript parse_key_script(std::string_view text);

@@ -1,0 +1,81 @@
+// The run's screen model and backend, and the console.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/backend.h"
+
+namespace {
+
+class NoInputBackend final : public Backend {
+public:
+    void present(const Screen&) override {}
+    std::optional<KeyCode> read_key() override { return std::nullopt; }
+    void bell() override {}
+};
+
+Screen the_screen;
+std::unique_ptr<Backend> the_backend = std::make_unique<NoInputBackend>();
+std::function<void()> input_end_handler;
+std::string held_console;
+
+void flush_console() {
+    if (!held_console.empty()) {
+        std::fwrite(held_console.data(), 1, held_console.size(), stdout);
+        held_console.clear();
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+Screen& screen() { return the_screen; }
+
+void install_backend(std::unique_ptr<Backend> b) {
+    the_backend = b ? std::move(b) : std::make_unique<NoInputBackend>();
+}
+
+Backend& backend() { return *the_backend; }
+
+KeyCode platform_read_key() {
+    for (;;) {
+        the_backend->present(the_screen);
+        if (auto k = the_backend->read_key()) return *k;
+        if (input_end_handler) {
+            input_end_handler();
+        } else {
+            std::fputs("vantoly: no more keys to read: the key script ended\n", stderr);
+            platform_exit(3);
+        }
+    }
+}
+
+void platform_discard_typeahead() { the_backend->discard_typeahead(); }
+
+void platform_bell() {
+    the_backend->present(the_screen);
+    the_backend->bell();
+}
+
+bool platform_monochrome() { return the_backend->monochrome(); }
+
+void platform_exit(int status) {
+    the_backend->present(the_screen);
+    the_backend->shutdown();
+    flush_console();
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+void set_input_end_handler(std::function<void()> handler) { input_end_handler = std::move(handler); }
+
+void console_write(std::string_view text) {
+    if (the_backend->owns_terminal()) {
+        held_console.append(text);
+        return;
+    }
+    flush_console();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
