@@ -1,0 +1,81 @@
+# Runs the data checker on a copy of the assembled diskette changed as one fixture folder
+# says, and expects it to fail with the fixture's expected lines.
+#
+# A fixture folder holds:
+#   expect.txt  the lines the checker must print (each must appear in its output)
+#   edits.txt   optional, one change per line:
+#                 edit|FILE|OLD|NEW    replace the first OLD in FILE by NEW ("\n" is a line end)
+#                 remove|FILE          delete FILE
+#                 rename|FILE|NAME     rename FILE
+#   help.src    optional: compiled, faults and all, into OVKHELP.HLP
+#   any other file: copied over the diskette's file of that name
+# FILE "campus_table.inc" is the program's built-in campus table.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DISKETTE}/ DESTINATION ${WORK})
+file(COPY ${CAMPUS_TABLE} DESTINATION ${WORK})
+
+file(GLOB extra RELATIVE ${FIXTURE} ${FIXTURE}/*)
+foreach(name IN LISTS extra)
+  if(name STREQUAL "expect.txt" OR name STREQUAL "edits.txt")
+    continue()
+  endif()
+  if(name STREQUAL "help.src")
+    execute_process(COMMAND ${HELPC} --unchecked ${FIXTURE}/help.src ${WORK}/OVKHELP.HLP
+                    RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "helpc could not build the fixture's help file")
+    endif()
+  else()
+    file(COPY ${FIXTURE}/${name} DESTINATION ${WORK})
+  endif()
+endforeach()
+
+if(EXISTS ${FIXTURE}/edits.txt)
+  file(STRINGS ${FIXTURE}/edits.txt edits)
+  foreach(edit IN LISTS edits)
+    string(REPLACE "|" ";" parts "${edit}")
+    list(GET parts 0 action)
+    list(GET parts 1 target)
+    if(action STREQUAL "remove")
+      file(REMOVE ${WORK}/${target})
+    elseif(action STREQUAL "rename")
+      list(GET parts 2 new_name)
+      file(RENAME ${WORK}/${target} ${WORK}/${new_name})
+    elseif(action STREQUAL "edit")
+      list(GET parts 2 old)
+      list(LENGTH parts count)
+      set(new "")
+      if(count GREATER 3)
+        list(GET parts 3 new)
+      endif()
+      string(REPLACE "\\n" "\n" old "${old}")
+      string(REPLACE "\\n" "\n" new "${new}")
+      file(READ ${WORK}/${target} content)
+      string(FIND "${content}" "${old}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "fixture edit: \"${old}\" not found in ${target}")
+      endif()
+      string(LENGTH "${old}" old_length)
+      string(SUBSTRING "${content}" 0 ${at} before)
+      math(EXPR after_start "${at} + ${old_length}")
+      string(SUBSTRING "${content}" ${after_start} -1 after)
+      file(WRITE ${WORK}/${target} "${before}${new}${after}")
+    else()
+      message(FATAL_ERROR "fixture edit: unknown action ${action}")
+    endif()
+  endforeach()
+endif()
+
+execute_process(COMMAND ${DATACHECK} --campus-table ${WORK}/campus_table.inc ${WORK}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "datacheck should fail (status 1), got ${status}:\n${output}${errors}")
+endif()
+file(STRINGS ${FIXTURE}/expect.txt expected)
+foreach(line IN LISTS expected)
+  string(FIND "${output}" "${line}\n" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "datacheck did not report:\n  ${line}\nIt reported:\n${output}")
+  endif()
+endforeach()
