@@ -12,7 +12,9 @@ using namespace storage_test;
 
 namespace {
 
-std::span<const char> bytes_of(const std::string& s) { return {s.data(), s.size()}; }
+std::span<const char> bytes_of(const std::string& s) {
+    return {s.data(), s.size()};
+}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;

@@ -193,7 +193,8 @@ std::vector<Slot> layout() {
         auto grid = grids[g];
         for (std::size_t i = 0; i < 6; ++i) {
             std::size_t at = starts[g] + 78 * i;
-            s.push_back({at + 0, 2, [=](R& r) { return Buffer((r.*grid)[i].institution_checked); }});
+            s.push_back(
+                {at + 0, 2, [=](R& r) { return Buffer((r.*grid)[i].institution_checked); }});
             s.push_back({at + 2, 7, [=](R& r) { return Buffer((r.*grid)[i].reserved); }});
             s.push_back({at + 9, 26, [=](R& r) { return Buffer((r.*grid)[i].college); }});
             s.push_back({at + 35, 7, [=](R& r) { return Buffer((r.*grid)[i].term); }});
@@ -219,12 +220,12 @@ const Marker markers[] = {{494, &R::residence_state_not_listed},
 struct GridTail {
     std::size_t first_row;  // offset of row 1
     std::size_t row_size;
-    std::size_t confirmed;  // within the row
-    std::size_t not_listed; // the six characters
+    std::size_t confirmed;   // within the row
+    std::size_t not_listed;  // the six characters
     std::size_t first_grid_row;
 };
-const GridTail grid_tails[] = {{3276, 70, 68, 3696, 45}, {3711, 78, 76, 4179, 51},
-                               {4186, 78, 76, 4654, 57}};
+const GridTail grid_tails[] = {
+    {3276, 70, 68, 3696, 45}, {3711, 78, 76, 4179, 51}, {4186, 78, 76, 4654, 57}};
 
 std::uint16_t& confirmed(R& r, std::size_t grid, std::size_t row) {
     if (grid == 0) return r.colleges[row].institution_confirmed;
@@ -279,7 +280,9 @@ void expect_same_answers(R& a, R& b) {
     }
 }
 
-std::string as_string(const SavedApplication& image) { return std::string(image.data(), image.size()); }
+std::string as_string(const SavedApplication& image) {
+    return std::string(image.data(), image.size());
+}
 
 }  // namespace
 
@@ -382,7 +385,8 @@ TEST(SavedRoundTrip, ThroughTheFileOnADrive) {
     app = full_record();
     R original = app;
     ASSERT_TRUE(save_to_diskette(drive_b));
-    EXPECT_EQ(services.recorder.events, (std::vector<std::string>{"status Saving..", "close status"}));
+    EXPECT_EQ(services.recorder.events,
+              (std::vector<std::string>{"status Saving..", "close status"}));
     EXPECT_EQ(fs::file_size(dir.file("saved")), saved_application_size);
 
     reset_application_record();
@@ -402,11 +406,11 @@ TEST(SavedLoad, CraftedFileFillsEachBufferFromItsOwnSlot) {
         text.resize(std::min(text.size(), slots[k].size - 1));
         std::memcpy(image.data() + slots[k].offset, text.data(), text.size());
     }
-    image[494] = 'Y';   // residence_state_not_listed
-    image[1522] = 'Y';  // hs_city_not_listed
-    image[3696 + 2] = 'Y';  // colleges row 3
-    image[4179 + 0] = 'Y';  // current courses row 1
-    image[4654 + 5] = 'Y';  // planned courses row 6
+    image[494] = 'Y';                   // residence_state_not_listed
+    image[1522] = 'Y';                  // hs_city_not_listed
+    image[3696 + 2] = 'Y';              // colleges row 3
+    image[4179 + 0] = 'Y';              // current courses row 1
+    image[4654 + 5] = 'Y';              // planned courses row 6
     image[3276 + 70 * 1 + 68 + 1] = 1;  // colleges row 2 confirmed, in the high byte
     image[4186 + 78 * 5 + 76] = 7;      // planned row 6 confirmed
 
@@ -466,6 +470,31 @@ TEST(SavedLoad, ControlBytesBecomeBlanksAndOtherCharactersStay) {
     R r{};
     ASSERT_TRUE(load_saved_image(image, r));
     EXPECT_EQ(std::string(r.last_name), "A [2JB  \x82Z");
+}
+
+TEST(SavedLoad, GarbageOfTheRightSizeGivesOnlyTerminatedPrintableAnswers) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<char>(seed >> 24);
+    };
+    for (int round = 0; round < 50; ++round) {
+        std::vector<char> bytes(saved_application_size);
+        for (char& b : bytes) b = round % 2 ? next() : (next() | 1);  // odd rounds: no zero bytes
+        R r{};
+        ASSERT_TRUE(load_saved_image(bytes, r));
+        for (const auto& slot : layout()) {
+            Buffer b = slot.buffer(r);
+            std::size_t n = strnlen(b.data(), b.size());
+            ASSERT_LT(n, b.size()) << "slot at " << slot.offset;
+            for (std::size_t i = 0; i < n; ++i) {
+                auto c = static_cast<unsigned char>(b[i]);
+                EXPECT_TRUE(c >= 0x20 && c != 0x7f) << "slot at " << slot.offset;
+            }
+        }
+        for (const auto& m : markers) EXPECT_LE(r.*m.flag, 1);
+        EXPECT_LT(strnlen(r.last_campus, sizeof r.last_campus), sizeof r.last_campus);
+    }
 }
 
 TEST(SavedLoad, RefusesBytesThatAreNotOneRecordLong) {
@@ -581,9 +610,8 @@ TEST(LoadFromDiskette, AsksAgainUntilTheDriveCanBeUsed) {
     c.services.recorder.drives = {drive_a, drive_b};
     c.services.recorder.drive_checks = {1, 0, 0};
     ASSERT_TRUE(load_from_diskette());
-    EXPECT_EQ(c.events(),
-              (std::vector<std::string>{prompt, "check 0", prompt, "check 1", "check 1",
-                                        "status Loading..", "close status"}));
+    EXPECT_EQ(c.events(), (std::vector<std::string>{prompt, "check 0", prompt, "check 1", "check 1",
+                                                    "status Loading..", "close status"}));
     EXPECT_EQ(std::string(app.campus), "DUNMERE STATE UNIVERSITY");
     EXPECT_EQ(std::string(app.last_campus), "DUNMERE STATE UNIVERSITY");
     EXPECT_EQ(app.last_name[0], 0);  // the load replaced every answer
@@ -598,11 +626,9 @@ TEST(LoadFromDiskette, EachFailureShowsItsMessageAndKeepsTheAnswers) {
     };
     const Case cases[] = {
         {"no file", [](LoadCase&) {}, "error No save file found"},
-        {"too short",
-         [](LoadCase& c) { write_bytes(c.dir.file("saved"), std::string(4690, 'A')); },
+        {"too short", [](LoadCase& c) { write_bytes(c.dir.file("saved"), std::string(4690, 'A')); },
          "error Cannot read save file"},
-        {"too long",
-         [](LoadCase& c) { write_bytes(c.dir.file("saved"), std::string(4692, 'A')); },
+        {"too long", [](LoadCase& c) { write_bytes(c.dir.file("saved"), std::string(4692, 'A')); },
          "error Cannot read save file"},
         {"empty", [](LoadCase& c) { write_bytes(c.dir.file("saved"), ""); },
          "error Cannot read save file"},
@@ -615,9 +641,9 @@ TEST(LoadFromDiskette, EachFailureShowsItsMessageAndKeepsTheAnswers) {
         k.prepare(c);
         c.services.recorder.drives = {drive_b};
         EXPECT_FALSE(load_from_diskette());
-        EXPECT_EQ(c.events(), (std::vector<std::string>{prompt, "check 1", "check 1",
-                                                        "status Loading..", k.message,
-                                                        "close status"}));
+        EXPECT_EQ(c.events(),
+                  (std::vector<std::string>{prompt, "check 1", "check 1", "status Loading..",
+                                            k.message, "close status"}));
         c.expect_answers_unchanged();
     }
 }
@@ -645,10 +671,10 @@ TEST(LoadFromDiskette, AsksForTheApplicationDisketteBackUntilItIsThere) {
     c.services.recorder.drive_checks = {0, 0, 1, 0, 0};
     ASSERT_TRUE(load_from_diskette());
     const std::string insert = "insert original application diskette 1";
-    EXPECT_EQ(c.events(), (std::vector<std::string>{prompt, "check 1", "mark", "check 1",
-                                                    "status Loading..", insert, "check 1",
-                                                    insert, "check 1", "mark", insert,
-                                                    "check 1", "mark", "close status"}));
+    EXPECT_EQ(c.events(),
+              (std::vector<std::string>{prompt, "check 1", "mark", "check 1", "status Loading..",
+                                        insert, "check 1", insert, "check 1", "mark", insert,
+                                        "check 1", "mark", "close status"}));
     EXPECT_EQ(std::string(app.campus), "ESKAVOL STATE UNIVERSITY");
 }
 
@@ -659,8 +685,7 @@ TEST(LoadFromDiskette, AsksForTheApplicationDisketteBackAfterAFailedLoadToo) {
     c.services.recorder.diskette_marks = {false, true};
     EXPECT_FALSE(load_from_diskette());
     EXPECT_EQ(c.events(), (std::vector<std::string>{prompt, "check 1", "mark", "check 1",
-                                                    "status Loading..",
-                                                    "error No save file found",
+                                                    "status Loading..", "error No save file found",
                                                     "insert original application diskette 1",
                                                     "check 1", "mark", "close status"}));
     c.expect_answers_unchanged();

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A fresh empty folder, removed again at the end of the test.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         static int count = 0;
         path_ = fs::temp_directory_path() /
@@ -35,19 +35,19 @@ public:
     const fs::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
 // Runs the test inside a folder (the tables are read from the current directory).
 class WorkingFolder {
-public:
+  public:
     explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
         fs::current_path(folder);
     }
     ~WorkingFolder() { fs::current_path(previous_); }
 
-private:
+  private:
     fs::path previous_;
 };
 
@@ -65,9 +65,9 @@ inline std::string read_bytes(const std::string& path) {
 // scripted drive services give.
 struct Recorder {
     std::vector<std::string> events;
-    std::deque<int> drives;          // answers of the drive prompt (-1 when used up)
-    std::deque<int> drive_checks;    // results of check_drive (0 when used up)
-    std::deque<bool> diskette_marks; // results of program_diskette_present (true when used up)
+    std::deque<int> drives;           // answers of the drive prompt (-1 when used up)
+    std::deque<int> drive_checks;     // results of check_drive (0 when used up)
+    std::deque<bool> diskette_marks;  // results of program_diskette_present (true when used up)
     bool hard_disk = true;
     int open_status_boxes = 0;
 
@@ -85,7 +85,7 @@ inline Recorder*& current_recorder() {
 
 // Installs recording services for the length of a test and clears any write fault.
 class RecordedServices {
-public:
+  public:
     RecordedServices() {
         current_recorder() = &recorder;
         StorageServices s;
