@@ -692,6 +692,15 @@ void check_help(const std::string& folder, Report& report) {
                                in_quotes(e.name) + " given twice");
             }
         }
+        // Grid rows' categories are mapped to their column's before the lookup, so a text
+        // filed under one of them could never be shown.
+        if ((e.number >= 10000 && e.number <= 19999) || (e.number >= 8000 && e.number <= 8005) ||
+            (e.number >= 9000 && e.number <= 9011)) {
+            report.add(file, record,
+                       "index record " + std::to_string(record) + ": category " +
+                           std::to_string(e.number) +
+                           " is mapped to another before lookup and is never shown");
+        }
         if (e.name.empty())
             report.add(file, record, "index record " + std::to_string(record) + ": empty name");
         names.push_back(e.name);

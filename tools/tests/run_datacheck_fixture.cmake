@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # Runs the data checker on a copy of the assembled diskette changed as one fixture folder
 # says, and expects it to fail with the fixture's expected lines.
 #
@@ -7,27 +8,24 @@
 #                 edit|FILE|OLD|NEW    replace the first OLD in FILE by NEW ("\n" is a line end)
 #                 remove|FILE          delete FILE
 #                 rename|FILE|NAME     rename FILE
-#   help.src    optional: compiled, faults and all, into OVKHELP.HLP
 #   any other file: copied over the diskette's file of that name
-# FILE "campus_table.inc" is the program's built-in campus table.
+# FILE "campus_table.inc" is the program's built-in campus table; FILE "help.src" the help
+# source, which is then compiled, faults and all, into OVKHELP.HLP.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DISKETTE}/ DESTINATION ${WORK})
 file(COPY ${CAMPUS_TABLE} DESTINATION ${WORK})
+file(COPY ${HELP_SOURCE} DESTINATION ${WORK})
+set(compile_help FALSE)
 
 file(GLOB extra RELATIVE ${FIXTURE} ${FIXTURE}/*)
 foreach(name IN LISTS extra)
   if(name STREQUAL "expect.txt" OR name STREQUAL "edits.txt")
     continue()
   endif()
+  file(COPY ${FIXTURE}/${name} DESTINATION ${WORK})
   if(name STREQUAL "help.src")
-    execute_process(COMMAND ${HELPC} --unchecked ${FIXTURE}/help.src ${WORK}/OVKHELP.HLP
-                    RESULT_VARIABLE status ERROR_QUIET)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "helpc could not build the fixture's help file")
-    endif()
-  else()
-    file(COPY ${FIXTURE}/${name} DESTINATION ${WORK})
+    set(compile_help TRUE)
   endif()
 endforeach()
 
@@ -37,6 +35,9 @@ if(EXISTS ${FIXTURE}/edits.txt)
     string(REPLACE "|" ";" parts "${edit}")
     list(GET parts 0 action)
     list(GET parts 1 target)
+    if(target STREQUAL "help.src")
+      set(compile_help TRUE)
+    endif()
     if(action STREQUAL "remove")
       file(REMOVE ${WORK}/${target})
     elseif(action STREQUAL "rename")
@@ -65,6 +66,14 @@ if(EXISTS ${FIXTURE}/edits.txt)
       message(FATAL_ERROR "fixture edit: unknown action ${action}")
     endif()
   endforeach()
+endif()
+
+if(compile_help)
+  execute_process(COMMAND ${HELPC} --unchecked ${WORK}/help.src ${WORK}/OVKHELP.HLP
+                  RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "helpc could not build the fixture's help file")
+  endif()
 endif()
 
 execute_process(COMMAND ${DATACHECK} --campus-table ${WORK}/campus_table.inc ${WORK}
