@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../recording_backend.h"
 #include "../test_support.h"
 #include "forms/help.h"
 #include "forms/help_line.h"
@@ -21,29 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps a copy of the screen each time the program waits for a key.
-class RecordingBackend final : public Backend {
-  public:
-    explicit RecordingBackend(std::vector<KeyCode> keys) : keys_(std::move(keys)) {}
-    void present(const Screen& s) override { seen.push_back(s); }
-    std::optional<KeyCode> read_key() override {
-        if (next_ >= keys_.size()) return std::nullopt;
-        return keys_[next_++];
-    }
-    void bell() override {}
-    std::vector<Screen> seen;
-
-  private:
-    std::vector<KeyCode> keys_;
-    std::size_t next_ = 0;
-};
-
-std::string row_text(const Screen& s, int row, int col, int length) {
-    std::string out;
-    for (int c = col; c < col + length; ++c) out += static_cast<char>(s.get(row, c).ch);
-    return out;
-}
 
 // The interior of the help window as the program configures it (rows 7 to 15,
 // columns 16 to 64).
@@ -93,10 +71,7 @@ class HelpViewerTest : public FormsTest {
     // Sets the viewer up as the program does, over a screen-sized window with some
     // text, and installs the keys.
     RecordingBackend& start(std::vector<KeyCode> keys) {
-        auto b = std::make_unique<RecordingBackend>(std::move(keys));
-        backend_ = b.get();
-        install_backend(std::move(b));
-        set_input_end_handler([] { throw InputEnded(); });
+        backend_ = &install_recording(std::move(keys));
         static char name[] = "ovkhelp.hlp";
         help_init(name, key::f1, 0x21, 0x21, 0x12, 0x12, help_window_opened);
         help_window(6, 15, 16, 65, border_double, 1);
