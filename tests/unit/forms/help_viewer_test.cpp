@@ -13,9 +13,11 @@
 
 #include "../recording_backend.h"
 #include "../test_support.h"
+#include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/pick_list.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
 
@@ -237,6 +239,35 @@ TEST_F(HelpViewerTest, UnknownLinkShowsTheMessageThenTheFirstPageAgain) {
     EXPECT_EQ(help_row(inside(3), 0), padded("Help category not found:  Dates"));
     EXPECT_EQ(help_row(inside(3), 1), padded("Press a key to continue."));
     EXPECT_EQ(help_row(inside(4), 0), padded("The campus you apply to."));
+}
+
+TEST_F(HelpViewerTest, FormGoesOnWhereItWasWithTheTypedTextIntact) {
+    start({ch('A'), ch('B'), key::f1, key::esc, ch('C'), key::enter});
+    char buffer[6] = "     ";
+    form_begin(112, 15);
+    form_field(3, 10, buffer, "XXXXX", 0, 0, nullptr, 300);
+    EXPECT_EQ(form_read(), form_result::done);
+    EXPECT_STREQ(buffer, "ABC  ");
+    // While the help was shown it covered the window; before F1 and after Esc the
+    // field and its cursor were the same.
+    const Screen& before = inside(2);  // waiting for F1
+    const Screen& after = inside(4);   // waiting for C
+    EXPECT_EQ(help_row(inside(3), 0), padded("First page of three."));
+    EXPECT_EQ(before.cells, after.cells);
+    EXPECT_EQ(before.cursor_row, after.cursor_row);
+    EXPECT_EQ(before.cursor_col, after.cursor_col);
+    EXPECT_EQ(after.cursor_col, 12);
+    EXPECT_EQ(before.cursor_shape, after.cursor_shape);
+    EXPECT_NE(after.cursor_shape, CursorShape::hidden);
+}
+
+TEST_F(HelpViewerTest, PickListGoesOnAfterTheHelp) {
+    start({key::down, key::f1, key::esc, key::down, key::enter});
+    set_help_category(906);
+    const char* items[] = {"ONE", "TWO", "THREE", nullptr};
+    EXPECT_EQ(pick_list(3, 10, 8, -1, border_single, 0x4F, 0x4B, 0x71, items, 0, add_shadow), 2);
+    EXPECT_EQ(help_row(inside(2), 0), padded("Courses you plan to take."));
+    EXPECT_EQ(inside(1).cells, inside(3).cells);
 }
 
 }  // namespace
