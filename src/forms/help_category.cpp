@@ -24,7 +24,9 @@ void restore_help_category() {
     current_help_category = help_stack[help_top--];
 }
 
-void make_help_category_current(HelpCategory c) { current_help_category = c; }
+void make_help_category_current(HelpCategory c) {
+    current_help_category = c;
+}
 
 HelpCategory remap_help_category(HelpCategory c) {
     if (c >= 10000 && c <= 19999) return 500;
