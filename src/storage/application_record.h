@@ -31,9 +31,9 @@ struct GeCourse {
 
 // One row of the colleges-attended grid (6 rows).
 struct CollegeAttended {
-    char institution_checked[2];  // "Y" when the name went through the college list as a home-state
-                                  // college
-    char reserved[6];             // not an input field; carries nothing
+    // "Y" when the name went through the college list as a home-state college.
+    char institution_checked[2];
+    char reserved[6];  // not an input field; carries nothing
     char name[31];
     char from_date[6];  // MMYY
     char to_date[6];    // MMYY
