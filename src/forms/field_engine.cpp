@@ -618,6 +618,6 @@ FieldDef* find_field_at(int row, int col) {
     return nullptr;
 }
 
-void reset_forms() {
+void reset_field_engine() {
     live_forms.clear();
 }

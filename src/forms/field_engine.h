@@ -101,4 +101,4 @@ inline FieldDef* ft() {
 }
 
 // Forgets every form (for tests and a fresh run; call after reset_windows()).
-void reset_forms();
+void reset_field_engine();
