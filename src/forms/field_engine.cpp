@@ -100,9 +100,14 @@ void set_cursor(InputForm& f, int pos) {
 // cannot change it for the field.
 void run_hook(HookFn hook) {
     if (hook == nullptr) return;
-    set_help_category(current_help_category);
+    // A full stack takes no push, so nothing is popped then either.
+    HelpCategory saved = current_help_category;
+    bool pushed = set_help_category(saved);
     hook();
-    restore_help_category();
+    if (pushed)
+        restore_help_category();
+    else
+        make_help_category_current(saved);
 }
 
 void enter_field(InputForm& f, FieldDef* d, int pos) {

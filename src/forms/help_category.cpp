@@ -12,11 +12,12 @@ std::array<HelpCategory, help_stack_size> help_stack{};
 int help_top = -1;
 }  // namespace
 
-void set_help_category(HelpCategory n) {
-    if (help_top + 1 >= help_stack_size) return;
+bool set_help_category(HelpCategory n) {
+    if (help_top + 1 >= help_stack_size) return false;
     help_stack[++help_top] = current_help_category;
     current_help_category = n;
     set_window_help_category(n);
+    return true;
 }
 
 void restore_help_category() {
