@@ -17,5 +17,8 @@ int save_application(bool) { return 1; }
 // Stub: no menu is shown; the caller shows its screen again.
 int main_menu() { return 0; }
 
+// Stub: no notice is shown; the screen's form runs again.
+void mandatory_fields_notice() {}
+
 // Stub: the help window opens without its shadow and border hint.
 void help_window_opened() {}

@@ -315,7 +315,9 @@ TEST_F(AnswerFlags, GridHookOffersARowOnlyBelowAFilledRow) {
             after = current_field()->help;
         });
         EXPECT_EQ(got.empty(), c.offered) << c.name;
-        if (!c.offered) EXPECT_EQ(got, std::vector<KeyCode>{key::enter}) << c.name;
+        if (!c.offered) {
+            EXPECT_EQ(got, std::vector<KeyCode>{key::enter}) << c.name;
+        }
         EXPECT_EQ(after, c.help) << c.name << ": the field keeps its own category";
         EXPECT_EQ(current_row, grid_row_of_category(c.help)) << c.name;
     }
