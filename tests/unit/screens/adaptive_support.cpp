@@ -11,6 +11,10 @@
 #include "tables/choose_from_table.h"
 #include "tables/tables.h"
 
+namespace {
+Screen snapshot_screen;
+}
+
 void reset_adaptive() {
     reset_forms();
     reset_field_engine();
@@ -22,6 +26,7 @@ void reset_adaptive() {
     for (const TableFile& t : startup_table_files()) clear_code_table(*t.table, t.table->capacity);
     clear_code_table(majors_table, majors_table.capacity);
     clear_code_table(altcamp_table, altcamp_table.capacity);
+    snapshot_screen = Screen{};
 }
 
 namespace {
@@ -58,6 +63,21 @@ std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char*
     close_window();
     field_body = nullptr;
     return queued;
+}
+
+namespace {
+void take_snapshot() { snapshot_screen = screen(); }
+}  // namespace
+
+void snapshot_on_key() { set_hot_key(snapshot_key, take_snapshot, 0); }
+
+const Screen& snapshot() { return snapshot_screen; }
+
+std::string snapshot_text(int row, int col, int length) {
+    std::string out;
+    for (int c = col; c < col + length; ++c)
+        out += static_cast<char>(snapshot_screen.get(row, c).ch);
+    return out;
 }
 
 std::vector<KeyCode> keys_of(std::string_view text) {
