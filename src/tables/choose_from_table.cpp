@@ -35,8 +35,7 @@ namespace {
 
 // Helpers that name a table or an answer buffer for the category table.
 #define PICK_TABLE(expr) []() -> CodeTable* { return expr; }
-#define PICK_ANSWER(member) \
-    []() -> char* { return member; }, sizeof(member)
+#define PICK_ANSWER(member) []() -> char* { return member; }, sizeof(member)
 
 CodeTable* income_table() {
     return app.dependent_student[0] == 'Y' ? &incomed_table : &incomei_table;
@@ -94,7 +93,7 @@ struct FreeEntry {
     int positions;
 };
 constexpr FreeEntry free_entries[] = {
-    {204, "state", 15},   {400, "country", 17}, {401, "city", 20},     {402, "high school", 30},
+    {204, "state", 15},   {400, "country", 17},  {401, "city", 20},     {402, "high school", 30},
     {312, "college", 30}, {8000, "college", 30}, {9000, "college", 25}, {9006, "college", 25},
 };
 
@@ -104,7 +103,9 @@ const FreeEntry* free_entry_for(HelpCategory c) {
     return nullptr;
 }
 
-bool is_grid_group(HelpCategory c) { return c == 8000 || c == 9000 || c == 9006; }
+bool is_grid_group(HelpCategory c) {
+    return c == 8000 || c == 9000 || c == 9006;
+}
 
 // The not-listed flag the free-entry row of a category sets (nullptr: none).
 std::uint16_t* not_listed_flag(HelpCategory c) {

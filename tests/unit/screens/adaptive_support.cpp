@@ -74,10 +74,16 @@ void take_snapshot() {
 }
 }  // namespace
 
-void snapshot_on_key() { set_hot_key(snapshot_key, take_snapshot, 0); }
+void snapshot_on_key() {
+    set_hot_key(snapshot_key, take_snapshot, 0);
+}
 
-const Screen& snapshot() { return snapshot_screen; }
-HelpCategory snapshot_help_category() { return snapshot_category; }
+const Screen& snapshot() {
+    return snapshot_screen;
+}
+HelpCategory snapshot_help_category() {
+    return snapshot_category;
+}
 
 std::string snapshot_text(int row, int col, int length) {
     std::string out;
