@@ -318,9 +318,10 @@ int choose_from_table(char* text) {
 
     int result = 0;
     if (!show) {
-        // The typed text stands.
-        fit_into(text, field_width + 1, view_of(text), field_width);
-        fit_into(answer, pc->answer_size, view_of(text), std::min(width, std::strlen(text)));
+        // The typed text stands, cut to the answer's width; the field keeps its own.
+        std::string typed(view_of(text).substr(0, field_width));
+        fit_into(answer, pc->answer_size, typed, typed.size());
+        fit_into(text, std::size_t{f->width} + 1, typed, f->width);
         copy_to_user_buffer(f, view_of(text));
     } else {
         set_help_category(81);
