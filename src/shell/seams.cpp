@@ -14,3 +14,6 @@ int save_application(bool) {
 int main_menu() {
     return 0;
 }
+
+// Stub: no notice is shown; the screen's form runs again.
+void mandatory_fields_notice() {}
