@@ -253,7 +253,9 @@ void help_init(char* file_name, KeyCode help_key, TextAttr frame_attr, TextAttr 
     settings.link_attr = link_attr;
     settings.selected_attr = selected_attr;
     settings.opened = opened;
-    reset_help_categories();
+    const HelpCategory current = current_help_category;
+    reset_help_categories();  // the stack starts empty
+    make_help_category_current(current);
     set_hot_key(help_key, help_viewer, 0);
 }
 

@@ -155,15 +155,17 @@ void show_document(std::string_view file_name) {
         storage_error("cannot open instructions");
         return;
     }
-    set_help_category(document_help);
     const bool college_prep = equal_ignoring_case(file_name, "collprep.txt");
     if (open_window(college_prep ? 1 : 5, 3, college_prep ? 14 : 18, 76, border_double,
-                    document_attr, document_attr) != 0) {
-        add_shadow();
-        hide_cursor();
-        Pager(std::move(*text)).run();
-        show_cursor();
-        close_window();
-    }
+                    document_attr, document_attr) == 0)
+        return;
+    // Set once the window is open, the category is remembered by the document's own
+    // window and leaves with it: the window below keeps the category it had.
+    set_help_category(document_help);
+    add_shadow();
+    hide_cursor();
+    Pager(std::move(*text)).run();
     restore_help_category();
+    show_cursor();
+    close_window();
 }

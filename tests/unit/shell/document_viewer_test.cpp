@@ -165,6 +165,8 @@ TEST_F(DocumentViewerTest, EscAtAPromptEndsTheViewerAndEverythingIsGivenBack) {
     const auto& seen = run(pages(3, 11), {key::esc, key::enter});
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(current_help_category, 104);
+    // The window below does not keep the document's category for later.
+    EXPECT_EQ(window_help_category(), 0);
     EXPECT_EQ(screen().cells, before.cells);
     EXPECT_EQ(screen().cursor_shape, before.cursor_shape);
 }
