@@ -149,8 +149,9 @@ bool PageStarts::back(std::size_t& previous) {
     return true;
 }
 
-void show_document(std::string_view file_name) {
-    std::optional<std::string> text = read_text_file(std::string(file_name));
+void show_document(const char* file_name) {
+    if (file_name == nullptr) return;
+    std::optional<std::string> text = read_text_file(file_name);
     if (!text) {
         storage_error("cannot open instructions");
         return;
