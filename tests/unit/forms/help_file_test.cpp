@@ -252,4 +252,30 @@ TEST_F(HelpFileTest, ControlBytesShowAsBlanksAndTheCaretSwitchCarriesOver) {
     EXPECT_FALSE(in_link);
 }
 
+// The help file of the program diskette as the viewer reads it: every topic has
+// pages that fit the window whole, and every link leads somewhere.
+TEST_F(HelpFileTest, ShippedHelpFileFitsTheWindowAndEveryLinkLeadsSomewhere) {
+    HelpFile f;
+    ASSERT_TRUE(f.open(std::string(VANTOLY_DISKETTE) + "/OVKHELP.HLP"));
+    ASSERT_FALSE(f.index().empty());
+    for (const HelpIndexEntry& e : f.index()) {
+        const auto start = f.find(e.number);
+        ASSERT_TRUE(start) << e.number;
+        bool in_link = false;
+        for (int k = 0;; ++k) {
+            const auto at = f.page_start(*start, k);
+            ASSERT_TRUE(at) << e.number << " page " << k;
+            // Read with room to spare, so that nothing the window would lose is cut here.
+            const HelpPage p = f.read_page(*at, in_link, 50, 80);
+            EXPECT_LE(p.lines.size(), 8u) << e.number << " page " << k;
+            for (const std::string& line : p.lines)
+                EXPECT_LE(line.size(), 48u) << e.number << ": " << line;
+            for (const HelpLink& l : p.links)
+                EXPECT_TRUE(f.find(std::string_view(l.text))) << l.text;
+            if (p.end == HelpPageEnd::category_end) break;
+        }
+        EXPECT_FALSE(in_link) << e.number;
+    }
+}
+
 }  // namespace
