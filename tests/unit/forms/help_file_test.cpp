@@ -80,7 +80,7 @@ HelpPage page_of(const HelpFile& f, std::size_t start, int k, int rows = 9, int 
 TEST_F(HelpFileTest, FindsCategoriesByNumberAndByNameIgnoringCase) {
     HelpFile f;
     ASSERT_TRUE(f.open(fixture));
-    ASSERT_EQ(f.index().size(), 6u);
+    ASSERT_EQ(f.index().size(), 7u);
     const auto campus = f.find(HelpCategory{1});
     ASSERT_TRUE(campus);
     EXPECT_EQ(page_of(f, *campus, 0).lines.front(), "The campus you apply to.");

@@ -270,4 +270,52 @@ TEST_F(HelpViewerTest, PickListGoesOnAfterTheHelp) {
     EXPECT_EQ(inside(1).cells, inside(3).cells);
 }
 
+// Topic 3 holds its links on three rows:
+//   Campus (col 0)   Dates (col 10)   School (col 19)
+//   Pick lists (col 0)
+//   Planned courses (col 8)
+TEST_F(HelpViewerTest, ArrowsHomeEndAndLettersMoveTheHighlight) {
+    struct Link {
+        const char* name;
+        int row, col;
+    };
+    const Link links[] = {{"Campus", 0, 0},
+                          {"Dates", 0, 10},
+                          {"School", 0, 19},
+                          {"Pick lists", 1, 0},
+                          {"Planned courses", 2, 8}};
+    struct Step {
+        KeyCode key;
+        int highlighted;  // index into links after the key
+    } steps[] =
+        {
+            {key::right, 1}, {key::down, 3},  // the row below has one link
+            {key::down, 4},  {key::down, 1},  // wraps to the top: Dates' middle is nearest
+            {key::up, 4},    {key::up, 3},   {key::up, 0},   {key::left, 4},  // wraps
+            {key::right, 0}, {key::end, 4},  {key::home, 0}, {ch('p'), 3},
+            {ch('P'), 4},    {ch('p'), 3},   {ch('s'), 2},   {ch('x'), 2},
+            {key::f2, 2},    {key::pgup, 2},  // the only page: PgUp and PgDn are not bound
+            {key::pgdn, 2},
+        };
+    std::vector<KeyCode> keys{key::f1};
+    for (const Step& s : steps) keys.push_back(s.key);
+    keys.push_back(key::enter);  // follows School
+    keys.push_back(key::esc);
+    start(keys);
+    static char name[] = "OVKHELP.HLP";
+    help_init(name, key::f1, 0x21, 0x21, 0x12, 0x4E, help_window_opened);
+    make_help_category_current(3);
+    EXPECT_THROW(get_key(), InputEnded);
+    auto highlighted = [&](const Screen& s) {
+        int found = -1;
+        for (int i = 0; i < 5; ++i)
+            if (s.get(7 + links[i].row, 16 + links[i].col).attr == 0x4E) found = found < 0 ? i : 99;
+        return found;
+    };
+    EXPECT_EQ(highlighted(inside(1)), 0);
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(highlighted(inside(i + 2)), steps[i].highlighted) << "step " << i;
+    EXPECT_EQ(help_row(inside(std::size(steps) + 2), 0), padded("First page of three."));
+}
+
 }  // namespace
