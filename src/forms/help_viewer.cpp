@@ -29,7 +29,8 @@ struct ViewerSettings {
 
 ViewerSettings settings;
 
-// The page labels; every 'D' becomes the bottom line of the window's border.
+// The page labels; the leading 'D's are filler that becomes the bottom line of the
+// window's border (the D of "PgDn" stays a letter).
 struct PageLabels {
     std::string both = "PgUp/PgDn";
     std::string last = "DDDDDPgUp";
@@ -43,9 +44,9 @@ PageLabels prepare_labels() {
     WindowInfo w{};
     if (!active_window(w)) return labels;
     const std::uint8_t line = screen().get(w.bottom, w.left + 1).ch;
-    for (std::string* s : {&labels.last, &labels.first, &labels.only})
-        for (char& c : *s)
-            if (c == 'D') c = static_cast<char>(line);
+    for (std::string* s : {&labels.both, &labels.last, &labels.first, &labels.only})
+        for (std::size_t i = 0; i < s->size() && (*s)[i] == 'D'; ++i)
+            (*s)[i] = static_cast<char>(line);
     return labels;
 }
 

@@ -318,4 +318,18 @@ TEST_F(HelpViewerTest, ArrowsHomeEndAndLettersMoveTheHighlight) {
     EXPECT_EQ(help_row(inside(std::size(steps) + 2), 0), padded("First page of three."));
 }
 
+TEST_F(HelpViewerTest, PageLabelsShowInAWindowWideEnoughForThem) {
+    start({key::pgdn, key::pgdn, key::esc, key::f1, key::esc});
+    help_window(6, 5, 16, 75, border_double, 1);
+    const std::string line(5, '\xcd');
+    make_help_category_current(300);
+    help_viewer();  // as the key reader runs it for F1
+    EXPECT_EQ(row_text(inside(0), 16, 5 + 52, 9), line + "PgDn");
+    EXPECT_EQ(row_text(inside(1), 16, 5 + 52, 9), "PgUp/PgDn");
+    EXPECT_EQ(row_text(inside(2), 16, 5 + 52, 9), line + "PgUp");
+    make_help_category_current(1);
+    EXPECT_THROW(get_key(), InputEnded);
+    EXPECT_EQ(row_text(inside(4), 16, 5 + 52, 9), line + "\xcd\xcd\xcd\xcd");
+}
+
 }  // namespace
