@@ -112,8 +112,18 @@ class Pager {
     }
 
     // A form-feed line starts a page without being shown, but it counts as a line.
+    // Tabs stop every eight columns; what passes the right edge is cut.
     void show(std::string_view line) {
-        if (line.empty() || line[0] != form_feed) print_at(row_++, 0, document_attr, line);
+        if (line.empty() || line[0] != form_feed) {
+            std::string text;
+            for (char c : line) {
+                if (c == '\t')
+                    text.append(8 - text.size() % 8, ' ');
+                else
+                    text += c;
+            }
+            print_at(row_++, 0, document_attr, text);
+        }
         ++shown_;
     }
 

@@ -214,6 +214,9 @@ TEST_F(DocumentViewerTest, LongLinesAreShownInPiecesThatFitTheWindow) {
     EXPECT_EQ(doc_row(seen[0], 6), "after");
     // The window's border is untouched.
     EXPECT_EQ(row_text(seen[0], 7, 76, 1), "\xba");
+    // Tabs stop every eight columns.
+    const auto& tabbed = run("  << P1\na\tb\t\tc\n", {key::enter});
+    EXPECT_EQ(doc_row(tabbed[0], 1), "a       b               c");
 }
 
 TEST_F(DocumentViewerTest, DocumentWithoutAFirstMarkerStillShowsItsLines) {
