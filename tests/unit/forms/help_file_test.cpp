@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,41 @@ TEST_F(HelpFileTest, ShippedHelpFileFitsTheWindowAndEveryLinkLeadsSomewhere) {
             if (p.end == HelpPageEnd::category_end) break;
         }
         EXPECT_FALSE(in_link) << e.number;
+    }
+}
+
+// Damaged copies of the fixture (bytes overwritten at random, the file cut short):
+// every lookup, page and link is still read from inside the file. Run under the
+// sanitizers this shows any read past the end.
+TEST_F(HelpFileTest, DamagedFilesAreReadOnlyWithinTheirBytes) {
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    std::mt19937 random(12345);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < changes; ++i)
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        if (round % 3 == 0) bytes.resize(random() % bytes.size());
+        const HelpFile f = open_bytes(bytes);
+        for (const HelpIndexEntry& e : f.index()) {
+            for (const auto start : {f.find(e.number), f.find(std::string_view(e.name))}) {
+                if (!start) continue;
+                EXPECT_LT(*start, bytes.size());
+                bool in_link = false;
+                for (int k = 0; k < 40; ++k) {
+                    const auto at = f.page_start(*start, k);
+                    if (!at) break;
+                    const HelpPage p = f.read_page(*at, in_link, 9, 49);
+                    EXPECT_LE(p.lines.size(), 9u);
+                    EXPECT_LE(p.links.size(), help_page_links);
+                    for (const HelpLink& l : p.links) {
+                        EXPECT_LE(l.col + l.text.size(), 49u);
+                        f.find(std::string_view(l.text));
+                    }
+                }
+            }
+        }
     }
 }
 
