@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/keycodes.h"
 
@@ -23,7 +25,7 @@ using ValidateFn = int (*)(char* text);
 using HookFn = void (*)();
 using KeyFilterFn = KeyCode (*)(int* done);
 
-struct MaskElement;  // one element of a parsed mask (see forms/mask.h)
+struct ParsedMask;  // a mask parsed into positions and literals (forms/mask.h)
 
 struct FieldDef {
     FieldDef* prev = nullptr;
@@ -41,10 +43,47 @@ struct FieldDef {
     std::uint8_t row = 0;
     std::uint8_t col = 0;
     std::uint8_t mode = 0;
-    std::uint8_t decimal_position = 0;
+    // Positions before the mask's '.' plus one, or width + 1 without one. 16-bit so
+    // that a field of more than 254 positions keeps its value.
+    std::uint16_t decimal_position = 0;
     char conversion = 0;
     // The engine's own: the parsed mask (owned by the form).
-    void* parsed = nullptr;
+    const ParsedMask* parsed = nullptr;
+};
+
+struct FieldEntry;  // a field with its parsed mask and edit storage (the engine's own)
+
+// One form of input fields, owned by the window it was begun in. Forms begun in
+// the same window stack: the newest is the one fields are defined on and read.
+struct InputForm {
+    KeyFilterFn key_filter = nullptr;
+    InputForm* prev = nullptr;  // begun before this one in the same window
+    InputForm* next = nullptr;  // begun after it
+    FieldDef* last_field = nullptr;
+    FieldDef* current = nullptr;
+    KeyCode* last_key = nullptr;
+    // The cursor: item of the current field's mask, input position, window-relative
+    // row and column, and whether it stands right of the mask's decimal point.
+    int mask_pos = 0;
+    int buffer_pos = 0;
+    int cursor_row = 0;
+    int cursor_col = 0;
+    bool past_decimal = false;
+    bool insert = false;
+    TextAttr inactive_attr = 0;
+    TextAttr active_attr = 0;
+
+    // The engine's own.
+    FieldDef* first_field = nullptr;
+    // The character last typed, before conversion, and where the cursor went after
+    // it: name case keeps an inner capital typed right after a lower-case letter.
+    unsigned char typed_char = 0;
+    const FieldDef* typed_field = nullptr;
+    int typed_next = -1;
+    std::vector<std::unique_ptr<FieldEntry>> fields;
+
+    InputForm();
+    ~InputForm();
 };
 
 int form_begin(TextAttr inactive_attr, TextAttr active_attr);
@@ -57,4 +96,9 @@ FieldDef* current_field();
 FieldDef* find_field_at(int row, int col);
 
 // The field being edited, as the rest of the program calls it.
-inline FieldDef* ft() { return current_field(); }
+inline FieldDef* ft() {
+    return current_field();
+}
+
+// Forgets every form (for tests and a fresh run; call after reset_windows()).
+void reset_field_engine();

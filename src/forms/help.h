@@ -9,7 +9,8 @@ using HelpOpened = void (*)();
 
 extern HelpCategory current_help_category;
 
-void set_help_category(HelpCategory n);
+// Returns false when the stack was full and nothing happened.
+bool set_help_category(HelpCategory n);
 void restore_help_category();
 // Makes c current without pushing (what the field engine and window closing do).
 void make_help_category_current(HelpCategory c);

@@ -12,11 +12,12 @@ std::array<HelpCategory, help_stack_size> help_stack{};
 int help_top = -1;
 }  // namespace
 
-void set_help_category(HelpCategory n) {
-    if (help_top + 1 >= help_stack_size) return;
+bool set_help_category(HelpCategory n) {
+    if (help_top + 1 >= help_stack_size) return false;
     help_stack[++help_top] = current_help_category;
     current_help_category = n;
     set_window_help_category(n);
+    return true;
 }
 
 void restore_help_category() {
@@ -24,7 +25,9 @@ void restore_help_category() {
     current_help_category = help_stack[help_top--];
 }
 
-void make_help_category_current(HelpCategory c) { current_help_category = c; }
+void make_help_category_current(HelpCategory c) {
+    current_help_category = c;
+}
 
 HelpCategory remap_help_category(HelpCategory c) {
     if (c >= 10000 && c <= 19999) return 500;

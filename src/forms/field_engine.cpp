@@ -1,0 +1,628 @@
+// The field entry engine: forms of masked input fields on the active window,
+// their editing keys, the checks when the cursor leaves a field, and the copy
+// back into the caller's buffers when a form is accepted.
+#include "forms/field_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "forms/field_keys.h"
+#include "forms/help.h"
+#include "forms/keyboard.h"
+#include "forms/mask.h"
+#include "forms/windows.h"
+#include "platform/backend.h"
+
+struct FieldEntry {
+    FieldDef def;
+    ParsedMask mask;
+    std::vector<char> edit;  // width characters and a terminator
+};
+
+InputForm::InputForm() = default;
+InputForm::~InputForm() = default;
+
+namespace {
+
+// Every form begun and not yet finished, whichever window holds it. The windows
+// only point at their forms; the forms live here so that nothing dangles.
+std::vector<std::unique_ptr<InputForm>> live_forms;
+
+const ParsedMask& mask_of(const FieldDef* d) {
+    return *d->parsed;
+}
+
+// Puts up to width characters of src (stopping at its terminator) into dst,
+// padded with blanks and terminated. src may be dst itself; it is never read past
+// width characters, so a buffer without a terminator is safe.
+void fit_into(char* dst, const char* src, int width) {
+    const std::size_t n = strnlen(src, static_cast<std::size_t>(width));
+    if (dst != src) std::memmove(dst, src, n);
+    std::memset(dst + n, ' ', static_cast<std::size_t>(width) - n);
+    dst[width] = 0;
+}
+
+// A validation function or a hook may have cut the text short; the edit buffer
+// always holds exactly width characters.
+void normalize(FieldDef* d) {
+    fit_into(d->edit_buffer, d->edit_buffer, d->width);
+}
+
+bool is_lower(unsigned char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_upper(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+unsigned char to_upper(unsigned char c) {
+    return is_lower(c) ? c - 32 : c;
+}
+unsigned char to_lower(unsigned char c) {
+    return is_upper(c) ? c + 32 : c;
+}
+
+bool hidden_position(const FieldDef* d, const MaskItem& e) {
+    return d->conversion == 'P' || e.code == 'P';
+}
+
+// Draws a field: literals at their columns, each position showing its character
+// (a blank for a password position). What falls outside the window is cut.
+void draw_field(const FieldDef* d, TextAttr attr) {
+    const ParsedMask& m = mask_of(d);
+    std::string line;
+    line.reserve(static_cast<std::size_t>(m.display_length));
+    int p = 0;
+    for (const MaskItem& item : m.items) {
+        if (!item.is_position) {
+            line += item.text;
+            continue;
+        }
+        const char c = d->edit_buffer[p++];
+        line += hidden_position(d, item) ? ' ' : c;
+    }
+    print_at(d->row, d->col, attr, line);
+}
+
+void set_cursor(InputForm& f, int pos) {
+    const FieldDef* d = f.current;
+    const ParsedMask& m = mask_of(d);
+    pos = std::clamp(pos, 0, m.width - 1);
+    f.buffer_pos = pos;
+    f.mask_pos = m.positions[pos];
+    f.cursor_row = d->row;
+    f.cursor_col = d->col + m.column_of(pos);
+    f.past_decimal = pos + 1 >= m.decimal_position;
+}
+
+// Around every hook the help category is pushed and popped again, so that a hook
+// cannot change it for the field.
+void run_hook(HookFn hook) {
+    if (hook == nullptr) return;
+    // A full stack takes no push, so nothing is popped then either.
+    HelpCategory saved = current_help_category;
+    bool pushed = set_help_category(saved);
+    hook();
+    if (pushed)
+        restore_help_category();
+    else
+        make_help_category_current(saved);
+}
+
+void enter_field(InputForm& f, FieldDef* d, int pos) {
+    f.current = d;
+    make_help_category_current(d->help);
+    set_cursor(f, pos);
+    draw_field(d, f.active_attr);
+    run_hook(d->before_hook);
+    normalize(d);
+    draw_field(d, f.active_attr);
+}
+
+void leave_field(InputForm& f) {
+    FieldDef* d = f.current;
+    draw_field(d, f.inactive_attr);
+    run_hook(d->after_hook);
+    normalize(d);
+    draw_field(d, f.inactive_attr);
+    f.insert = false;
+}
+
+// 0 when the current field may be left; otherwise the refused input position,
+// counted from 1, where the cursor now stands.
+int validate_current(InputForm& f) {
+    FieldDef* d = f.current;
+    normalize(d);
+    int refused = check_mask_text(mask_of(d), std::string_view(d->edit_buffer, d->width));
+    if (refused == 0 && d->validate != nullptr) {
+        const int n = d->validate(d->edit_buffer);
+        normalize(d);
+        draw_field(d, f.active_attr);
+        if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
+    }
+    if (refused != 0) set_cursor(f, refused - 1);
+    return refused;
+}
+
+// Moves to a field (the same one included): the current field is checked first,
+// and a refusal keeps the cursor at the refused position.
+bool move_to(InputForm& f, FieldDef* target, int pos) {
+    if (validate_current(f) != 0) return false;
+    leave_field(f);
+    enter_field(f, target, pos);
+    return true;
+}
+
+FieldDef* next_of(const InputForm& f, const FieldDef* d) {
+    return d->next ? d->next : f.first_field;
+}
+FieldDef* prev_of(const InputForm& f, const FieldDef* d) {
+    return d->prev ? d->prev : f.last_field;
+}
+int last_pos(const FieldDef* d) {
+    return d->width - 1;
+}
+
+// Where End goes: after the last non-blank character; the last position when the
+// cursor is already there, the field is blank or its last character is not blank.
+int end_position(const FieldDef* d, int cursor) {
+    int last = d->width - 1;
+    while (last >= 0 && d->edit_buffer[last] == ' ') --last;
+    const int after = last + 1;
+    if (last < 0 || after >= d->width || after == cursor) return d->width - 1;
+    return after;
+}
+
+// Start of the word before the cursor (of the current word when inside one).
+int word_start_before(const char* text, int pos) {
+    if (pos <= 0) return 0;
+    --pos;
+    while (pos > 0 && text[pos] == ' ') --pos;
+    while (pos > 0 && text[pos - 1] != ' ') --pos;
+    return pos;
+}
+
+// Start of the next word, or width when there is none.
+int next_word_start(const char* text, int pos, int width) {
+    while (pos < width && text[pos] != ' ') ++pos;
+    while (pos < width && text[pos] == ' ') ++pos;
+    return pos;
+}
+
+// Removes count characters at pos, the rest moving left and blanks entering at the
+// end.
+void delete_chars(FieldDef* d, int pos, int count) {
+    const int w = d->width;
+    count = std::min(count, w - pos);
+    if (count <= 0) return;
+    std::memmove(d->edit_buffer + pos, d->edit_buffer + pos + count,
+                 static_cast<std::size_t>(w - pos - count));
+    std::memset(d->edit_buffer + w - count, ' ', static_cast<std::size_t>(count));
+}
+
+void blank_chars(FieldDef* d, int from, int to) {
+    for (int i = std::max(from, 0); i < std::min(to, static_cast<int>(d->width)); ++i)
+        d->edit_buffer[i] = ' ';
+}
+
+void erase_at_cursor(InputForm& f) {
+    FieldDef* d = f.current;
+    if (f.insert)
+        delete_chars(d, f.buffer_pos, 1);
+    else
+        d->edit_buffer[f.buffer_pos] = ' ';
+    draw_field(d, f.active_attr);
+}
+
+bool separates_words(unsigned char c) {
+    return c == ' ' || c == ',' || c == '-' || c == '.' || c == '/' || c == '_';
+}
+
+// The case conversion of a typed character, from the field's code and the element
+// under the cursor.
+unsigned char convert(const InputForm& f, const FieldDef* d, char element, unsigned char c) {
+    const char code = d->conversion;
+    const int pos = f.buffer_pos;
+    const bool starts_word =
+        pos == 0 || separates_words(static_cast<unsigned char>(d->edit_buffer[pos - 1]));
+    if (code == 'M' || element == 'M') c = starts_word ? to_upper(c) : to_lower(c);
+    if (code == 'N') {
+        if (starts_word) return to_upper(c);
+        // An inner capital typed right after a lower-case letter, an apostrophe or a
+        // backquote stays ("McDonald", "O'Neil"); any other letter there is lower.
+        const bool typed_just_before = f.typed_field == d && f.typed_next == pos;
+        const unsigned char before =
+            typed_just_before ? f.typed_char : static_cast<unsigned char>(d->edit_buffer[pos - 1]);
+        if (is_upper(c) && (is_lower(before) || before == '\'' || before == '`')) return c;
+        return to_lower(c);
+    }
+    if (code == 'U' || element == 'U') return to_upper(c);
+    if (code == 'L' || element == 'L') return to_lower(c);
+    return c;
+}
+
+void type_char(InputForm& f, unsigned char typed) {
+    FieldDef* d = f.current;
+    const ParsedMask& m = mask_of(d);
+    const int pos = f.buffer_pos;
+    const MaskItem& e = m.element(pos);
+    const unsigned char c = convert(f, d, e.code, typed);
+    if (!mask_accepts(e, c, BlankRule::typing)) return;
+    if (f.insert) {
+        std::memmove(d->edit_buffer + pos + 1, d->edit_buffer + pos,
+                     static_cast<std::size_t>(d->width - pos - 1));
+    }
+    d->edit_buffer[pos] = static_cast<char>(c);
+    draw_field(d, f.active_attr);
+    f.typed_char = typed;
+    f.typed_field = d;
+    f.typed_next = pos + 1;
+    if (pos < last_pos(d))
+        set_cursor(f, pos + 1);
+    else if (d != f.last_field)
+        move_to(f, next_of(f, d), 0);
+}
+
+// The field above (up) or below the cursor: on the nearest row with fields, the
+// one whose columns lie nearest the cursor column, the later-defined on a tie.
+FieldDef* field_beside(const InputForm& f, bool up) {
+    FieldDef* best = nullptr;
+    int best_row = 0;
+    int best_distance = 0;
+    for (FieldDef* d = f.first_field; d != nullptr; d = d->next) {
+        const int row = d->row;
+        if (up ? row >= f.cursor_row : row <= f.cursor_row) continue;
+        const int first = d->col;
+        const int last = d->col + d->display_length - 1;
+        const int distance = f.cursor_col < first  ? first - f.cursor_col
+                             : f.cursor_col > last ? f.cursor_col - last
+                                                   : 0;
+        const bool nearer_row = best == nullptr || (up ? row > best_row : row < best_row);
+        if (nearer_row || (row == best_row && distance <= best_distance)) {
+            best = d;
+            best_row = row;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+// The first input position of a field at or right of a window column.
+int position_at_or_right_of(const FieldDef* d, int column) {
+    const ParsedMask& m = mask_of(d);
+    for (int p = 0; p < m.width; ++p)
+        if (d->col + m.column_of(p) >= column) return p;
+    return m.width - 1;
+}
+
+void move_vertically(InputForm& f, bool up) {
+    FieldDef* target = field_beside(f, up);
+    if (target == nullptr) {
+        // Nothing there: the field is left and entered again, the cursor staying.
+        move_to(f, f.current, f.buffer_pos);
+        return;
+    }
+    move_to(f, target, position_at_or_right_of(target, f.cursor_col));
+}
+
+void blank_rest_of_form(InputForm& f) {
+    FieldDef* d = f.current;
+    blank_chars(d, f.buffer_pos, d->width);
+    draw_field(d, f.active_attr);
+    for (FieldDef* later = d->next; later != nullptr; later = later->next) {
+        blank_chars(later, 0, later->width);
+        draw_field(later, f.inactive_attr);
+    }
+}
+
+void backspace(InputForm& f) {
+    FieldDef* d = f.current;
+    if (f.buffer_pos > 0) {
+        set_cursor(f, f.buffer_pos - 1);
+        erase_at_cursor(f);
+        return;
+    }
+    if (d == f.first_field) return;
+    FieldDef* target = d->prev;
+    // A refused move leaves the cursor at the refused position of this field, and
+    // the erase happens there instead.
+    move_to(f, target, end_position(target, -1));
+    erase_at_cursor(f);
+}
+
+void erase_word(InputForm& f) {
+    if (f.buffer_pos == 0) {
+        backspace(f);
+        return;
+    }
+    FieldDef* d = f.current;
+    const int start = word_start_before(d->edit_buffer, f.buffer_pos);
+    if (f.insert)
+        delete_chars(d, start, f.buffer_pos - start);
+    else
+        blank_chars(d, start, f.buffer_pos);
+    set_cursor(f, start);
+    draw_field(d, f.active_attr);
+}
+
+// Finishes a form: takes it off its window's stack and frees it.
+void remove_form(InputForm* form) {
+    InputForm* top = window_form();
+    if (top == form) {
+        set_window_form(form->prev);
+    } else {
+        // A newer form begun in this window and never read stays on top of the
+        // older ones.
+        InputForm* newer = top;
+        while (newer != nullptr && newer->prev != form) newer = newer->prev;
+        if (newer == nullptr) return;  // not in the active window: keep it alive
+        newer->prev = form->prev;
+    }
+    if (form->prev != nullptr) form->prev->next = form->next;
+    auto it = std::find_if(live_forms.begin(), live_forms.end(),
+                           [form](const auto& p) { return p.get() == form; });
+    if (it != live_forms.end()) live_forms.erase(it);
+}
+
+int accept_form(InputForm& f, KeyCode k) {
+    if (f.last_key != nullptr) *f.last_key = k;
+    if (validate_current(f) != 0) return -1;
+    leave_field(f);
+    for (FieldDef* d = f.first_field; d != nullptr; d = d->next) {
+        normalize(d);
+        std::memcpy(d->user_buffer, d->edit_buffer, static_cast<std::size_t>(d->width) + 1);
+    }
+    return form_result::done;
+}
+
+// A form that is cancelled leaves every answer as it was.
+int cancel_form(InputForm& f) {
+    leave_field(f);
+    for (FieldDef* d = f.first_field; d != nullptr; d = d->next) {
+        fit_into(d->edit_buffer, d->user_buffer, d->width);
+        draw_field(d, f.inactive_attr);
+    }
+    if (f.last_key != nullptr) *f.last_key = key::esc;
+    return form_result::cancelled;
+}
+
+// Handles one key; returns -1 while the form goes on, otherwise its result.
+int handle_key(InputForm& f, KeyCode k) {
+    FieldDef* d = f.current;
+    const int pos = f.buffer_pos;
+    const FieldAction action = field_action(k);
+    const unsigned char c = key_char(k);
+    const bool typed = action == FieldAction::none && c >= 0x20 && c <= 0x7E;
+    if (!typed) f.typed_field = nullptr;
+    switch (action) {
+        case FieldAction::none:
+            if (typed) type_char(f, c);
+            break;
+        case FieldAction::enter:
+            if (d == f.last_field) return accept_form(f, k);
+            move_to(f, next_of(f, d), 0);
+            break;
+        case FieldAction::accept:
+            return accept_form(f, k);
+        case FieldAction::next_field:
+            move_to(f, next_of(f, d), 0);
+            break;
+        case FieldAction::previous_field:
+            move_to(f, prev_of(f, d), 0);
+            break;
+        case FieldAction::field_above:
+            move_vertically(f, true);
+            break;
+        case FieldAction::field_below:
+            move_vertically(f, false);
+            break;
+        case FieldAction::left:
+            if (pos > 0)
+                set_cursor(f, pos - 1);
+            else
+                move_to(f, prev_of(f, d), last_pos(prev_of(f, d)));
+            break;
+        case FieldAction::right:
+            if (pos < last_pos(d))
+                set_cursor(f, pos + 1);
+            else
+                move_to(f, next_of(f, d), 0);
+            break;
+        case FieldAction::home:
+            set_cursor(f, 0);
+            break;
+        case FieldAction::end:
+            set_cursor(f, end_position(d, pos));
+            break;
+        case FieldAction::first_field:
+            move_to(f, f.first_field, 0);
+            break;
+        case FieldAction::last_field:
+            move_to(f, f.last_field, last_pos(f.last_field));
+            break;
+        case FieldAction::word_left:
+            if (pos > 0)
+                set_cursor(f, word_start_before(d->edit_buffer, pos));
+            else
+                move_to(f, prev_of(f, d), last_pos(prev_of(f, d)));
+            break;
+        case FieldAction::word_right: {
+            const int target = next_word_start(d->edit_buffer, pos, d->width);
+            if (target >= last_pos(d))
+                move_to(f, next_of(f, d), 0);
+            else
+                set_cursor(f, target);
+            break;
+        }
+        case FieldAction::backspace:
+            backspace(f);
+            break;
+        case FieldAction::erase_word:
+            erase_word(f);
+            break;
+        case FieldAction::delete_char:
+            delete_chars(d, pos, 1);
+            draw_field(d, f.active_attr);
+            break;
+        case FieldAction::toggle_insert:
+            f.insert = !f.insert;
+            break;
+        case FieldAction::restore_field:
+            fit_into(d->edit_buffer, d->user_buffer, d->width);
+            draw_field(d, f.active_attr);
+            break;
+        case FieldAction::delete_to_word:
+            delete_chars(d, pos, next_word_start(d->edit_buffer, pos, d->width) - pos);
+            draw_field(d, f.active_attr);
+            break;
+        case FieldAction::blank_to_end:
+            blank_chars(d, pos, d->width);
+            draw_field(d, f.active_attr);
+            break;
+        case FieldAction::blank_to_form_end:
+            blank_rest_of_form(f);
+            break;
+        case FieldAction::cancel:
+            if (esc_enabled) return cancel_form(f);
+            break;
+    }
+    return -1;
+}
+
+int run_form(InputForm& f) {
+    enter_field(f, f.first_field, 0);
+    f.insert = false;
+    show_cursor();
+    for (;;) {
+        goto_rc(f.cursor_row, f.cursor_col);
+        set_insert_cursor(f.insert);
+        int done = 0;
+        const KeyCode k = f.key_filter != nullptr ? f.key_filter(&done) : get_key();
+        const int result = done != 0 ? accept_form(f, k) : handle_key(f, k);
+        if (result >= 0) return result;
+    }
+}
+
+}  // namespace
+
+int form_begin(TextAttr inactive_attr, TextAttr active_attr) {
+    if (!window_open()) return form_result::no_window;
+    try {
+        auto form = std::make_unique<InputForm>();
+        form->active_attr = active_attr;
+        form->inactive_attr = inactive_attr;
+        if (platform_monochrome()) {
+            // Fields not being edited show the active colours reversed.
+            const TextAttr a = display_attr(active_attr);
+            form->inactive_attr =
+                static_cast<TextAttr>((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
+        }
+        InputForm* older = window_form();
+        form->prev = older;
+        live_forms.push_back(std::move(form));
+        InputForm* f = live_forms.back().get();
+        if (older != nullptr) older->next = f;
+        set_window_form(f);
+    } catch (const std::bad_alloc&) {
+        return form_result::no_memory;
+    }
+    return form_result::done;
+}
+
+int form_field(int row, int col, char* buffer, const char* mask, char conversion, int mode,
+               ValidateFn validate, HelpCategory help_category) {
+    if (!window_open()) return form_result::no_window;
+    InputForm* f = window_form();
+    if (f == nullptr) return form_result::no_form;
+    if (row < 0 || col < 0 || row >= window_inner_rows() || col >= window_inner_cols())
+        return form_result::outside_window;
+    // Without a buffer or a mask there is nothing to define.
+    if (buffer == nullptr || mask == nullptr) return form_result::invalid_mask;
+    try {
+        auto entry = std::make_unique<FieldEntry>();
+        if (parse_mask(mask, entry->mask) != MaskError::ok) return form_result::invalid_mask;
+        const int width = entry->mask.width;
+        entry->edit.resize(static_cast<std::size_t>(width) + 1);
+        FieldDef& d = entry->def;
+        d.user_buffer = buffer;
+        d.edit_buffer = entry->edit.data();
+        d.mask = mask;
+        d.validate = validate;
+        d.help = help_category;
+        d.width = static_cast<std::uint16_t>(width);
+        d.display_length = static_cast<std::uint16_t>(entry->mask.display_length);
+        d.mask_length = static_cast<std::uint16_t>(entry->mask.mask_length);
+        d.row = static_cast<std::uint8_t>(row);
+        d.col = static_cast<std::uint8_t>(col);
+        d.mode = static_cast<std::uint8_t>(mode);
+        d.decimal_position = static_cast<std::uint16_t>(entry->mask.decimal_position);
+        d.conversion = conversion;
+        d.parsed = &entry->mask;
+        // Mode 0 starts blank; any other mode keeps the caller's text, cut or padded
+        // to the field (never read past width characters).
+        if (mode == 0)
+            fit_into(buffer, "", width);
+        else
+            fit_into(buffer, buffer, width);
+        std::memcpy(d.edit_buffer, buffer, static_cast<std::size_t>(width) + 1);
+        f->fields.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        return form_result::no_memory;
+    }
+    FieldDef* d = &f->fields.back()->def;
+    d->prev = f->last_field;
+    if (f->last_field != nullptr) f->last_field->next = d;
+    if (f->first_field == nullptr) f->first_field = d;
+    f->last_field = d;
+    draw_field(d, f->inactive_attr);
+    return form_result::done;
+}
+
+int field_hooks(HookFn before_hook, HookFn after_hook) {
+    if (!window_open()) return form_result::no_window;
+    InputForm* f = window_form();
+    if (f == nullptr) return form_result::no_form;
+    if (f->last_field == nullptr) return form_result::no_field;
+    f->last_field->before_hook = before_hook;
+    f->last_field->after_hook = after_hook;
+    return form_result::done;
+}
+
+int form_key_filter(KeyFilterFn filter, KeyCode* last_key) {
+    if (!window_open()) return form_result::no_window;
+    InputForm* f = window_form();
+    if (f == nullptr) return form_result::no_form;
+    f->key_filter = filter;
+    f->last_key = last_key;
+    return form_result::done;
+}
+
+int form_read() {
+    if (!window_open()) return form_result::no_window;
+    InputForm* f = window_form();
+    if (f == nullptr) return form_result::no_form;
+    int result = form_result::no_field;
+    if (f->first_field != nullptr) result = run_form(*f);
+    remove_form(f);
+    return result;
+}
+
+FieldDef* current_field() {
+    if (!window_open()) return nullptr;
+    InputForm* f = window_form();
+    return f != nullptr ? f->current : nullptr;
+}
+
+FieldDef* find_field_at(int row, int col) {
+    if (!window_open()) return nullptr;
+    InputForm* f = window_form();
+    if (f == nullptr) return nullptr;
+    for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
+        if (d->row == row && d->col == col) return d;
+    return nullptr;
+}
+
+void reset_field_engine() {
+    live_forms.clear();
+}

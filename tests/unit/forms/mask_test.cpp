@@ -1,0 +1,158 @@
+// Field masks: parsing, sizes, and what each element takes while typing and when
+// a field is checked.
+#include "forms/mask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ParseCase {
+    const char* mask;
+    MaskError error;
+    int width, display_length, decimal_position;
+};
+
+TEST(Mask, ParsesSizesAndRefusesInvalidMasks) {
+    const ParseCase cases[] = {
+        {"'('###') '###'-'####", MaskError::ok, 10, 14, 11},
+        {"<01><0123456789>'/'<123456789><0123456789>", MaskError::ok, 4, 5, 5},
+        {"#'.'#?", MaskError::ok, 3, 4, 4},  // a quoted period is only text
+        {"###.##", MaskError::ok, 5, 6, 4},
+        {".##", MaskError::ok, 2, 3, 1},
+        {"## ##", MaskError::ok, 4, 4, 5},     // a blank outside quotes takes no column
+        {"\"a'b\"#", MaskError::ok, 1, 4, 2},  // either quote, the other one inside
+        {"< 0123>", MaskError::ok, 1, 1, 2},
+        {"<>", MaskError::ok, 1, 1, 2},
+        {"?*#9%AULMDHPXTYFW<a>[b]", MaskError::ok, 19, 19, 20},
+        {"''#", MaskError::ok, 1, 1, 2},
+        {"", MaskError::no_position, 0, 0, 0},
+        {"'(' ')'", MaskError::no_position, 0, 0, 0},
+        {".", MaskError::no_position, 0, 0, 0},
+        {"##.#.#", MaskError::second_decimal_point, 0, 0, 0},
+        {"#B#", MaskError::unknown_character, 0, 0, 0},
+        {"#n", MaskError::unknown_character, 0, 0, 0},  // elements are upper case only
+        {"#\t#", MaskError::unknown_character, 0, 0, 0},
+        {"N", MaskError::unknown_character, 0, 0, 0},
+        {"#<12", MaskError::unclosed_set, 0, 0, 0},
+        {"#[12", MaskError::unclosed_set, 0, 0, 0},
+        {"#<12]", MaskError::unclosed_set, 0, 0, 0},
+        {"#'abc", MaskError::unclosed_quote, 0, 0, 0},
+        {"#\"abc'", MaskError::unclosed_quote, 0, 0, 0},
+        {">#", MaskError::unknown_character, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ParsedMask m;
+        EXPECT_EQ(parse_mask(c.mask, m), c.error) << c.mask;
+        if (c.error != MaskError::ok) {
+            EXPECT_EQ(m.width, 0) << c.mask;
+            continue;
+        }
+        EXPECT_EQ(m.width, c.width) << c.mask;
+        EXPECT_EQ(m.display_length, c.display_length) << c.mask;
+        EXPECT_EQ(m.decimal_position, c.decimal_position) << c.mask;
+        EXPECT_EQ(m.mask_length, static_cast<int>(std::string(c.mask).size())) << c.mask;
+    }
+}
+
+TEST(Mask, PlacesPositionsAfterTheirLiterals) {
+    ParsedMask m;
+    ASSERT_EQ(parse_mask("'('###') '###'-'####", m), MaskError::ok);
+    const int expected[] = {1, 2, 3, 6, 7, 8, 10, 11, 12, 13};
+    for (int p = 0; p < m.width; ++p) EXPECT_EQ(m.column_of(p), expected[p]) << p;
+}
+
+TEST(Mask, ParsesTwoHundredPositions) {
+    ParsedMask m;
+    ASSERT_EQ(parse_mask(std::string(200, '?'), m), MaskError::ok);
+    EXPECT_EQ(m.width, 200);
+    EXPECT_EQ(m.decimal_position, 201);
+}
+
+TEST(Mask, RefusesAMaskTooLongForAField) {
+    ParsedMask m;
+    EXPECT_EQ(parse_mask(std::string(70000, '#'), m), MaskError::too_long);
+}
+
+// What one element takes: characters accepted and refused while typing, and whether
+// a blank passes the check of a finished field.
+struct ElementCase {
+    const char* mask;
+    const char* accepts;
+    const char* refuses;
+    bool blank_passes_check;
+};
+
+TEST(Mask, EachElementAcceptsWhatItSays) {
+    const ElementCase cases[] = {
+        {"?", "aZ0~*;\x01\x7f", "", true},
+        {"*", "aZ0~*; ", "\x01\x7f\x80", true},
+        {"#", "059", "a+-. /", false},
+        {"9", "09+-.", "a/ ,", false},
+        {"%", "09 ", "a-+", true},
+        {"A", "azAZ ", "0-'", true},
+        {"U", "azAZ ", "0-", true},
+        {"L", "azAZ ", "0-", true},
+        {"M", "azAZ ", "0-", true},
+        {"D", "09-/", "a.+ ", false},
+        {"H", "09afAF", "gG -", false},
+        {"P", "az09 ", "-.", true},
+        {"X", "aZ09 ", "-._", true},
+        {"T", "09 ()-", "a+/", true},
+        {"Y", "YNyn", "ax0 ", false},
+        {"F", "aZ0-._ :\\!", "*?;,=+<>|/[]\"", true},
+        {"W", "aZ0-._ *?", ";,=+<>|/[]\"", true},
+        {"<YNyn>", "YNyn", "x ", false},
+        {"< 0123>", " 0123", "4a", true},
+        {"<aB>", "aB", "Ab", false},  // case matters
+        {"[0-9]", "a18 ", "09-", true},
+        {"[ ]", "ab0", " ", false},
+    };
+    for (const auto& c : cases) {
+        ParsedMask m;
+        ASSERT_EQ(parse_mask(c.mask, m), MaskError::ok) << c.mask;
+        const MaskItem& e = m.element(0);
+        for (const char* p = c.accepts; *p; ++p) {
+            EXPECT_TRUE(mask_accepts(e, *p, BlankRule::typing)) << c.mask << " '" << *p << "'";
+            if (*p != ' ') {
+                EXPECT_TRUE(mask_accepts(e, *p, BlankRule::checking)) << c.mask << " " << *p;
+            }
+        }
+        for (const char* p = c.refuses; *p; ++p) {
+            if (*p == ' ') continue;  // typing always takes a blank
+            EXPECT_FALSE(mask_accepts(e, static_cast<unsigned char>(*p), BlankRule::typing))
+                << c.mask << " '" << *p << "'";
+        }
+        EXPECT_TRUE(mask_accepts(e, ' ', BlankRule::typing)) << c.mask;
+        EXPECT_EQ(mask_accepts(e, ' ', BlankRule::checking), c.blank_passes_check) << c.mask;
+    }
+}
+
+TEST(Mask, DisplayTextAcceptsNothing) {
+    ParsedMask m;
+    ASSERT_EQ(parse_mask("'x'#", m), MaskError::ok);
+    EXPECT_FALSE(mask_accepts(m.items[0], 'x', BlankRule::typing));
+}
+
+struct CheckCase {
+    const char* mask;
+    const char* text;
+    int refused_at;
+};
+
+TEST(Mask, CheckReportsTheFirstRefusedPosition) {
+    const CheckCase cases[] = {
+        {"#####", "123  ", 4},  // blanks do not pass a digit position
+        {"#####", "     ", 0},  // a wholly blank field passes
+        {"#####", "12345", 0}, {"##'/'##", "12 4", 3}, {"<YNyn>", "y", 0}, {"<YNyn>", "x", 1},
+        {"< 0123>#", " 5", 0}, {"UUUU", "AB D", 0},    {"#?#", "1x ", 3},  {"#.##", "1 2", 2},
+    };
+    for (const auto& c : cases) {
+        ParsedMask m;
+        ASSERT_EQ(parse_mask(c.mask, m), MaskError::ok) << c.mask;
+        EXPECT_EQ(check_mask_text(m, c.text), c.refused_at) << c.mask << " \"" << c.text << '"';
+    }
+}
+
+}  // namespace
