@@ -115,13 +115,14 @@ resize)
   ;;
 
 escape)
-  # Esc alone is Esc; Esc with a pause before O P is Esc, O, P (the wait for the
-  # rest of a sequence is short); sent as one write, ESC O P is F1.
+  # Esc alone is Esc; Esc with a pause of 150 ms before O P is Esc, O, P (the
+  # wait for the rest of a sequence is far shorter; by default it is a second);
+  # sent as one write, ESC O P is F1.
   start_demo tmux-256color C.UTF-8
   press Escape
   [ "$(last_keys 1)" = 011B ] || fail "Esc arrived as $(last_keys 1)"
-  press Escape
-  sleep 0.3
+  T send-keys -t app Escape
+  sleep 0.15
   T send-keys -t app O P
   wait_frame 4
   [ "$(last_keys 3)" = "011B 184F 1950" ] || fail "Esc, pause, O P arrived as $(last_keys 3)"
