@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
 
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
-    set_drive_folder(drive_a, o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd)
-                                                : absolute(o.drive_a));
+    set_drive_folder(drive_a,
+                     o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a));
     set_drive_folder(drive_b, absolute(o.drive_b));
     set_drive_folder(drive_c, o.hard_disk ? cwd : std::string());
     set_current_drive(o.hard_disk ? drive_c : drive_a);

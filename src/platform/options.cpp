@@ -12,9 +12,12 @@ struct OptionDef {
 };
 
 const OptionDef option_defs[] = {
-    {"--keys", &Options::keys_file},    {"--screen", &Options::screen_file},
-    {"--drive-a", &Options::drive_a},   {"--drive-b", &Options::drive_b},
-    {"--printer", &Options::printer},   {"--monochrome", nullptr, &Options::monochrome},
+    {"--keys", &Options::keys_file},
+    {"--screen", &Options::screen_file},
+    {"--drive-a", &Options::drive_a},
+    {"--drive-b", &Options::drive_b},
+    {"--printer", &Options::printer},
+    {"--monochrome", nullptr, &Options::monochrome},
     {"--hard-disk", nullptr, &Options::hard_disk},
     {"--help", nullptr, &Options::show_help},
     {"--version", nullptr, &Options::show_version},
@@ -27,7 +30,8 @@ const OptionDef* find_option(std::string_view name, std::string& error) {
     std::string candidates;
     for (const auto& d : option_defs) {
         if (name.size() > 2 && d.name.substr(0, name.size()) == name) {
-            if (found != nullptr) error = "option '" + std::string(name) + "' is ambiguous; possibilities:";
+            if (found != nullptr)
+                error = "option '" + std::string(name) + "' is ambiguous; possibilities:";
             candidates += " '" + std::string(d.name) + "'";
             found = found == nullptr ? &d : found;
         }
@@ -119,4 +123,6 @@ std::string usage_text() {
            "while the program waits for a key; 128 + N when signal N ends it.\n";
 }
 
-std::string version_text() { return "vantoly 2.00\n"; }
+std::string version_text() {
+    return "vantoly 2.00\n";
+}

@@ -6,16 +6,16 @@
 #include <vector>
 
 struct Options {
-    std::string keys_file;     // --keys: run headless with this key script
-    std::string screen_file;   // --screen: write the final screen here (headless)
-    bool monochrome = false;   // --monochrome: a display without colours
-    std::string drive_a;       // --drive-a DIR (default: the current directory)
-    std::string drive_b;       // --drive-b DIR (default: none)
-    bool hard_disk = false;    // --hard-disk: run from drive C: (the current directory)
-    std::string printer;       // --printer DEST
-    bool show_help = false;    // --help, -h
-    bool show_version = false; // --version, -V
-    std::string error;         // set when the command line is wrong
+    std::string keys_file;      // --keys: run headless with this key script
+    std::string screen_file;    // --screen: write the final screen here (headless)
+    bool monochrome = false;    // --monochrome: a display without colours
+    std::string drive_a;        // --drive-a DIR (default: the current directory)
+    std::string drive_b;        // --drive-b DIR (default: none)
+    bool hard_disk = false;     // --hard-disk: run from drive C: (the current directory)
+    std::string printer;        // --printer DEST
+    bool show_help = false;     // --help, -h
+    bool show_version = false;  // --version, -V
+    std::string error;          // set when the command line is wrong
 };
 
 // GNU-style: "--name VALUE" or "--name=VALUE", a long name may be shortened while

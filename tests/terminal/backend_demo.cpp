@@ -4,7 +4,7 @@
 // each wait for a key it writes the screen it is about to show to MODEL_FILE (the
 // headless screen format, then "frame N" with N the keys read so far, then "pid P").
 //
-//   backend_demo MODEL_FILE KEYS_FILE
+//   backend_demo MODEL_FILE KEYS_FILE [--monochrome]
 //
 // Keys: "Q" ends the run (status 0, with a line on the console); "U", "B" and "H"
 // make the cursor an underline, a block or hidden; every key goes into the log.
@@ -96,14 +96,15 @@ void write_model(const std::string& path, int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: backend_demo MODEL_FILE KEYS_FILE\n", stderr);
+    const bool monochrome = argc == 4 && std::string(argv[3]) == "--monochrome";
+    if (argc != 3 && !monochrome) {
+        std::fputs("usage: backend_demo MODEL_FILE KEYS_FILE [--monochrome]\n", stderr);
         return 2;
     }
     const std::string model_file = argv[1];
     std::FILE* keys = std::fopen(argv[2], "w");
     if (keys == nullptr) return 2;
-    install_backend(make_terminal_backend());
+    install_backend(make_terminal_backend(monochrome));
     draw_fixed_screen();
     screen().cursor_row = 17;
     screen().cursor_col = 8;

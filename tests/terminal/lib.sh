@@ -14,14 +14,15 @@ start_pane() {
   T -f "$conf" new-session -d -s app -x 80 -y 25 "$1" || fail "tmux could not start"
 }
 
-# start_demo TERM LANG [VAR=VALUE...]: the backend demo with a clean environment.
+# start_demo TERM LANG [VAR=VALUE...]: the backend demo with a clean environment
+# (demo_args, when set, are passed to the demo).
 # A shell stays in the pane after it and shows "demo exit STATUS" (tmux may drop
 # what a pane's last process writes just before it ends).
 start_demo() {
   local term=$1 lang=$2
   shift 2
   rm -f "$work/model" "$work/keys"
-  start_pane "sh -c 'env -i PATH=/usr/bin:/bin TERM=$term LANG=$lang $* $demo $work/model $work/keys; echo demo exit \$?; sleep 60'"
+  start_pane "sh -c 'env -i PATH=/usr/bin:/bin TERM=$term LANG=$lang $* $demo $work/model $work/keys ${demo_args:-}; echo demo exit \$?; sleep 60'"
   wait_frame 0
 }
 

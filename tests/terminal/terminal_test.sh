@@ -80,6 +80,27 @@ monochrome)
   new_server
   start_demo tmux-256color C.UTF-8 NO_COLOR=
   check_screen colours16
+  new_server
+  demo_args=--monochrome start_demo tmux-256color C.UTF-8
+  check_screen monochrome
+  ;;
+
+raw-output)
+  # Whatever the screen holds (it holds every byte from 0 to 255), no control
+  # byte reaches the terminal but those of the terminal's own sequences (Esc,
+  # the cursor moves BS, TAB, LF, CR, and SO and SI for its line characters).
+  for lang in C.UTF-8 C; do
+    rm -f "$work/raw" "$work/finished" "$work/model"
+    start_pane "sh -c 'env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=$lang script -q -e -c \"$demo $work/model $work/keys\" $work/raw; echo >$work/finished; sleep 60'"
+    wait_frame 0
+    press Down
+    T send-keys -t app Q
+    for i in $(seq 150); do [ -f "$work/finished" ] && break; sleep 0.02; done
+    [ -s "$work/raw" ] || fail "nothing was recorded ($lang)"
+    LC_ALL=C tr -d '\000-\007\013\014\020-\032\034-\037' <"$work/raw" | cmp -s - "$work/raw" ||
+      fail "a control byte reached the terminal ($lang): $(LC_ALL=C tr -dc '\000-\007\013\014\020-\032\034-\037' <"$work/raw" | od -An -tx1 | head -3)"
+    new_server
+  done
   ;;
 
 narrow-locale)
@@ -197,28 +218,44 @@ no-terminal)
 
 startup)
   # The real program: a headless run with no keys and a run in a terminal show
-  # the same. A run that ends during start-up leaves the terminal untouched: not
-  # one control sequence is written.
-  mkdir -p "$work/A" "$work/B" "$work/C"
-  [ -d "$diskette" ] && cp -a "$diskette"/. "$work/A"/ && cp -a "$diskette"/. "$work/C"/
-  : >"$work/nokeys"
-  (cd "$work/A" && timeout 20 "$prog" --keys "$work/nokeys" --screen "$work/model" \
-    --drive-b "$work/B" >"$work/headless.out" 2>/dev/null)
-  headless=$?
-  if [ $headless = 3 ]; then
-    start_pane "cd $work/C && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B"
-    for i in $(seq 100); do sleep 0.03; [ "$(T display -p -t app '#{alternate_on}')" = 1 ] && break; done
-    settle
-    check_screen colours16
-  else
-    (cd "$work/C" && env TERM=tmux-256color LANG=C.UTF-8 script -q -e \
-      -c "$prog --drive-b $work/B" /dev/null </dev/null >"$work/tty.out" 2>&1)
-    status=$?
-    [ $status = $headless ] || fail "status $status in a terminal, $headless headless"
-    if grep -q $'\033' "$work/tty.out"; then fail "the terminal was written to during start-up"; fi
-    [ "$(tr -d '\r' <"$work/tty.out")" = "$(cat "$work/headless.out")" ] ||
-      fail "the console differs: $(cat -v "$work/tty.out")"
-  fi
+  # the same. A run that ends during start-up (as when the program diskette is
+  # write-protected) leaves the terminal untouched: not one control sequence.
+  same_in_terminal() { # same_in_terminal LABEL: runs in $work/A (headless), $work/C
+    local label=$1 headless status
+    : >"$work/nokeys"
+    (cd "$work/A" && timeout 20 "$prog" --keys "$work/nokeys" --screen "$work/model" \
+      --drive-b "$work/B" >"$work/headless.out" 2>/dev/null)
+    headless=$?
+    if [ $headless = 3 ]; then
+      start_pane "cd $work/C && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B"
+      for i in $(seq 100); do
+        sleep 0.03
+        [ "$(T display -p -t app '#{alternate_on}')" = 1 ] && break
+      done
+      check_screen colours16
+      new_server
+    else
+      (cd "$work/C" && env TERM=tmux-256color LANG=C.UTF-8 script -q -e \
+        -c "$prog --drive-b $work/B" /dev/null </dev/null >"$work/tty.out" 2>&1)
+      status=$?
+      [ $status = $headless ] || fail "$label: status $status in a terminal, $headless headless"
+      if grep -q $'\033' "$work/tty.out"; then fail "$label: the terminal was written to"; fi
+      [ "$(tr -d '\r' <"$work/tty.out")" = "$(cat "$work/headless.out")" ] ||
+        fail "$label: the console differs: $(cat -v "$work/tty.out")"
+    fi
+  }
+  fresh_drives() {
+    rm -rf "$work/A" "$work/B" "$work/C"
+    mkdir -p "$work/A" "$work/B" "$work/C"
+    [ -d "$diskette" ] && cp -a "$diskette"/. "$work/A"/ && cp -a "$diskette"/. "$work/C"/
+  }
+  fresh_drives
+  same_in_terminal "the bundled diskette"
+  # DISKETTE.MRK cannot be written: a folder of that name is in its way (a
+  # read-only folder would not stop a test that runs as root).
+  fresh_drives
+  for d in A C; do rm -rf "$work/$d/DISKETTE.MRK" && mkdir "$work/$d/DISKETTE.MRK"; done
+  same_in_terminal "a write-protected diskette"
   ;;
 
 *)

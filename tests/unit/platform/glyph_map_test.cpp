@@ -53,5 +53,6 @@ TEST(GlyphMap, OtherCharactersTakeTheNearestAscii) {
         {0xA8, '?'}, {0xAE, '<'}, {0xE1, 'B'}, {0xE3, 'p'}, {0xF1, '+'}, {0xF8, 'o'},
         {0xFD, '2'}, {0xFE, '#'}, {0xFF, ' '}, {0xC4, '-'}, {0xB3, '|'}, {0xDA, '+'},
     };
-    for (const auto& c : cases) EXPECT_EQ(narrow_glyph(c.ch).ascii, c.want) << std::hex << int(c.ch);
+    for (const auto& c : cases)
+        EXPECT_EQ(narrow_glyph(c.ch).ascii, c.want) << std::hex << int(c.ch);
 }

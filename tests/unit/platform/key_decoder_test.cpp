@@ -9,8 +9,12 @@
 
 namespace {
 
-InputEvent ch(char32_t c) { return {false, static_cast<std::uint32_t>(c)}; }
-InputEvent lib(int code) { return {true, static_cast<std::uint32_t>(code)}; }
+InputEvent ch(char32_t c) {
+    return {false, static_cast<std::uint32_t>(c)};
+}
+InputEvent lib(int code) {
+    return {true, static_cast<std::uint32_t>(code)};
+}
 
 std::vector<InputEvent> text(std::u32string_view s) {
     std::vector<InputEvent> out;
@@ -38,15 +42,30 @@ TEST(KeyDecoder, LibraryKeysBecomePcKeys) {
         int code;
         KeyCode want;
     } cases[] = {
-        {KEY_UP, key::up},         {KEY_DOWN, key::down},       {KEY_LEFT, key::left},
-        {KEY_RIGHT, key::right},   {KEY_HOME, key::home},       {KEY_END, key::end},
-        {KEY_PPAGE, key::pgup},    {KEY_NPAGE, key::pgdn},      {KEY_IC, key::ins},
-        {KEY_DC, key::del},        {KEY_BTAB, key::shift_tab},  {KEY_BACKSPACE, key::backspace},
-        {KEY_ENTER, key::enter},   {KEY_F(1), key::f1},         {KEY_F(2), key::f2},
-        {KEY_FIND, key::home},     {KEY_SELECT, key::end},      {KEY_SLEFT, key::left},
-        {KEY_SDC, key::del},       {KEY_A1, key::home},         {KEY_C3, key::pgdn},
+        {KEY_UP, key::up},
+        {KEY_DOWN, key::down},
+        {KEY_LEFT, key::left},
+        {KEY_RIGHT, key::right},
+        {KEY_HOME, key::home},
+        {KEY_END, key::end},
+        {KEY_PPAGE, key::pgup},
+        {KEY_NPAGE, key::pgdn},
+        {KEY_IC, key::ins},
+        {KEY_DC, key::del},
+        {KEY_BTAB, key::shift_tab},
+        {KEY_BACKSPACE, key::backspace},
+        {KEY_ENTER, key::enter},
+        {KEY_F(1), key::f1},
+        {KEY_F(2), key::f2},
+        {KEY_FIND, key::home},
+        {KEY_SELECT, key::end},
+        {KEY_SLEFT, key::left},
+        {KEY_SDC, key::del},
+        {KEY_A1, key::home},
+        {KEY_C3, key::pgdn},
         // Sequences taught with define_key arrive as the PC code itself.
-        {key::ctrl_left, key::ctrl_left}, {key::ctrl_home, key::ctrl_home},
+        {key::ctrl_left, key::ctrl_left},
+        {key::ctrl_home, key::ctrl_home},
     };
     KeyDecoder d;
     for (const auto& c : cases)
@@ -74,18 +93,19 @@ TEST(KeyDecoder, CharactersGetTheirPcKeys) {
         char32_t c;
         KeyCode want;
     } cases[] = {
-        {0x1B, key::esc},        {0x0D, key::enter},      {0x0A, key::ctrl_enter},
-        {0x09, key::tab},        {0x7F, key::backspace},  {0x08, key::ctrl_backspace},
-        {0x0B, key::ctrl_k},     {0x12, key::ctrl_r},     {0x14, key::ctrl_t},
-        {0x15, key::ctrl_u},     {0x19, key::ctrl_y},     {0x03, 0x2E03},
-        {'a', 0x1E61},           {'A', 0x1E41},           {'1', 0x0231},
-        {'!', 0x0221},           {' ', 0x3920},           {'~', 0x297E},
-        {U'é', 0x0082},          {U'½', 0x00AB},          {U'░', 0x00B0},
+        {0x1B, key::esc},    {0x0D, key::enter},     {0x0A, key::ctrl_enter},
+        {0x09, key::tab},    {0x7F, key::backspace}, {0x08, key::ctrl_backspace},
+        {0x0B, key::ctrl_k}, {0x12, key::ctrl_r},    {0x14, key::ctrl_t},
+        {0x15, key::ctrl_u}, {0x19, key::ctrl_y},    {0x03, 0x2E03},
+        {'a', 0x1E61},       {'A', 0x1E41},          {'1', 0x0231},
+        {'!', 0x0221},       {' ', 0x3920},          {'~', 0x297E},
+        {U'é', 0x0082},      {U'½', 0x00AB},         {U'░', 0x00B0},
         {U'\u00A0', 0x00FF},
     };
     KeyDecoder d;
     for (const auto& c : cases)
-        EXPECT_EQ(decode(d, {ch(c.c)}), std::vector<KeyCode>{c.want}) << std::hex << static_cast<std::uint32_t>(c.c);
+        EXPECT_EQ(decode(d, {ch(c.c)}), std::vector<KeyCode>{c.want})
+            << std::hex << static_cast<std::uint32_t>(c.c);
 }
 
 TEST(KeyDecoder, CharactersThePcCannotTypeAreDropped) {
@@ -102,21 +122,23 @@ TEST(KeyDecoder, EscapeSequencesPassedOnByteByByte) {
     } cases[] = {
         {U"\x1b", {key::esc}},
         {U"\x1b\x1b", {key::esc, key::esc}},
-        {U"\x1bx", {key::esc, 0x2D78}},                      // Esc, then a key
-        {U"\x1b[1;5D", {key::ctrl_left}},                    // screen lacks kLFT5
+        {U"\x1bx", {key::esc, 0x2D78}},    // Esc, then a key
+        {U"\x1b[1;5D", {key::ctrl_left}},  // screen lacks kLFT5
         {U"\x1b[1;5H\x1b[1;5F", {key::ctrl_home, key::ctrl_end}},
-        {U"\x1b[1~\x1b[4~", {key::home, key::end}},          // tmux Home and End
-        {U"\x1bOP\x1bOQ", {key::f1, key::f2}},               // F1, F2 under TERM=linux
-        {U"\x1b[[A", {key::f1}},                             // linux console F1
-        {U"\x1bO5D", {key::ctrl_left}},                      // older xterm
-        {U"\x1b[A" U"a", {key::up, 0x1E61}},
-        {U"\x1b[27;5;13~", {key::ctrl_enter}},               // xterm modifyOtherKeys
-        {U"\x1b[15;5~z", {0x2C7A}},                          // unknown: dropped whole
-        {U"\x1b[200~", {}},                                  // a paste marker
+        {U"\x1b[1~\x1b[4~", {key::home, key::end}},  // tmux Home and End
+        {U"\x1bOP\x1bOQ", {key::f1, key::f2}},       // F1, F2 under TERM=linux
+        {U"\x1b[[A", {key::f1}},                     // linux console F1
+        {U"\x1bO5D", {key::ctrl_left}},              // older xterm
+        {U"\x1b[A"
+         U"a",
+         {key::up, 0x1E61}},
+        {U"\x1b[27;5;13~", {key::ctrl_enter}},  // xterm modifyOtherKeys
+        {U"\x1b[15;5~z", {0x2C7A}},             // unknown: dropped whole
+        {U"\x1b[200~", {}},                     // a paste marker
         {U"\x1bOX", {}},
-        {U"\x1b[1;5", {}},                                   // cut off
+        {U"\x1b[1;5", {}},  // cut off
         {U"\x1b[", {}},
-        {U"\x1b[1\x1b[A", {key::up}},                       // a cut-off one before a key
+        {U"\x1b[1\x1b[A", {key::up}},  // a cut-off one before a key
     };
     KeyDecoder d;
     for (const auto& c : cases) {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 TEST(Options, ReadsValuesInBothForms) {
-    Options o = parse_options({"--keys", "k.txt", "--screen=s.txt", "--drive-b", "/mnt/b", "--hard-disk"});
+    Options o =
+        parse_options({"--keys", "k.txt", "--screen=s.txt", "--drive-b", "/mnt/b", "--hard-disk"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.keys_file, "k.txt");
     EXPECT_EQ(o.screen_file, "s.txt");
@@ -46,9 +47,9 @@ TEST(Options, RefusesWhatIsNotAnOption) {
 
 TEST(Options, UsageListsEveryOption) {
     const std::string u = usage_text();
-    for (const char* name : {"--drive-a=DIR", "--drive-b=DIR", "--hard-disk", "--printer=DEST",
-                             "--monochrome", "--keys=FILE", "--screen=FILE", "-h, --help",
-                             "-V, --version", "Exit status"})
+    for (const char* name :
+         {"--drive-a=DIR", "--drive-b=DIR", "--hard-disk", "--printer=DEST", "--monochrome",
+          "--keys=FILE", "--screen=FILE", "-h, --help", "-V, --version", "Exit status"})
         EXPECT_NE(u.find(name), std::string::npos) << name;
     EXPECT_EQ(version_text(), "vantoly 2.00\n");
 }
