@@ -27,13 +27,13 @@ constexpr FallbackSequence fallback_table[] = {
     {"\033OF", key::end},                // xterm in application cursor mode
     {"\033[8~", key::end},               // rxvt
     {"\033[A", key::up},                 // arrows sent before keypad mode, or in normal mode
-    {"\033[B", key::down},               //
-    {"\033[C", key::right},              //
-    {"\033[D", key::left},               //
+    {"\033[B", key::down},               // ... the same for Down
+    {"\033[C", key::right},              // ... Right
+    {"\033[D", key::left},               // ... Left
     {"\033OA", key::up},                 // arrows in application mode (xterm, tmux)
-    {"\033OB", key::down},               //
-    {"\033OC", key::right},              //
-    {"\033OD", key::left},               //
+    {"\033OB", key::down},               // ... the same for Down
+    {"\033OC", key::right},              // ... Right
+    {"\033OD", key::left},               // ... Left
     {"\033OP", key::f1},                 // xterm and tmux F1, also under TERM=linux in tmux
     {"\033OQ", key::f2},                 // xterm and tmux F2
     {"\033[[A", key::f1},                // linux console F1
@@ -65,38 +65,38 @@ struct LibraryKey {
 // they do on a PC keyboard. F3 and above are absent on purpose: the program reads
 // only F1 and F2, and F7's PC code is the number the screens use for the menu.
 const LibraryKey library_keys[] = {
-    {KEY_UP, key::up},  // every terminal
-    {KEY_DOWN, key::down},
-    {KEY_LEFT, key::left},
-    {KEY_RIGHT, key::right},
-    {KEY_HOME, key::home},
-    {KEY_END, key::end},
-    {KEY_PPAGE, key::pgup},
-    {KEY_NPAGE, key::pgdn},
-    {KEY_IC, key::ins},
-    {KEY_DC, key::del},
-    {KEY_BTAB, key::shift_tab},
-    {KEY_BACKSPACE, key::backspace},  // terminals whose Backspace is kbs
+    {KEY_UP, key::up},                // every terminal
+    {KEY_DOWN, key::down},            // every terminal
+    {KEY_LEFT, key::left},            // every terminal
+    {KEY_RIGHT, key::right},          // every terminal
+    {KEY_HOME, key::home},            // xterm, tmux-256color
+    {KEY_END, key::end},              // xterm, tmux-256color
+    {KEY_PPAGE, key::pgup},           // every terminal
+    {KEY_NPAGE, key::pgdn},           // every terminal
+    {KEY_IC, key::ins},               // every terminal
+    {KEY_DC, key::del},               // every terminal
+    {KEY_BTAB, key::shift_tab},       // xterm, tmux, screen
+    {KEY_BACKSPACE, key::backspace},  // terminals whose Backspace is kbs (0x7F)
     {KEY_ENTER, key::enter},          // keypad Enter
-    {KEY_F(1), key::f1},
-    {KEY_F(2), key::f2},
-    {KEY_A1, key::home},  // keypad corners (vt100-style descriptions)
-    {KEY_A3, key::pgup},
-    {KEY_C1, key::end},
-    {KEY_C3, key::pgdn},
-    {KEY_FIND, key::home},   // vt220-style descriptions name ESC [ 1 ~ "find"
-    {KEY_SELECT, key::end},  // ... and ESC [ 4 ~ "select"
-    {KEY_LL, key::end},      // "home down" of old descriptions
-    {KEY_SHOME, key::home},  // Shift variants (xterm, tmux)
-    {KEY_SEND, key::end},
-    {KEY_SLEFT, key::left},
-    {KEY_SRIGHT, key::right},
-    {KEY_SR, key::up},
-    {KEY_SF, key::down},
-    {KEY_SPREVIOUS, key::pgup},
-    {KEY_SNEXT, key::pgdn},
-    {KEY_SIC, key::ins},
-    {KEY_SDC, key::del},
+    {KEY_F(1), key::f1},              // every terminal
+    {KEY_F(2), key::f2},              // every terminal
+    {KEY_A1, key::home},              // keypad Home (vt100-style descriptions)
+    {KEY_A3, key::pgup},              // keypad PgUp
+    {KEY_C1, key::end},               // keypad End
+    {KEY_C3, key::pgdn},              // keypad PgDn
+    {KEY_FIND, key::home},            // vt220-style descriptions call ESC [ 1 ~ "find"
+    {KEY_SELECT, key::end},           // ... and ESC [ 4 ~ "select"
+    {KEY_LL, key::end},               // "home down" of old descriptions
+    {KEY_SHOME, key::home},           // Shift-Home (xterm, tmux)
+    {KEY_SEND, key::end},             // Shift-End
+    {KEY_SLEFT, key::left},           // Shift-Left
+    {KEY_SRIGHT, key::right},         // Shift-Right
+    {KEY_SR, key::up},                // Shift-Up
+    {KEY_SF, key::down},              // Shift-Down
+    {KEY_SPREVIOUS, key::pgup},       // Shift-PgUp
+    {KEY_SNEXT, key::pgdn},           // Shift-PgDn
+    {KEY_SIC, key::ins},              // Shift-Ins
+    {KEY_SDC, key::del},              // Shift-Del
 };
 
 struct ControlChar {

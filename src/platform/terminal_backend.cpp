@@ -221,10 +221,14 @@ bool TerminalBackend::start() {
             "the screen needs a terminal on standard input and output; "
             "use --keys FILE to run without one");
     have_saved_modes = ::tcgetattr(STDIN_FILENO, &saved_modes) == 0;
-    // Only the character type follows the user's locale: numbers and texts
-    // stay as the program writes them.
+    // Only the character type follows the user's locale (numbers and texts stay
+    // as the program writes them), and only when it is UTF-8: there the byte
+    // classes are those of the C locale, so the program's own character tests do
+    // not change. Any other locale is drawn in ASCII and line characters, which
+    // need no locale at all.
     std::setlocale(LC_CTYPE, "");
     utf8_ = locale_is_utf8();
+    if (!utf8_) std::setlocale(LC_CTYPE, "C");
     install_signal_handlers();
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr) {

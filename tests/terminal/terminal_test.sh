@@ -159,7 +159,8 @@ escape)
 
 signals)
   # HUP, INT, TERM and QUIT end the program with 128 + the signal and leave the
-  # terminal as it was; so does a crash (SEGV), with the crash's own status.
+  # terminal as it was; so does a crash (SEGV), with the crash's own status (139,
+  # or 1 in a sanitizer build, whose own handler runs once the terminal is back).
   for sig in HUP:129 INT:130 TERM:143 QUIT:131 SEGV:139; do
     name=${sig%:*}
     want=${sig#*:}
@@ -168,7 +169,9 @@ signals)
     wait_frame 0
     kill -s "$name" "$(demo_pid)"
     for i in $(seq 100); do [ -s "$work/after" ] && break; sleep 0.02; done
-    [ "$(cat "$work/status")" = "$want" ] || fail "SIG$name: status $(cat "$work/status"), expected $want"
+    got=$(cat "$work/status")
+    [ "$got" = "$want" ] || { [ "$name" = SEGV ] && [ "$got" = 1 ]; } ||
+      fail "SIG$name: status $got, expected $want"
     cmp -s "$work/before" "$work/after" || fail "SIG$name left the terminal modes changed"
     [ "$(T display -p -t app '#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}')" = 010 ] ||
       fail "SIG$name left the screen, cursor or keypad changed"
@@ -192,6 +195,8 @@ suspend)
   T send-keys -t app Enter
   settle
   check_screen colours16
+  [ "$(T display -p -t app '#{alternate_on}#{keypad_cursor_flag}')" = 11 ] ||
+    fail "the screen or the keypad mode did not come back after fg"
   press b
   check_screen colours16
   [ "$(last_keys 2)" = "1E61 3062" ] || fail "keys around the suspend: $(last_keys 3)"
