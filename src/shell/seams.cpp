@@ -12,10 +12,14 @@ void load_fee_tables() {}
 void title_step() {}
 
 // Stub: nothing is written; reported as "nothing to save".
-int save_application(bool) { return 1; }
+int save_application(bool) {
+    return 1;
+}
 
 // Stub: no menu is shown; the caller shows its screen again.
-int main_menu() { return 0; }
+int main_menu() {
+    return 0;
+}
 
 // Stub: no notice is shown; the screen's form runs again.
 void mandatory_fields_notice() {}
