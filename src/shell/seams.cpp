@@ -2,6 +2,8 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
+#include "screens/validators.h"
+
 // Stub: no hints are loaded, so every field's hint line stays blank.
 void load_help_lines() {}
 
@@ -26,3 +28,6 @@ void mandatory_fields_notice() {}
 
 // Stub: the help window opens without its shadow and border hint.
 void help_window_opened() {}
+
+// Stub: no question about the previous application; the answer may not be blank.
+int check_first_application(char* text) { return check_required(text); }

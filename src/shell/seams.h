@@ -22,3 +22,7 @@ int main_menu();
 void mandatory_fields_notice();
 // Decorates the help window when it opens (shadow and the Esc hint on its border).
 void help_window_opened();
+// The check of the first-application question (screen 4 and the further-campus
+// screen): asks for the previous application when the answer is N; the answer may
+// not be blank.
+int check_first_application(char* text);
