@@ -2,7 +2,12 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
+#include <cstring>
+
+#include "forms/text.h"
 #include "screens/validators.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
 
 // Stub: no hints are loaded, so every field's hint line stays blank.
 void load_help_lines() {}
@@ -10,16 +15,24 @@ void load_help_lines() {}
 // Stub: no fee tables are loaded.
 void load_fee_tables() {}
 
-// Stub: no title page, no instructions and no menu before screen 0.
-void title_step() {}
+// Stub: no title page and no instructions; the main menu runs once before the
+// first screen 0, as the title page will run it.
+void title_step() {
+    if (!first_display) return;
+    main_menu();
+    first_display = false;
+}
 
 // Stub: nothing is written; reported as "nothing to save".
 int save_application(bool) {
     return 1;
 }
 
-// Stub: no menu is shown; the caller shows its screen again.
+// Stub: no menu is shown; the caller shows its screen again. As the menu does each
+// time it opens, an application without a payment method is to be paid by check.
 int main_menu() {
+    if (std::strcmp(app.payment_method, "0") != 0 && std::strcmp(app.payment_method, "2") != 0)
+        set_text(app.payment_method, "0");
     return 0;
 }
 
