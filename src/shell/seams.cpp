@@ -6,22 +6,10 @@
 
 #include "forms/text.h"
 #include "screens/validators.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
-
-// Stub: no hints are loaded, so every field's hint line stays blank.
-void load_help_lines() {}
 
 // Stub: no fee tables are loaded.
 void load_fee_tables() {}
-
-// Stub: no title page and no instructions; the main menu runs once before the
-// first screen 0, as the title page will run it.
-void title_step() {
-    if (!first_display) return;
-    main_menu();
-    first_display = false;
-}
 
 // Stub: nothing is written; reported as "nothing to save".
 int save_application(bool) {
@@ -39,8 +27,7 @@ int main_menu() {
 // Stub: no notice is shown; the screen's form runs again.
 void mandatory_fields_notice() {}
 
-// Stub: the help window opens without its shadow and border hint.
-void help_window_opened() {}
-
 // Stub: no question about the previous application; the answer may not be blank.
-int check_first_application(char* text) { return check_required(text); }
+int check_first_application(char* text) {
+    return check_required(text);
+}

@@ -13,6 +13,7 @@
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
+#include "shell/title.h"
 #include "storage/application_record.h"
 
 namespace {

@@ -85,7 +85,9 @@ TEST_F(ResidenceScreen, CitizenshipRecordsWhetherTheStudentIsAUsCitizen) {
                   0)
             << c.text;
         EXPECT_EQ(answers[206], c.flag) << c.text;
-        if (c.answer != nullptr) EXPECT_EQ(cut(text_of(app.citizenship)), c.answer);
+        if (c.answer != nullptr) {
+            EXPECT_EQ(cut(text_of(app.citizenship)), c.answer);
+        }
     }
 }
 
