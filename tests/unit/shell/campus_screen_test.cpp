@@ -75,6 +75,30 @@ void in_screen0_form(HelpCategory help, char* buffer, const std::function<void()
     running = nullptr;
 }
 
+// The same fields where the further-campus screen has them (its window's inside).
+std::string other_term_on_screen;
+void run_other_body() {
+    running->body();
+    other_term_on_screen = screen_text(10, 24, 23);  // row 8, column 19 inside
+    push_key(key::esc);
+}
+void in_other_campus_form(const std::function<void()>& body) {
+    Screen0Form f{body, {}};
+    running = &f;
+    install_keys({});
+    open_window(1, 4, 22, 76, border_double, 63, 63);
+    form_begin(112, 15);
+    form_field(4, 19, app.campus, campus_mask, 'U', 1, nullptr, 1);
+    field_hooks(run_other_body, nullptr);
+    form_field(8, 19, app.term, term_mask, 'U', 1, nullptr, 4);
+    form_field(16, 19, app.major, major_mask, 'U', 1, nullptr, 210);
+    form_field(18, 19, app.alt_major, major_mask, 'U', 1, nullptr, 211);
+    on_campus_screen = false;
+    form_read();
+    close_window();
+    running = nullptr;
+}
+
 // Runs a check on `text` while a field of category help (on `buffer`) is current.
 int run_check(int (*check)(char*), HelpCategory help, char* buffer, std::string text,
               std::vector<KeyCode> keys = {}) {
@@ -162,6 +186,17 @@ TEST_F(CampusCheck, ADifferentCampusEmptiesItsAnswersAndBlanksTermAndMajorsOnScr
         EXPECT_EQ(v, "");
     EXPECT_EQ(term_on_screen, pad("", 23));
     EXPECT_EQ(major_on_screen, pad("", 45));
+}
+
+TEST_F(CampusCheck, OnTheFurtherCampusScreenTheTermIsBlankedWhereThatScreenHasIt) {
+    give_every_campus_answer();
+    int result = -1;
+    char text[41] = "DUNMERE STATE UNIVERSITY";
+    in_other_campus_form([&] { result = check_campus(text); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(other_term_on_screen, pad("", 23));
+    EXPECT_EQ(text_of(app.term), pad("", 23));
+    EXPECT_EQ(text_of(app.major), pad("", 45));
 }
 
 TEST_F(CampusCheck, TheSameCampusWithOtherTrailingBlanksClearsNothing) {
