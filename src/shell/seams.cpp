@@ -21,5 +21,8 @@ int main_menu() {
     return 0;
 }
 
+// Stub: no notice is shown; the screen's form runs again.
+void mandatory_fields_notice() {}
+
 // Stub: the help window opens without its shadow and border hint.
 void help_window_opened() {}

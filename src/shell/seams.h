@@ -18,5 +18,7 @@ int save_application(bool another_campus);
 // The main menu; always 0 (the caller shows its screen again). Leaves the program
 // itself when the student exits.
 int main_menu();
+// The notice a screen shows when it is left forward with required answers missing.
+void mandatory_fields_notice();
 // Decorates the help window when it opens (shadow and the Esc hint on its border).
 void help_window_opened();
