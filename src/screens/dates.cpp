@@ -7,9 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "forms/field_engine.h"
 #include "forms/keyboard.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
 #include "storage/application_record.h"
 
 char prior_from_date[5] = {};
@@ -268,4 +272,26 @@ void date_error_box(std::string_view message) {
     discard_pending_keys();
     wait_key();
     close_window();
+}
+
+int check_date(char* text) {
+    if (navigating()) return 0;
+    if (text == nullptr) return 1;
+
+    record_answer(text);
+    application_changed = true;
+
+    FieldDef* field = current_field();
+    const HelpCategory help = field ? field->help : 0;
+    // A date field is at most six wide; outside a form, longer text is only read far
+    // enough to be refused.
+    const std::size_t width = field ? field->width : 16;
+    const std::string_view date(text, strnlen(text, width));
+
+    const DateVerdict v = judge_date(help, date, [](HelpCategory c) -> int { return answers[c]; });
+    if (v.message[0] != 0) date_error_box(v.message);
+    // The date of birth and the graduation date must be in their answers for the
+    // later dates of the same form, before the form ends.
+    if (v.store && field && field->user_buffer) copy_text(field->user_buffer, width + 1, date);
+    return v.result;
 }

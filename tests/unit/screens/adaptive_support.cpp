@@ -3,6 +3,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -19,6 +20,7 @@ Screen snapshot_screen;
 void reset_adaptive() {
     reset_forms();
     reset_field_engine();
+    reset_help_lines();
     reset_application_record();
     reset_answer_flags();
     reset_frame();
@@ -74,10 +76,16 @@ void take_snapshot() {
 }
 }  // namespace
 
-void snapshot_on_key() { set_hot_key(snapshot_key, take_snapshot, 0); }
+void snapshot_on_key() {
+    set_hot_key(snapshot_key, take_snapshot, 0);
+}
 
-const Screen& snapshot() { return snapshot_screen; }
-HelpCategory snapshot_help_category() { return snapshot_category; }
+const Screen& snapshot() {
+    return snapshot_screen;
+}
+HelpCategory snapshot_help_category() {
+    return snapshot_category;
+}
 
 std::string snapshot_text(int row, int col, int length) {
     std::string out;

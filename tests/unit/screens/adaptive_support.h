@@ -22,7 +22,7 @@
 void reset_adaptive();
 
 class AdaptiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset_adaptive(); }
     void TearDown() override { reset_adaptive(); }
 };

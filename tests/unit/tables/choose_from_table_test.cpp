@@ -53,7 +53,9 @@ Outcome choose(HelpCategory help, char* field, int width, std::string typed,
     return o;
 }
 
-int bells() { return static_cast<HeadlessBackend&>(backend()).bells(); }
+int bells() {
+    return static_cast<HeadlessBackend&>(backend()).bells();
+}
 
 TEST_F(ChooseFromTable, AListedTextIsAcceptedWithoutAList) {
     load_fixture_table(county_table, "COUNTY.TXT");
@@ -76,8 +78,7 @@ TEST_F(ChooseFromTable, ChoosingFromTheList) {
         {"a question mark opens the list over a valid text", "?REPAST", {key::enter}, "ALONAVALE"},
         {"a text not in the table", "NOWHERE", {key::down, key::down, key::enter}, "CORMADA"},
         {"a letter jumps to the first row with it", "?", {'d', key::enter}, "DUNSTREL"},
-        {"F2 types a question mark after the text", "BREPAST?", {key::end, key::enter},
-         "EASTWICK"},
+        {"F2 types a question mark after the text", "BREPAST?", {key::end, key::enter}, "EASTWICK"},
     };
     for (const Case& c : cases) {
         reset_adaptive();
@@ -105,14 +106,13 @@ TEST_F(ChooseFromTable, TheListStandsBesideItsHelpBoxDuringHelpCategory81) {
     snapshot_on_key();
     HelpCategory before = 0, after = 0;
     char edit[16] = "?";
-    while_in_field(
-        202, app.county, "???????????????",
-        [&] {
-            before = current_help_category;
-            choose_from_table(edit);
-            after = current_help_category;
-        },
-        {snapshot_key, key::enter});
+    while_in_field(202, app.county, "???????????????",
+                   [&] {
+                       before = current_help_category;
+                       choose_from_table(edit);
+                       after = current_help_category;
+                   },
+                   {snapshot_key, key::enter});
     // The wide help box: rows 3 to 9, columns 1 to 31, no border.
     EXPECT_EQ(snapshot_text(3, 1, 29), "  Use the arrow keys to move ");
     EXPECT_EQ(snapshot_text(9, 1, 20), "  for faster access.");
@@ -306,9 +306,9 @@ TEST_F(ChooseFromTable, ACategoryNoTableServesLeavesTheTextAsItIs) {
 }
 
 TEST_F(ChooseFromTable, EveryCategoryFitsItsAnswerBuffer) {
-    for (HelpCategory c : {1, 2, 4, 106, 202, 204, 205, 206, 207, 209, 210, 211, 212, 213, 300,
-                           301, 311, 312, 314, 316, 317, 400, 401, 402, 505, 506, 806, 8000, 9000,
-                           9006}) {
+    for (HelpCategory c :
+         {1,   2,   4,   106, 202, 204, 205, 206, 207, 209, 210, 211, 212,  213,  300,
+          301, 311, 312, 314, 316, 317, 400, 401, 402, 505, 506, 806, 8000, 9000, 9006}) {
         const PickCategory* p = find_pick_category(c);
         ASSERT_NE(p, nullptr) << c;
         EXPECT_LT(static_cast<std::size_t>(p->width), p->answer_size) << c;
