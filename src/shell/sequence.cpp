@@ -8,6 +8,8 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/keycodes.h"
+#include "screens/prep_courses.h"
+#include "screens/screen06_high_school.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/title.h"
@@ -19,8 +21,8 @@ namespace {
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { stand_in_screen(0); },  [] { stand_in_screen(1); },  [] { stand_in_screen(2); },
     [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
-    [] { stand_in_screen(6); },  [] { stand_in_screen(7); },  [] { stand_in_screen(8); },
-    [] { stand_in_screen(9); },  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
+    screen6,                     screen7,                     screen8,
+    screen9,  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
     [] { stand_in_screen(12); }, [] { stand_in_screen(13); },
 };
 
