@@ -12,6 +12,7 @@
 #include "screens/prep_courses.h"
 #include "screens/screen06_high_school.h"
 #include "shell/run_state.h"
+#include "shell/sequence.h"
 #include "storage/application_record.h"
 #include "tables/hs_directory.h"
 #include "tables/tables.h"
@@ -150,11 +151,19 @@ TEST_F(Screen6Test, EachScoreMustLieInTheRangeOfItsTest) {
     EXPECT_FALSE(score_range(411, range));
 }
 
-TEST_F(Screen6Test, AnUpperDivisionTransferEndsTheScreenAtTheEnglishGrid) {
+int next_after_six = -1;
+void sequence_from_screen6() {
+    next_after_six = run_sequence_step(6);
+}
+
+TEST_F(Screen6Test, AnUpperDivisionTransferPassesFromTheTestDatesToScreen10) {
     transfer_units = 57;
+    reset_screen_procedures();
     const Keys keys = home_state_school() + Keys{key::enter, key::enter, key::enter, key::enter};
-    EXPECT_TRUE(run(screen6, keys));
+    EXPECT_TRUE(run(sequence_from_screen6, keys));
+    // Reaching the English grid ended the screen as PgDn does; it was complete.
     EXPECT_EQ(last_key, key::pgdn);
+    EXPECT_EQ(next_after_six, 10);
     EXPECT_TRUE(collprep_pending);  // the explanation is not shown to a transfer
 }
 
