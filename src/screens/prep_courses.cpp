@@ -259,13 +259,13 @@ void define_english_grid() {
     define_section(prep_sections[0], english_row_hook);
 }
 
-void screen7() {
+void math_history_screen() {
     run_screen(7, draw_screen7);
 }
-void screen8() {
+void science_language_screen() {
     run_screen(8, draw_screen8);
 }
-void screen9() {
+void arts_electives_screen() {
     run_screen(9, draw_screen9);
 }
 

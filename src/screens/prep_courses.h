@@ -29,9 +29,9 @@ const PrepSection* prep_section_of(int row);
 void define_english_grid();
 
 // The screen procedures of screens 7, 8 and 9.
-void screen7();
-void screen8();
-void screen9();
+void math_history_screen();
+void science_language_screen();
+void arts_electives_screen();
 
 // Before-entry hooks of the grade levels: English rows, and every other row.
 void english_row_hook();

@@ -203,7 +203,7 @@ void draw_screen6() {
 
 }  // namespace
 
-void screen6() {
+void high_school_screen() {
     run_screen(6, draw_screen6);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/keycodes.h"
 
 // The screen procedure.
-void screen6();
+void high_school_screen();
 
 // Before-entry hook of the school name: a school in the home state is chosen from
 // the directory's schools of its city, so the directory is searched first.

@@ -21,8 +21,8 @@ namespace {
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { stand_in_screen(0); },  [] { stand_in_screen(1); },  [] { stand_in_screen(2); },
     [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
-    screen6,                     screen7,                     screen8,
-    screen9,  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
+    [] { high_school_screen(); }, [] { math_history_screen(); }, [] { science_language_screen(); },
+    [] { arts_electives_screen(); }, [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
     [] { stand_in_screen(12); }, [] { stand_in_screen(13); },
 };
 

@@ -190,7 +190,7 @@ TEST_F(PrepCoursesTest, ARowBelowAnEmptyRowIsPassedOverToTheNextSection) {
     const Keys keys = typed("8") + Keys{key::enter} + typed("ALGEBRA 1") + Keys{key::enter} +
                       typed("AB") + Keys{key::enter} +  // grades, no honors
                       Keys{key::enter};                 // row 7 left empty
-    EXPECT_FALSE(run(screen7, keys));
+    EXPECT_FALSE(run(math_history_screen, keys));
     // The grades are kept at once; the rest when the form is accepted.
     EXPECT_STREQ(app.prep_courses[6].level, "8 ");
     EXPECT_STREQ(app.prep_courses[6].sem2_grade, "B");
@@ -208,7 +208,7 @@ TEST_F(PrepCoursesTest, UpFromAnyColumnLandsOnTheGradeLevelOfTheRowAbove) {
         // Through row 18 to row 19's grade level, then into its column.
         const Keys keys = Keys(5, key::enter) + Keys(static_cast<std::size_t>(column), key::enter) +
                           Keys{key::up};
-        EXPECT_FALSE(run(screen8, keys));
+        EXPECT_FALSE(run(science_language_screen, keys));
         ASSERT_NE(current_field(), nullptr);
         EXPECT_EQ(current_field()->help, 10018) << "column " << column;
     }
@@ -223,7 +223,7 @@ TEST_F(PrepCoursesTest, CtrlKDeletesTheThirdOfSixEnglishRows) {
         fill_row(r, r < 4 ? std::to_string(9 + r).c_str() : "12", titles[r], "A", "B");
     // Through the high-school fields (9) and rows 1 and 2 (5 each), then Ctrl-K on
     // row 3's grade level.
-    EXPECT_FALSE(run(screen6, Keys(9 + 10, key::enter) + Keys{key::ctrl_k}));
+    EXPECT_FALSE(run(high_school_screen, Keys(9 + 10, key::enter) + Keys{key::ctrl_k}));
     const char* left[] = {"ENGLISH 9", "ENGLISH 10", "ENGLISH 12", "SPEECH", "JOURNALISM", ""};
     for (int r = 0; r < 6; ++r) EXPECT_EQ(title_of(r), left[r]) << r;
     EXPECT_STREQ(app.prep_courses[5].level, "  ");
@@ -237,7 +237,7 @@ TEST_F(PrepCoursesTest, CtrlKOnScreen7MovesTheFilledFlagsWithTheRows) {
     blank_rows();
     for (int r = 6; r <= 12; ++r)
         fill_row(r, "10", ("MATH " + std::to_string(r)).c_str(), "A", "A");
-    EXPECT_FALSE(run(screen7, Keys{key::enter, key::ctrl_k}));  // on row 6's title
+    EXPECT_FALSE(run(math_history_screen, Keys{key::enter, key::ctrl_k}));  // on row 6's title
     EXPECT_EQ(title_of(6), "MATH 7");
     EXPECT_EQ(title_of(11), "MATH 12");
     EXPECT_EQ(title_of(12), "");
@@ -251,13 +251,13 @@ TEST_F(PrepCoursesTest, ScreensSevenToNineShowTheirSections) {
         int row;
         const char* text;
     };
-    for (const Case& c :
-         {Case{screen7, 3, "(continued from screen 4)"},
-          Case{screen7, 15, "List ALL U.S. Hist./Govt."},
-          Case{screen8, 3, "(continued from screen 5)"},
-          Case{screen8, 14, "List ALL Foreign Language"},
-          Case{screen9, 3, "(continued from screen 6)"},
-          Case{screen9, 12, "List ALL College Preparatory"}, Case{screen9, 2, "SCREEN 9"}}) {
+    for (const Case& c : {Case{math_history_screen, 3, "(continued from screen 4)"},
+                          Case{math_history_screen, 15, "List ALL U.S. Hist./Govt."},
+                          Case{science_language_screen, 3, "(continued from screen 5)"},
+                          Case{science_language_screen, 14, "List ALL Foreign Language"},
+                          Case{arts_electives_screen, 3, "(continued from screen 6)"},
+                          Case{arts_electives_screen, 12, "List ALL College Preparatory"},
+                          Case{arts_electives_screen, 2, "SCREEN 9"}}) {
         reset_adaptive();
         EXPECT_FALSE(run(c.screen, {}));
         EXPECT_NE(screen_row(c.row).find(c.text), std::string::npos) << c.text;

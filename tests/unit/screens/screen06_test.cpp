@@ -44,7 +44,7 @@ Keys home_state_school() {
 using Screen6Test = HighSchoolScreenTest;
 
 TEST_F(Screen6Test, AHomeStateSchoolComesFromTheCityTableAndTheDirectory) {
-    EXPECT_TRUE(run(screen6, home_state_school() + Keys{key::pgdn}));
+    EXPECT_TRUE(run(high_school_screen, home_state_school() + Keys{key::pgdn}));
     EXPECT_EQ(last_key, key::pgdn);
     EXPECT_EQ(trimmed(app.hs_state), "LORVANE");
     EXPECT_EQ(trimmed(app.hs_city), "AGIRA");
@@ -56,8 +56,8 @@ TEST_F(Screen6Test, AHomeStateSchoolComesFromTheCityTableAndTheDirectory) {
 
 TEST_F(Screen6Test, ACityOutsideTheTableOpensTheCityList) {
     // "AGIRAX" is no city of the table: the list opens and its first row is taken.
-    EXPECT_FALSE(run(screen6, typed("LORVANE") + Keys{key::enter} + typed("AGIRAX") +
-                                  Keys{key::enter, snapshot_key, key::enter}));
+    EXPECT_FALSE(run(high_school_screen, typed("LORVANE") + Keys{key::enter} + typed("AGIRAX") +
+                                             Keys{key::enter, snapshot_key, key::enter}));
     EXPECT_TRUE(snapshot_shows("ANISTA SPRINGS"));
     EXPECT_EQ(text_of(app.hs_city), padded("AGIRA", 20));
 }
@@ -69,7 +69,7 @@ TEST_F(Screen6Test, ASchoolElsewhereIsTypedFreelyButNotLeftBlank) {
                       typed("NORTH SALEM HIGH") + Keys{key::enter} + typed("0695") + typed("300") +
                       Keys{key::pgdn};
     const std::uint64_t opens = file_stats().opens;
-    EXPECT_TRUE(run(screen6, keys));
+    EXPECT_TRUE(run(high_school_screen, keys));
     EXPECT_EQ(trimmed(app.hs_city), "SALEM");
     EXPECT_EQ(trimmed(app.hs_name), "NORTH SALEM HIGH");
     EXPECT_EQ(answers[400], 0);
@@ -78,7 +78,7 @@ TEST_F(Screen6Test, ASchoolElsewhereIsTypedFreelyButNotLeftBlank) {
 }
 
 TEST_F(Screen6Test, CancellingTheStateListKeepsTheCursorInTheBlankStateField) {
-    EXPECT_FALSE(run(screen6, typed("NOWHERE") + Keys{key::enter, key::esc}));
+    EXPECT_FALSE(run(high_school_screen, typed("NOWHERE") + Keys{key::enter, key::esc}));
     EXPECT_EQ(text_of(app.hs_state), std::string(17, ' '));
     ASSERT_NE(current_field(), nullptr);
     EXPECT_EQ(current_field()->help, 400);
@@ -88,7 +88,7 @@ TEST_F(Screen6Test, ATestDateBeforeGraduationLessFourYearsIsRefused) {
     const Keys keys = home_state_school() + typed("0591") +
                       Keys{snapshot_key, key::enter} +  // the date box
                       typed("0691");                    // four years: accepted
-    EXPECT_FALSE(run(screen6, keys));
+    EXPECT_FALSE(run(high_school_screen, keys));
     EXPECT_TRUE(snapshot_shows("Date less than Grad Date - 4"));
     EXPECT_STREQ(app.act_date, "0691");
     // The accepted date opened the ACT score form.
@@ -100,7 +100,7 @@ TEST_F(Screen6Test, TheScoreFormOpensForAValidDateAndRefusesAScoreOutOfRange) {
                       typed("25") + Keys{key::enter, key::enter, key::enter} + typed("30") +
                       Keys{snapshot_key, key::enter} +  // composite 30: the form ends
                       Keys{key::pgdn};
-    EXPECT_TRUE(run(screen6, keys));
+    EXPECT_TRUE(run(high_school_screen, keys));
     EXPECT_TRUE(snapshot_shows("ACT Scores"));
     EXPECT_TRUE(snapshot_shows("Composite (1-36):"));
     EXPECT_EQ(bells(), 1);
@@ -113,7 +113,7 @@ TEST_F(Screen6Test, EscInTheScoreFormLeavesTheScoresAsTheyWere) {
     set_text(app.sat_verbal, "550");
     const Keys keys = home_state_school() + Keys{key::enter} +  // no ACT date: no form
                       typed("0395") + typed("700") + Keys{key::esc} + Keys{key::pgdn};
-    EXPECT_TRUE(run(screen6, keys));
+    EXPECT_TRUE(run(high_school_screen, keys));
     EXPECT_STREQ(app.act_date, "    ");
     EXPECT_STREQ(app.sat_date, "0395");
     EXPECT_STREQ(app.sat_verbal, "550");
@@ -170,18 +170,18 @@ TEST_F(Screen6Test, AnUpperDivisionTransferPassesFromTheTestDatesToScreen10) {
 TEST_F(Screen6Test, TheEnglishGridShowsTheExplanationOnlyTheFirstTime) {
     const Keys to_grid = home_state_school() + Keys{key::enter, key::enter, key::enter, key::enter};
     // The explanation's first page waits for a key: Esc leaves it.
-    EXPECT_TRUE(run(screen6, to_grid + Keys{snapshot_key, key::esc, key::pgdn}));
+    EXPECT_TRUE(run(high_school_screen, to_grid + Keys{snapshot_key, key::esc, key::pgdn}));
     EXPECT_TRUE(snapshot_shows("(press RETURN/ENTER now"));
     EXPECT_FALSE(collprep_pending);
     // The second time the cursor is on the grid at once, the screen uncovered.
-    EXPECT_FALSE(run(screen6, Keys(9, key::enter)));
+    EXPECT_FALSE(run(high_school_screen, Keys(9, key::enter)));
     EXPECT_EQ(current_field()->help, 10000);
     EXPECT_NE(screen_row(4).find("School State: LORVANE"), std::string::npos);
 }
 
 TEST_F(Screen6Test, CtrlKInTheHighSchoolFieldsOnlyClearsTheRequest) {
     set_text(app.hs_name, "SOMEWHERE");
-    EXPECT_FALSE(run(screen6, Keys{key::ctrl_k}));
+    EXPECT_FALSE(run(high_school_screen, Keys{key::ctrl_k}));
     EXPECT_FALSE(row_delete_request);
     EXPECT_EQ(trimmed(app.hs_name), "SOMEWHERE");
     EXPECT_EQ(current_field()->help, 400);
