@@ -85,10 +85,10 @@ bool evidence_screen_complete() {
 
 bool college_row_complete(CollegeAttended& row) {
     if (!filled(row.name)) return true;
-    // Any degree counts: the degree table's descriptions are as short as two letters.
+    // Every degree description, "NONE" included, is four characters long.
     const bool cells =
         all_of({at_least(row.from_date, 4), at_least(row.to_date, 4), at_least(row.units, 1),
-                filled(row.term_system), filled(row.degree)});
+                filled(row.term_system), at_least(row.degree, 4)});
     if (!cells) return false;
     if (std::strcmp(row.degree, "NONE") == 0) return true;
     return at_least(row.degree_date, 4);
