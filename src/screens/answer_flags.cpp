@@ -1,0 +1,492 @@
+// The answer flags, record_answer, the skip table and skip_hook, the grid
+// before-hook and the deletion of a grid row.
+#include "screens/answer_flags.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "screens/frame.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+
+GuardedFlags<10001, 1> answers;
+GuardedFlags<grid_rows> row_filled;
+GuardedFlags<grid_rows> no_degree;
+std::int16_t current_row = 0;
+std::int16_t section_first_row = 0;
+std::int16_t section_last_row = 0;
+
+void reset_answer_flags() {
+    answers.clear();
+    row_filled.clear();
+    no_degree.clear();
+    current_row = 0;
+    section_first_row = 0;
+    section_last_row = 0;
+}
+
+namespace {
+
+std::string_view view_of(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+std::string_view cut_right(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' ||
+                          s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view cut_both(std::string_view s) {
+    s = cut_right(s);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+}
+
+bool is_blank(std::string_view s) { return cut_right(s).empty(); }
+
+// An answer matches a text when, its trailing blanks cut, it is empty or a
+// beginning of the text.
+bool matches(std::string_view answer, std::string_view d) {
+    answer = cut_right(answer);
+    return d.substr(0, answer.size()) == answer;
+}
+
+// A grade level is filled when it reads as a number other than 0, or is C or S.
+bool grade_level_filled(std::string_view level) {
+    std::string_view s = level;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    int value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    if (value != 0) return true;
+    std::string_view word = cut_both(level);
+    return word == "C" || word == "S";
+}
+
+// Categories whose flag is 1 unless the answer begins with N, n or a blank.
+constexpr HelpCategory yes_questions[] = {200, 203, 208, 223, 227, 231, 307};
+// Categories whose flag is 1 when the answer is blank.
+constexpr HelpCategory blank_questions[] = {14,  15,  16,  17,  215, 219, 235, 237, 239,
+                                            241, 243, 300, 301, 313, 505, 511, 517, 523};
+// Categories whose flag is 1 when the answer matches a text.
+struct MatchQuestion {
+    HelpCategory help;
+    const char* text;
+};
+constexpr MatchQuestion match_questions[] = {
+    {206, "U.S. CITIZEN"},
+    {209, "FIRST-TIME FRESHMAN"},
+    {212, "NOT INTERESTED IN A CREDENTIAL PROGRAM"},
+    {400, "LORVANE"},
+};
+
+template <std::size_t N>
+bool listed(const HelpCategory (&list)[N], HelpCategory h) {
+    for (HelpCategory c : list)
+        if (c == h) return true;
+    return false;
+}
+
+}  // namespace
+
+// --- Grid rows ---
+
+int grid_row_of_category(HelpCategory h) {
+    if (h >= 10000 && h <= 10044) return h - 10000;
+    if (h >= 8000 && h <= 8005) return h - 7955;
+    if (h >= 9000 && h <= 9011) return h - 8949;
+    return -1;
+}
+
+HelpCategory grid_key_category(int row) {
+    if (row >= 0 && row <= 44) return static_cast<HelpCategory>(row + 10000);
+    if (row >= 45 && row <= 50) return static_cast<HelpCategory>(row + 7955);
+    if (row >= 51 && row <= 62) return static_cast<HelpCategory>(row + 8949);
+    return 0;
+}
+
+HelpCategory grid_base_category(int row) {
+    if (row >= 0 && row <= 44) return 500;
+    if (row >= 45 && row <= 50) return 8000;
+    if (row >= 51 && row <= 56) return 9000;
+    if (row >= 57 && row <= 62) return 9006;
+    return 0;
+}
+
+HelpCategory grid_answer_category(int row) {
+    HelpCategory base = grid_base_category(row);
+    return base == 500 ? 10000 : base;
+}
+
+namespace {
+struct Section {
+    int first, last;
+};
+// English, mathematics, U.S. history and government, laboratory science, foreign
+// language, visual and performing arts, electives; then the other three grids.
+constexpr Section sections[] = {{0, 5},   {6, 12},  {13, 17}, {18, 23}, {24, 29},
+                                {30, 34}, {35, 44}, {45, 50}, {51, 56}, {57, 62}};
+}  // namespace
+
+void set_section_bounds(int row) {
+    for (const Section& s : sections) {
+        if (row >= s.first && row <= s.last) {
+            section_first_row = static_cast<std::int16_t>(s.first);
+            section_last_row = static_cast<std::int16_t>(s.last);
+            return;
+        }
+    }
+    section_first_row = -1;
+    section_last_row = -1;
+}
+
+// --- record_answer ---
+
+int record_answer(const char* text) {
+    application_changed = true;
+    FieldDef* f = current_field();
+    if (f == nullptr) return 0;
+    HelpCategory h = f->help;
+    std::string_view answer = view_of(text);
+
+    int row = grid_row_of_category(h);
+    if (row >= 0) {
+        bool filled = row <= 44 ? grade_level_filled(answer) : !is_blank(answer);
+        current_row = static_cast<std::int16_t>(row);
+        answers[grid_answer_category(row)] = filled ? 1 : 0;
+        row_filled[row] = filled ? 1 : 0;
+        return 0;
+    }
+    if (listed(yes_questions, h)) {
+        char first = answer.empty() ? ' ' : answer.front();
+        answers[h] = (first != 'N' && first != 'n' && first != ' ') ? 1 : 0;
+        return 0;
+    }
+    if (listed(blank_questions, h)) {
+        answers[h] = is_blank(answer) ? 1 : 0;
+        return 0;
+    }
+    for (const MatchQuestion& q : match_questions) {
+        if (q.help == h) {
+            answers[h] = matches(answer, q.text) ? 1 : 0;
+            return 0;
+        }
+    }
+    if (h == 806) {
+        // A blank degree counts as "NONE".
+        answers[h] = matches(answer, "NONE") ? 0 : 1;
+        return 0;
+    }
+    return 0;
+}
+
+// --- skip_hook ---
+
+namespace {
+
+// How a row of the skip table decides its controlling question and fill text.
+enum class SkipRule {
+    plain,
+    residence_state,    // 204: the flag that skips depends on answers[200]
+    residence_country,  // 205: runs on into the citizenship for a student born here
+    citizenship_place,  // 207: runs on into the prior residences for the same student
+    eop_college,        // 311, 312: the opportunity program or first-time freshmen
+};
+
+struct SkipRow {
+    HelpCategory first, last;  // the fields' categories
+    HelpCategory skipans;      // the controlling question
+    std::uint16_t skipon;      // the flag value for which the field does not apply
+    const char* fill;          // typed into the field, padded with blanks to fill_width
+    int fill_width;            // 0: no fill text, Enter passes the field over
+    SkipRule rule;
+};
+
+constexpr SkipRow skip_table[] = {
+    {201, 201, 200, 0, "", 6, SkipRule::plain},
+    {202, 202, 200, 0, "N/A", 15, SkipRule::plain},
+    {203, 203, 200, 1, "Y", 1, SkipRule::plain},
+    {204, 204, 203, 0, "N/A", 15, SkipRule::residence_state},
+    {205, 205, 203, 1, "N/A", 28, SkipRule::residence_country},
+    {207, 207, 206, 1, "N/A", 28, SkipRule::citizenship_place},
+    {209, 209, 208, 1, "FIRST-TIME FRESHMAN", 28, SkipRule::plain},
+    {213, 213, 212, 1, "NO CREDENTIAL SELECTED", 37, SkipRule::plain},
+    {216, 219, 215, 1, "", 0, SkipRule::plain},
+    {220, 222, 219, 1, "", 0, SkipRule::plain},
+    {224, 224, 223, 0, "", 2, SkipRule::plain},
+    {225, 225, 223, 0, "", 4, SkipRule::plain},
+    {226, 226, 223, 0, "", 10, SkipRule::plain},
+    {228, 228, 227, 0, "", 2, SkipRule::plain},
+    {229, 230, 227, 0, "", 4, SkipRule::plain},
+    {232, 232, 231, 0, "", 4, SkipRule::plain},
+    {233, 233, 231, 0, "", 2, SkipRule::plain},
+    {234, 234, 231, 0, "", 4, SkipRule::plain},
+    {236, 236, 235, 1, "", 4, SkipRule::plain},
+    {237, 237, 235, 1, "", 2, SkipRule::plain},
+    {238, 238, 237, 1, "", 4, SkipRule::plain},
+    {240, 241, 239, 1, "", 2, SkipRule::plain},
+    {242, 243, 241, 1, "", 2, SkipRule::plain},
+    {244, 244, 243, 1, "", 0, SkipRule::plain},
+    {301, 301, 300, 1, "", 0, SkipRule::plain},
+    {302, 302, 300, 1, "", 2, SkipRule::plain},
+    {303, 303, 301, 1, "", 0, SkipRule::plain},
+    {308, 310, 307, 0, "", 0, SkipRule::plain},
+    {311, 312, 307, 0, "", 0, SkipRule::eop_college},
+    {314, 315, 313, 1, "", 0, SkipRule::plain},
+    {501, 504, 10000, 0, "", 0, SkipRule::plain},
+    {506, 510, 505, 1, "", 0, SkipRule::plain},
+    {512, 516, 511, 1, "", 0, SkipRule::plain},
+    {518, 522, 517, 1, "", 0, SkipRule::plain},
+    {524, 528, 523, 1, "", 0, SkipRule::plain},
+    {801, 806, 8000, 0, "", 0, SkipRule::plain},
+    {8000, 8000, 8000, 0, "", 0, SkipRule::plain},
+    {807, 807, 806, 0, "", 0, SkipRule::plain},
+    {901, 905, 9000, 0, "", 0, SkipRule::plain},
+    {9000, 9000, 9000, 0, "", 0, SkipRule::plain},
+    {907, 911, 9006, 0, "", 0, SkipRule::plain},
+    {9006, 9006, 9006, 0, "", 0, SkipRule::plain},
+};
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string s(text.substr(0, width));
+    s.resize(width, ' ');
+    return s;
+}
+
+// The student has lived in the home state since birth: the present stay began on
+// the date of birth.
+bool stay_since_birth() {
+    return app.born_in_state[0] == 'Y' && text_of(app.stay_began) == text_of(app.birth_date);
+}
+
+struct SkipDecision {
+    HelpCategory skipans = 0;
+    std::uint16_t skipon = 0;
+    std::string fill;
+};
+
+SkipDecision skip_decision(HelpCategory h) {
+    SkipDecision d;
+    for (const SkipRow& r : skip_table) {
+        if (h < r.first || h > r.last) continue;
+        d.skipans = r.skipans;
+        d.skipon = r.skipon;
+        d.fill = padded(r.fill, static_cast<std::size_t>(r.fill_width));
+        switch (r.rule) {
+            case SkipRule::plain:
+                break;
+            case SkipRule::residence_state:
+                d.skipon = answers[200] == 0 ? 0 : 1;
+                break;
+            case SkipRule::residence_country:
+                if (stay_since_birth()) d.fill += padded("U.S. CITIZEN", 19);
+                break;
+            case SkipRule::citizenship_place:
+                if (stay_since_birth()) d.fill = padded("N/A", 32);
+                break;
+            case SkipRule::eop_college:
+                if (answers[307] != 0) {
+                    d.skipans = 209;
+                    d.skipon = 1;
+                }
+                break;
+        }
+        return d;
+    }
+    return d;  // not listed: answers[0] is always 0, so the field is passed over
+}
+
+}  // namespace
+
+void skip_hook() {
+    FieldDef* f = current_field();
+    if (f == nullptr) return;
+    SkipDecision d = skip_decision(f->help);
+    if (answers[d.skipans] != d.skipon) {
+        show_help_line();
+        return;
+    }
+    if (cursor_up != 0) {
+        // Arrived moving backwards: the movement goes on past this field.
+        push_key(cursor_up == 4 ? key::ctrl_home : key::up);
+        cursor_up = 0;
+        return;
+    }
+    if (d.fill.empty())
+        push_key(key::enter);
+    else
+        push_keys(d.fill);
+}
+
+// --- The grid before-hook ---
+
+void grid_row_hook() {
+    FieldDef* f = current_field();
+    if (f == nullptr) return;
+    const HelpCategory own = f->help;
+    const int row = grid_row_of_category(own);
+    if (row < 0) {
+        show_help_line();
+        return;
+    }
+    current_row = static_cast<std::int16_t>(row);
+    f->help = grid_base_category(row);
+    set_section_bounds(row);
+    if (row == section_last_row && row_filled[row] == 0) answers[grid_answer_category(row)] = 0;
+    if (row == section_first_row || row_filled[row - 1] == 1)
+        show_help_line();
+    else
+        skip_hook();
+    f->help = grid_key_category(current_row);
+}
+
+// --- Row deletion ---
+
+namespace {
+
+template <std::size_t N>
+void set_blanks(char (&buf)[N], std::size_t n) {
+    set_text(buf, std::string(n < N ? n : N - 1, ' '));
+}
+
+template <std::size_t N>
+void copy_member(char (&dst)[N], const char (&src)[N]) {
+    set_text(dst, text_of(src));
+}
+
+void move_prep_row(int to, int from) {
+    PrepCourse& d = app.prep_courses[to];
+    const PrepCourse& s = app.prep_courses[from];
+    copy_member(d.level, s.level);
+    copy_member(d.title, s.title);
+    copy_member(d.sem1_grade, s.sem1_grade);
+    copy_member(d.sem2_grade, s.sem2_grade);
+    copy_member(d.honors, s.honors);
+}
+
+void blank_prep_row(int i) {
+    PrepCourse& r = app.prep_courses[i];
+    set_blanks(r.level, 2);
+    set_blanks(r.title, 25);
+    set_blanks(r.sem1_grade, 1);
+    set_blanks(r.sem2_grade, 1);
+    set_blanks(r.honors, 1);
+}
+
+// The confirmation of a home-state college belongs to the name, so it moves with it.
+void move_college_row(int to, int from) {
+    CollegeAttended& d = app.colleges[to];
+    const CollegeAttended& s = app.colleges[from];
+    copy_member(d.institution_checked, s.institution_checked);
+    copy_member(d.reserved, s.reserved);
+    copy_member(d.name, s.name);
+    copy_member(d.from_date, s.from_date);
+    copy_member(d.to_date, s.to_date);
+    copy_member(d.units, s.units);
+    copy_member(d.term_system, s.term_system);
+    copy_member(d.degree, s.degree);
+    copy_member(d.degree_date, s.degree_date);
+    d.institution_confirmed = s.institution_confirmed;
+}
+
+void blank_college_row(int i) {
+    CollegeAttended& r = app.colleges[i];
+    set_blanks(r.institution_checked, 1);
+    set_blanks(r.reserved, 5);
+    set_blanks(r.name, 30);
+    set_blanks(r.from_date, 5);
+    set_blanks(r.to_date, 5);
+    set_blanks(r.units, 3);
+    set_blanks(r.term_system, 1);
+    set_blanks(r.degree, 4);
+    set_blanks(r.degree_date, 5);
+    r.institution_confirmed = 0;
+}
+
+CollegeCourse& course_row(int grid_row) {
+    return grid_row <= 56 ? app.current_courses[grid_row - 51] : app.planned_courses[grid_row - 57];
+}
+
+void move_course_row(int to, int from) {
+    CollegeCourse& d = course_row(to);
+    const CollegeCourse& s = course_row(from);
+    copy_member(d.institution_checked, s.institution_checked);
+    copy_member(d.reserved, s.reserved);
+    copy_member(d.college, s.college);
+    copy_member(d.term, s.term);
+    copy_member(d.year, s.year);
+    copy_member(d.title, s.title);
+    copy_member(d.units, s.units);
+    d.institution_confirmed = s.institution_confirmed;
+}
+
+void blank_course_row(int i) {
+    CollegeCourse& r = course_row(i);
+    set_blanks(r.institution_checked, 1);
+    set_blanks(r.reserved, 5);
+    set_blanks(r.college, 24);
+    set_blanks(r.term, 6);
+    set_blanks(r.year, 4);
+    set_blanks(r.title, 25);
+    set_blanks(r.units, 3);
+    r.institution_confirmed = 0;
+}
+
+// What each grid screen deletes: the categories of its fields and its grid rows.
+struct GridScreen {
+    int screen;
+    HelpCategory column_first, column_last;  // the columns' categories
+    HelpCategory key_first, key_last;        // the key fields' categories
+    int first_row, last_row;                 // the grid rows the screen shows
+};
+constexpr GridScreen grid_screens[] = {
+    {6, 500, 504, 10000, 10064, 0, 5},     {7, 500, 504, 10000, 10064, 6, 17},
+    {8, 500, 504, 10000, 10064, 18, 29},   {9, 500, 504, 10000, 10064, 30, 44},
+    {11, 800, 809, 8000, 8006, 45, 50},    {12, 900, 911, 9000, 9011, 51, 62},
+};
+
+}  // namespace
+
+void delete_grid_row(int screen) {
+    const HelpCategory c = row_delete_category;
+    row_delete_request = 0;
+    const GridScreen* g = nullptr;
+    for (const GridScreen& s : grid_screens)
+        if (s.screen == screen) g = &s;
+    if (g == nullptr) return;
+    if (!((c >= g->column_first && c <= g->column_last) || (c >= g->key_first && c <= g->key_last)))
+        return;
+    const int row = current_row;
+    // A row left over from another screen is never deleted here.
+    if (row < g->first_row || row > g->last_row) return;
+    set_section_bounds(row);
+    const int last = section_last_row;
+
+    // The flags of a row follow the row, so that they keep describing its answers.
+    for (int i = row; i < last; ++i) {
+        if (row <= 44)
+            move_prep_row(i, i + 1);
+        else if (row <= 50)
+            move_college_row(i - 45, i + 1 - 45);
+        else
+            move_course_row(i, i + 1);
+        row_filled[i] = row_filled[i + 1];
+        no_degree[i] = no_degree[i + 1];
+        app.institution_not_listed[i] = app.institution_not_listed[i + 1];
+    }
+    if (row <= 44)
+        blank_prep_row(last);
+    else if (row <= 50)
+        blank_college_row(last - 45);
+    else
+        blank_course_row(last);
+    row_filled[last] = 0;
+    no_degree[last] = 0;
+    app.institution_not_listed[last] = 0;
+}

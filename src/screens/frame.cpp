@@ -1,0 +1,125 @@
+// The screen frame, its run loop and the screens' key filter.
+#include "screens/frame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "forms/field_engine.h"
+#include "forms/keyboard.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "shell/completeness.h"
+#include "shell/run_state.h"
+#include "shell/seams.h"
+
+std::int16_t cursor_up = 0;
+bool cursor_left = false;
+bool list_key = false;
+bool application_changed = false;
+char last_institution[31] = {};
+
+namespace {
+// The handle of the window screen 13 left open when it ended forward, 0 when none.
+std::uint16_t screen13_window = 0;
+}  // namespace
+
+void reset_frame() {
+    cursor_up = 0;
+    cursor_left = false;
+    list_key = false;
+    application_changed = false;
+    std::memset(last_institution, 0, sizeof last_institution);
+    screen13_window = 0;
+}
+
+KeyCode screen_key_filter(int* done) {
+    const KeyCode k = get_key();
+    cursor_up = 0;
+    list_key = false;
+    last_key = 0;
+    switch (k) {
+        case key::esc:
+            *done = 1;
+            return key::menu;
+        case key::f2:
+            list_key = true;
+            return k;
+        case key::up:
+            cursor_up = 1;
+            return k;
+        case key::pgup:
+        case key::pgdn:
+            *done = 1;
+            return k;
+        case key::left:
+            cursor_left = true;
+            return k;
+        case key::down:
+            return key::enter;
+        case key::ctrl_home:
+            last_key = key::ctrl_home;
+            return k;
+        default:
+            return k;
+    }
+}
+
+namespace {
+
+bool is_grid_screen(int n) { return (n >= 6 && n <= 9) || n == 11 || n == 12; }
+
+void draw_frame(int n) {
+    print_at(0, 1, 31,
+             "Press ENTER after input / F1 for help / ESC for menu / DEL to erase characters");
+    print_centered(1, 31,
+                   n == 13 ? "Press PgUp for previous screen / PgDn to end app."
+                           : "Press PgUp for previous screen / PgDn for next screen");
+    draw_hline(2, 0, 80, 1, 31);
+    char label[16];
+    std::snprintf(label, sizeof label, " SCREEN %d ", n);
+    print_at(2, 64, 31, label);
+    draw_hline(23, 0, 80, 1, 31);
+}
+
+// The window screen 13 left open on its last forward end is closed before the
+// screen opens a new one, so that passes over screen 13 do not pile up windows.
+void close_left_open_window() {
+    if (screen13_window == 0) return;
+    WindowInfo info{};
+    if (active_window(info) && info.handle == screen13_window) close_window();
+    screen13_window = 0;
+}
+
+}  // namespace
+
+void run_screen(int n, ScreenDraw draw) {
+    if (n == 13) close_left_open_window();
+    const std::uint16_t window = open_window(0, 0, 25, 79, border_none, 27, 27);
+    for (;;) {
+        form_begin(112, 15);
+        draw_frame(n);
+        if (draw != nullptr) draw();
+        form_key_filter(screen_key_filter, &last_key);
+        form_read();
+
+        if (last_key == key::menu && row_delete_request && is_grid_screen(n)) {
+            delete_grid_row(n);
+            row_delete_request = 0;
+            continue;
+        }
+        if (last_key == key::menu && main_menu() == 0) continue;
+
+        if (n == 13) {
+            if (last_key == key::pgup) break;
+            if (last_key == key::pgdn || screen_complete(13)) {
+                screen13_window = window;
+                return;  // the window stays open: the save runs on it
+            }
+            mandatory_fields_notice();
+            continue;
+        }
+        if (last_key == key::menu || last_key == key::pgup || screen_complete(n)) break;
+        mandatory_fields_notice();
+    }
+    close_window();
+}

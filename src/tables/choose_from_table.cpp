@@ -1,0 +1,371 @@
+// choose_from_table: the category table, the explanation windows beside the pick
+// list, the free-entry row and the not-listed flags it sets and clears.
+#include "tables/choose_from_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "forms/help.h"
+#include "forms/keyboard.h"
+#include "forms/pick_list.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "tables/tables.h"
+
+char pick_scratch[31] = {};
+CodeTable* campus_term_table = nullptr;
+CodeTable* campus_trm_table = nullptr;
+CodeTable hs_results(hs_results_capacity);
+
+void reset_choose_from_table() {
+    std::memset(pick_scratch, 0, sizeof pick_scratch);
+    campus_term_table = nullptr;
+    campus_trm_table = nullptr;
+    clear_code_table(hs_results, hs_results_capacity);
+}
+
+namespace {
+
+// Helpers that name a table or an answer buffer for the category table.
+#define PICK_TABLE(expr) []() -> CodeTable* { return expr; }
+#define PICK_ANSWER(member) \
+    []() -> char* { return member; }, sizeof(member)
+
+CodeTable* income_table() {
+    return app.dependent_student[0] == 'Y' ? &incomed_table : &incomei_table;
+}
+
+const PickCategory pick_categories[] = {
+    {1, PICK_TABLE(&campus_table), PICK_ANSWER(app.campus), 40, 15},
+    {2, PICK_TABLE(&altcamp_table), PICK_ANSWER(app.alt_campus), 40, 15},
+    {4, PICK_TABLE(campus_term_table), PICK_ANSWER(app.term), 23, 8},
+    {106, PICK_TABLE(&ethnic_table), PICK_ANSWER(app.ethnicity), 38, 15},
+    {202, PICK_TABLE(&county_table), PICK_ANSWER(app.county), 15, 15},
+    {204, PICK_TABLE(&state_table), PICK_ANSWER(app.residence_state), 15, 15},
+    {205, PICK_TABLE(&country_table), PICK_ANSWER(app.residence_country), 28, 15},
+    {206, PICK_TABLE(&citizen_table), PICK_ANSWER(app.citizenship), 17, 15},
+    {207, PICK_TABLE(&country_table), PICK_ANSWER(app.citizenship_country), 28, 15},
+    {209, PICK_TABLE(&stulevel_table), PICK_ANSWER(app.student_level), 28, 15},
+    {210, PICK_TABLE(&majors_table), PICK_ANSWER(app.major), 45, 15},
+    {211, PICK_TABLE(&majors_table), PICK_ANSWER(app.alt_major), 45, 15},
+    {212, PICK_TABLE(&cred_table), PICK_ANSWER(app.credential_interest), 40, 15},
+    {213, PICK_TABLE(&cred_cd_table), PICK_ANSWER(app.credential), 37, 15},
+    {300, PICK_TABLE(campus_trm_table), PICK_ANSWER(app.prev_app_term), 6, 8},
+    {301, PICK_TABLE(campus_trm_table), PICK_ANSWER(app.last_term_attended), 6, 8},
+    {311, PICK_TABLE(&eop_ovk_table), PICK_ANSWER(app.eop_prev_campus), 30, 15},
+    {312, PICK_TABLE(&eop_cc_table), PICK_ANSWER(app.eops_prev_college), 30, 15},
+    {314, income_table, PICK_ANSWER(app.income), 20, 15},
+    {316, PICK_TABLE(&parents_table), PICK_ANSWER(app.mother_education), 17, 15},
+    {317, PICK_TABLE(&parents_table), PICK_ANSWER(app.father_education), 17, 15},
+    {400, PICK_TABLE(&state_table), PICK_ANSWER(app.hs_state), 17, 15},
+    {401, PICK_TABLE(&city_table), PICK_ANSWER(app.hs_city), 20, 15},
+    {402, PICK_TABLE(&hs_results), PICK_ANSWER(app.hs_name), 30, 15},
+    {505, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 25, 15},
+    {511, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 25, 15},
+    {517, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 25, 15},
+    {523, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 25, 15},
+    {506, PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), 6, 8},
+    {512, PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), 6, 8},
+    {518, PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), 6, 8},
+    {524, PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), 6, 8},
+    {902, PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), 6, 8},
+    {908, PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), 6, 8},
+    {806, PICK_TABLE(&sdegree_table), PICK_ANSWER(pick_scratch), 4, 9},
+    {8000, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 30, 15},
+    {9000, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 25, 15},
+    {9006, PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), 25, 15},
+};
+
+#undef PICK_TABLE
+#undef PICK_ANSWER
+
+// The categories whose free-entry row asks for a name: the word of the question
+// and the number of positions of the entry field.
+struct FreeEntry {
+    HelpCategory category;
+    const char* word;
+    int positions;
+};
+constexpr FreeEntry free_entries[] = {
+    {204, "state", 15},   {400, "country", 17}, {401, "city", 20},     {402, "high school", 30},
+    {312, "college", 30}, {8000, "college", 30}, {9000, "college", 25}, {9006, "college", 25},
+};
+
+const FreeEntry* free_entry_for(HelpCategory c) {
+    for (const FreeEntry& e : free_entries)
+        if (e.category == c) return &e;
+    return nullptr;
+}
+
+bool is_grid_group(HelpCategory c) { return c == 8000 || c == 9000 || c == 9006; }
+
+// The not-listed flag the free-entry row of a category sets (nullptr: none).
+std::uint16_t* not_listed_flag(HelpCategory c) {
+    switch (c) {
+        case 204:
+            return &app.residence_state_not_listed;
+        case 400:
+            return &app.hs_state_not_listed;
+        case 401:
+            return &app.hs_city_not_listed;
+        case 402:
+            return &app.hs_name_not_listed;
+        case 312:
+            return &app.eops_college_not_listed;
+        case 8000:
+        case 9000:
+        case 9006:
+            if (current_row >= 45 && current_row < grid_rows)
+                return &app.institution_not_listed[current_row];
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// A listed row was taken: the flags of the category, and of the answers that
+// depend on it, go back to 0 (a state chosen from the list makes the city and the
+// school ones to be chosen again).
+void clear_not_listed_flags(HelpCategory c) {
+    switch (c) {
+        case 400:
+            app.hs_state_not_listed = 0;
+            [[fallthrough]];
+        case 401:
+            app.hs_city_not_listed = 0;
+            [[fallthrough]];
+        case 402:
+            app.hs_name_not_listed = 0;
+            break;
+        default:
+            if (std::uint16_t* flag = not_listed_flag(c)) *flag = 0;
+            break;
+    }
+}
+
+// Writes text into a buffer of `size` bytes, cut or blank padded to width
+// characters (never past the buffer).
+void fit_into(char* buffer, std::size_t size, std::string_view text, std::size_t width) {
+    if (buffer == nullptr || size == 0) return;
+    if (width > size - 1) width = size - 1;
+    std::string s(text.substr(0, width));
+    s.resize(width, ' ');
+    std::memcpy(buffer, s.data(), width);
+    buffer[width] = 0;
+}
+
+std::string_view view_of(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+std::string_view cut_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The windows beside the list. Returns how many were opened.
+int open_explanation_windows(HelpCategory c) {
+    int opened = 0;
+    auto open = [&](int top, int left, int bottom, int right, int border) {
+        if (open_window(top, left, bottom, right, border, 47, 47) == 0) return false;
+        ++opened;
+        add_shadow();
+        return true;
+    };
+    const bool majors = c == 210 || c == 211;
+    if (majors) {
+        if (open(18, 15, 21, 60, border_double)) {
+            print_centered(0, 47, "The above majors are offered by");
+            print_centered(1, 47, cut_right(text_of(app.campus)));
+        }
+        if (open(3, 3, 10, 24, border_none)) {
+            print_text(
+                "  Use the arrow keys\n"
+                "  to move selection\n"
+                "  bar, <ENTER> to\n"
+                "  choose selection.\n"
+                "  PgDn/PgUp to see\n"
+                "  next/prev Page.\n"
+                "  First letter of\n"
+                "  choice selects it.");
+        }
+        return opened;
+    }
+    const bool free_entry_box = c == 312 || c == 400 || c == 401 || c == 402 || is_grid_group(c);
+    if (free_entry_box && open(12, 1, 16, 32, border_none)) {
+        print_text(
+            "  If the selection you want\n"
+            "  is not in this list, hit\n"
+            "  '?' followed by <ENTER>\n"
+            "  and you will be asked to\n"
+            "  enter your choice.");
+    }
+    if (open(3, 1, 9, 31, border_none)) {
+        print_text(
+            "  Use the arrow keys to move\n"
+            "  selection bar, <ENTER> to\n"
+            "  choose selection.\n"
+            "  PgDn/PgUp to see next/prev\n"
+            "  Page.\n"
+            "  Press first letter of choice\n"
+            "  for faster access.");
+    }
+    return opened;
+}
+
+// The small window in which a name the table lacks is typed into the answer.
+void free_entry_form(const FreeEntry& e, char* answer) {
+    if (open_window(9, 20, 15, 60, border_double, 47, 47) == 0) return;
+    add_shadow();
+    char question[48];
+    std::snprintf(question, sizeof question, "Please enter the %s name", e.word);
+    print_at(1, 2, 47, question);
+    const std::string mask(static_cast<std::size_t>(e.positions), '?');
+    form_begin(112, 15);
+    form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78);
+    form_read();
+    close_window();
+}
+
+// The institution mark of a grid row: the row's college went through the list.
+void mark_institution_checked(int row) {
+    char* mark = nullptr;
+    if (row >= 45 && row <= 50)
+        mark = app.colleges[row - 45].institution_checked;
+    else if (row >= 51 && row <= 56)
+        mark = app.current_courses[row - 51].institution_checked;
+    else if (row >= 57 && row <= 62)
+        mark = app.planned_courses[row - 57].institution_checked;
+    if (mark != nullptr) {
+        mark[0] = 'Y';
+        mark[1] = 0;
+    }
+}
+
+// Writes the answer into the text being validated and the field's edit buffer, as
+// far as the field is wide.
+void copy_to_field_text(FieldDef* f, char* text, std::string_view answer) {
+    const std::string a(answer);
+    if (text != nullptr) fit_into(text, std::size_t{f->width} + 1, a, f->width);
+    if (f->edit_buffer != nullptr && f->edit_buffer != text)
+        fit_into(f->edit_buffer, std::size_t{f->width} + 1, a, f->width);
+}
+
+}  // namespace
+
+const PickCategory* find_pick_category(HelpCategory c) {
+    for (const PickCategory& p : pick_categories)
+        if (p.category == c) return &p;
+    return nullptr;
+}
+
+void copy_to_user_buffer(FieldDef* f, std::string_view text) {
+    if (f == nullptr || f->user_buffer == nullptr) return;
+    const std::string t(text);  // text may be the user buffer itself
+    fit_into(f->user_buffer, std::size_t{f->width} + 1, t, f->width);
+}
+
+int choose_from_table(char* text) {
+    FieldDef* f = current_field();
+    if (f == nullptr || text == nullptr) return 0;
+
+    // The college cells of the grid rows share one category per grid.
+    const HelpCategory own = f->help;
+    HelpCategory c = own;
+    if (own >= 8000 && own <= 8005) {
+        current_row = static_cast<std::int16_t>(own - 7955);
+        c = 8000;
+    } else if (own >= 9000 && own <= 9005) {
+        current_row = static_cast<std::int16_t>(own - 8949);
+        c = 9000;
+    } else if (own >= 9006 && own <= 9011) {
+        current_row = static_cast<std::int16_t>(own - 8949);
+        c = 9006;
+    }
+    const PickCategory* pc = find_pick_category(c);
+    if (pc == nullptr) return 0;  // no table serves the field: the text stands
+    const bool grid = is_grid_group(c);
+    f->help = c;
+
+    // Leaving the screen or moving backwards lets the field pass; the grid rows'
+    // colleges are examined even then.
+    if (!grid && (cursor_up != 0 || last_key == key::menu || last_key == key::pgup ||
+                  last_key == key::pgdn)) {
+        f->help = own;
+        return 0;
+    }
+
+    static CodeTable no_rows(1);  // stands for a table not chosen yet
+    CodeTable* table_ptr = pc->table();
+    CodeTable& table = table_ptr != nullptr ? *table_ptr : no_rows;
+    char* answer = pc->answer();
+    const std::size_t width = static_cast<std::size_t>(pc->width);
+    const std::size_t field_width = std::min<std::size_t>(width, f->width);
+
+    bool show = count_char(view_of(text), '?') > 0;
+    if (!show) {
+        show = (c == 9000 || c == 9006) ? not_in_table_prefix(text, table, width)
+                                        : not_in_table(text, table);
+    }
+
+    int result = 0;
+    if (!show) {
+        // The typed text stands.
+        fit_into(text, field_width + 1, view_of(text), field_width);
+        fit_into(answer, pc->answer_size, view_of(text), std::min(width, std::strlen(text)));
+        copy_to_user_buffer(f, view_of(text));
+    } else {
+        set_help_category(81);
+        const int windows = open_explanation_windows(c);
+
+        std::vector<const char*> items;
+        for (std::size_t i = 0; i < table.capacity && table.row(i) != nullptr; ++i)
+            items.push_back(table.row(i));
+        const int rows = static_cast<int>(items.size());
+        items.push_back(nullptr);
+        const int left = (c == 210 || c == 211) ? 29 : 35;
+        const int chosen = pick_list(3, left, pc->bottom, -1, border_single, 0x4F, 0x4B, 0x71,
+                                     items.data(), 0, add_shadow);
+
+        if (chosen >= 0 && chosen < rows) {
+            fit_into(answer, pc->answer_size, items[static_cast<std::size_t>(chosen)],
+                     pc->answer_size - 1);
+        } else {
+            // Left without a choice: the field is blanked when the cursor returns to it.
+            fit_into(answer, pc->answer_size, "", width);
+            push_key(key::ctrl_u);
+            result = 1;
+        }
+
+        if (answer[0] == '?') {
+            if (const FreeEntry* e = free_entry_for(c)) {
+                if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
+                free_entry_form(*e, answer);
+            } else {
+                console_putc('\a');
+                fit_into(answer, pc->answer_size, "", width);
+                push_key(key::ctrl_u);
+                result = 1;
+            }
+        } else {
+            clear_not_listed_flags(c);
+        }
+
+        fit_into(answer, pc->answer_size, view_of(answer), width);
+        for (int i = 0; i < windows; ++i) close_window();
+        copy_to_user_buffer(f, view_of(answer));
+        copy_to_field_text(f, text, view_of(answer));
+    }
+
+    f->help = own;
+    if (grid) mark_institution_checked(current_row);
+    if (show) restore_help_category();
+    return result;
+}

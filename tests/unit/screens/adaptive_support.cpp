@@ -1,0 +1,95 @@
+// A clean run for the adaptive machinery's tests, and a field made current.
+#include "adaptive_support.h"
+
+#include "forms/field_engine.h"
+#include "forms/keyboard.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "tables/choose_from_table.h"
+#include "tables/tables.h"
+
+namespace {
+Screen snapshot_screen;
+}
+
+void reset_adaptive() {
+    reset_forms();
+    reset_field_engine();
+    reset_application_record();
+    reset_answer_flags();
+    reset_frame();
+    reset_choose_from_table();
+    reset_run_state();
+    for (const TableFile& t : startup_table_files()) clear_code_table(*t.table, t.table->capacity);
+    clear_code_table(majors_table, majors_table.capacity);
+    clear_code_table(altcamp_table, altcamp_table.capacity);
+    snapshot_screen = Screen{};
+}
+
+namespace {
+
+// A key no keyboard produces: it marks the end of what a body queued.
+constexpr KeyCode end_of_queue = 0xFFFE;
+
+std::function<void()> field_body;
+std::vector<KeyCode> queued;
+
+void run_body_and_collect() {
+    field_body();
+    for (;;) {
+        KeyCode k = get_key();
+        if (k == end_of_queue) break;
+        queued.push_back(k);
+    }
+}
+
+}  // namespace
+
+std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char* mask,
+                                    const std::function<void()>& body, std::vector<KeyCode> keys) {
+    keys.push_back(end_of_queue);
+    keys.push_back(key::esc);  // cancels the form
+    install_keys(std::move(keys));
+    field_body = body;
+    queued.clear();
+    open_window(0, 0, 24, 79, border_none, 7, 7);
+    form_begin(112, 15);
+    form_field(5, 5, buffer, mask, 0, 1, nullptr, help);
+    field_hooks(run_body_and_collect, nullptr);
+    form_read();
+    close_window();
+    field_body = nullptr;
+    return queued;
+}
+
+namespace {
+void take_snapshot() { snapshot_screen = screen(); }
+}  // namespace
+
+void snapshot_on_key() { set_hot_key(snapshot_key, take_snapshot, 0); }
+
+const Screen& snapshot() { return snapshot_screen; }
+
+std::string snapshot_text(int row, int col, int length) {
+    std::string out;
+    for (int c = col; c < col + length; ++c)
+        out += static_cast<char>(snapshot_screen.get(row, c).ch);
+    return out;
+}
+
+std::vector<KeyCode> keys_of(std::string_view text) {
+    std::vector<KeyCode> keys;
+    for (char c : text) keys.push_back(key_for_char(static_cast<std::uint8_t>(c)));
+    return keys;
+}
+
+std::string fixture_path(const char* name) {
+    return std::string(VANTOLY_FIXTURES) + "/adaptive/" + name;
+}
+
+void load_fixture_table(CodeTable& table, const char* name) {
+    load_code_table(table, fixture_path(name).c_str());
+}

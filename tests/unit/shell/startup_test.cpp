@@ -1,0 +1,213 @@
+// Start-up: the banner, the diskette mark (and the run that ends when it cannot be
+// written), the tables with an error box for each missing file, the hot keys.
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../test_support.h"
+#include "forms/keyboard.h"
+#include "forms/windows.h"
+#include "platform/dos.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "tables/tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string banner = "OVK Electronic Application\nVersion: 2.00\n";
+
+void clear_all_tables() {
+    for (const auto& t : startup_table_files()) clear_code_table(*t.table, t.table->capacity);
+}
+
+std::string read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each test runs in a folder of its own, which is the current drive's folder.
+class StartUpTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        reset_run_state();
+        reset_application_record();
+        clear_all_tables();
+        old_cwd_ = fs::current_path();
+        char dir[] = "/tmp/vantoly_startup_XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        dir_ = dir;
+        fs::current_path(dir_);
+        set_current_drive(drive_a);
+    }
+    void TearDown() override {
+        fs::current_path(old_cwd_);
+        fs::remove_all(dir_);
+        set_current_drive(drive_a);
+        clear_all_tables();
+        reset_run_state();
+        FormsTest::TearDown();
+    }
+    // Every table file, each with one row naming its file.
+    void write_tables() {
+        for (const auto& t : startup_table_files())
+            std::ofstream(dir_ / t.file_name) << "01:ROW OF " << t.file_name << "\n";
+    }
+    // Runs start-up and returns what it wrote on the console.
+    std::string run_start_up(bool& result) {
+        testing::internal::CaptureStdout();
+        try {
+            result = start_up();
+        } catch (...) {
+            testing::internal::GetCapturedStdout();
+            throw;
+        }
+        return testing::internal::GetCapturedStdout();
+    }
+    fs::path dir_;
+    fs::path old_cwd_;
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, FromDriveAWritesTheMarkAndLoadsEveryTable) {
+    write_tables();
+    bool ok = false;
+    EXPECT_EQ(run_start_up(ok), banner);
+    ASSERT_TRUE(ok);
+    std::string mark = read_bytes(dir_ / "DISKETTE.MRK");
+    ASSERT_EQ(mark.size(), 2u);
+    const unsigned value = static_cast<unsigned char>(mark[0]) |
+                           static_cast<unsigned>(static_cast<unsigned char>(mark[1])) << 8;
+    EXPECT_LT(value, 100u);
+    EXPECT_EQ(value, diskette_mark);
+    EXPECT_EQ(program_drive, drive_a);
+    for (const auto& t : startup_table_files()) {
+        ASSERT_EQ(t.table->rows(), 1u) << t.file_name;
+        EXPECT_EQ(std::string(t.table->row(0)), std::string("ROW OF ") + t.file_name);
+    }
+    // The "Initializing.." window is gone, the screen is clear and the cursor shown.
+    EXPECT_FALSE(window_open());
+    EXPECT_EQ(screen_text(11, 0, 80), std::string(80, ' '));
+    EXPECT_NE(screen().cursor_shape, CursorShape::hidden);
+    // Nothing but the mark was written beside the tables.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+              static_cast<long>(startup_table_files().size()) + 1);
+}
+
+TEST_F(StartUpTest, ReplacesAnOldMark) {
+    write_tables();
+    std::ofstream(dir_ / "DISKETTE.MRK") << "an old, longer mark";
+    bool ok = false;
+    run_start_up(ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(read_bytes(dir_ / "DISKETTE.MRK").size(), 2u);
+}
+
+TEST_F(StartUpTest, FromDriveBRemembersDriveB) {
+    write_tables();
+    set_current_drive(drive_b);
+    bool ok = false;
+    run_start_up(ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(fs::exists(dir_ / "DISKETTE.MRK"));
+    EXPECT_EQ(program_drive, drive_b);
+}
+
+TEST_F(StartUpTest, FromTheHardDiskWritesNoMark) {
+    write_tables();
+    set_current_drive(drive_c);
+    bool ok = false;
+    run_start_up(ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(fs::exists(dir_ / "DISKETTE.MRK"));
+    EXPECT_EQ(program_drive, 0);
+    EXPECT_EQ(diskette_mark, 0);
+}
+
+TEST_F(StartUpTest, AMarkThatCannotBeWrittenEndsStartUpBeforeAnythingElse) {
+    write_tables();
+    fs::create_directory(dir_ / "DISKETTE.MRK");  // creating the file fails, even for root
+    bool ok = true;
+    EXPECT_EQ(run_start_up(ok), banner +
+                                    "\a\n\nError:\n\n   Cannot write to the floppy drive!\n"
+                                    "     (it may be write protected)\n");
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(fs::is_directory(dir_ / "DISKETTE.MRK"));
+    EXPECT_FALSE(window_open());
+    EXPECT_TRUE(screen().cells == Screen{}.cells);
+    EXPECT_EQ(campus_table.rows(), 0u);
+    auto& keys = install_keys({key::f2});
+    EXPECT_EQ(get_key(), key::f2);  // not bound
+    EXPECT_EQ(keys.bells(), 0);
+    EXPECT_EQ(program_drive, 0);
+    // No half-written mark is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+              static_cast<long>(startup_table_files().size()) + 1);
+}
+
+TEST_F(StartUpTest, EachMissingTableShowsItsErrorBoxOnceAndStartUpGoesOn) {
+    write_tables();
+    fs::remove(dir_ / "CITY.TXT");
+    fs::remove(dir_ / "SDEGREE.TXT");
+    bool ok = false;
+
+    // The first box names CITY.TXT, over the "Initializing.." window.
+    install_keys({});
+    EXPECT_THROW(run_start_up(ok), InputEnded);
+    EXPECT_EQ(screen_text(12, 25, 33), "            CITY.TXT             ");
+    EXPECT_EQ(screen().get(9, 21).ch, 0xDA);
+    EXPECT_EQ(screen().get(9, 21).attr, 47);
+    EXPECT_EQ(county_table.rows(), 1u);  // the tables before it are loaded
+    EXPECT_EQ(state_table.rows(), 0u);
+
+    // One key later the box names SDEGREE.TXT.
+    reset_forms();
+    clear_all_tables();
+    install_keys({key::enter});
+    EXPECT_THROW(run_start_up(ok), InputEnded);
+    EXPECT_EQ(screen_text(12, 25, 33), "           SDEGREE.TXT           ");
+    EXPECT_EQ(cc_table.rows(), 1u);
+
+    // With a key for each box, start-up ends with every table that exists loaded.
+    reset_forms();
+    clear_all_tables();
+    auto& keys = install_keys({key::enter, key::enter});
+    run_start_up(ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(keys.keys_left(), 0u);
+    EXPECT_EQ(keys.bells(), 2);
+    EXPECT_EQ(city_table.rows(), 0u);
+    EXPECT_EQ(sdegree_table.rows(), 0u);
+    EXPECT_EQ(state_table.rows(), 1u);
+    EXPECT_FALSE(window_open());
+}
+
+TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
+    write_tables();
+    bool ok = false;
+    run_start_up(ok);
+    ASSERT_TRUE(ok);
+
+    // F2 types '?' (as the character alone) and Enter; F1 goes to the help viewer.
+    install_keys({key::f2, key::f1, 'a'});
+    EXPECT_EQ(get_key(), 0x003F);
+    EXPECT_EQ(get_key(), key::enter);
+    EXPECT_EQ(get_key(), 'a');
+
+    // Ctrl-K outside any form: the request with category 0, and Esc to end the form.
+    install_keys({key::ctrl_k});
+    EXPECT_EQ(get_key(), key::esc);
+    EXPECT_TRUE(row_delete_request);
+    EXPECT_EQ(row_delete_category, 0);
+}
