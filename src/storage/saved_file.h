@@ -1,0 +1,58 @@
+// The saved application "saved": every answer buffer and not-listed flag of the
+// application record in one fixed-layout record of 4691 bytes, written and read
+// field by field at its offsets.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "storage/application_record.h"
+
+constexpr std::size_t saved_application_size = 4691;
+constexpr const char* saved_file_name = "saved";
+
+// The bytes of the saved file, exactly as they are on the diskette.
+using SavedApplication = std::array<char, saved_application_size>;
+
+// The record for the answers: text slots hold the buffer's text and zero bytes,
+// markers "Y" or nothing, every other byte is zero. Control characters in a buffer
+// are written as blanks, so the file never holds a line end or an end-of-file byte.
+SavedApplication saved_image(const ApplicationRecord& record);
+
+// Restores every saved buffer and flag of `record` from the bytes of a saved file,
+// and sets last_campus to the trimmed campus. Bytes that are not exactly one record
+// long are refused (false) and the record is left as it was. A slot's text runs to
+// its first zero byte or the end of the slot, is cut to its buffer, and control
+// characters in it become blanks, so nothing a file holds can overflow a buffer or
+// reach the screen or the printer as a control code.
+bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record);
+
+enum class SavedFileStatus {
+    ok,
+    missing,     // no such file
+    unreadable,  // a folder, no permission, or a read error
+    wrong_size,  // not exactly one record long: damaged or not a saved application
+};
+
+// Writes the record's saved file at `path`, replacing an old one only once the new
+// one is complete. False when it could not be written; the old file is then intact.
+bool write_saved_file(const std::string& path, const ApplicationRecord& record);
+
+// Reads the bytes of the saved file at `path` into `image` (only when ok).
+SavedFileStatus read_saved_file(const std::string& path, SavedApplication& image);
+
+// The campus of the saved application at `path`, trailing blanks cut, at most 40
+// characters (only when ok; a file of the wrong size holds no campus).
+SavedFileStatus saved_file_campus(const std::string& path, std::string& campus);
+
+// Saves the answers of the run's application to "saved" on the drive (0 = A:,
+// 1 = B:), with the status box; on failure shows "Cannot create save file" and
+// returns false, and the answers and the file that was there are unchanged.
+bool save_to_diskette(int drive);
+
+// Asks for the drive, reads "saved" from it and replaces the run's answers with it.
+// False when nothing was loaded (Esc at the drive prompt, or an error shown in the
+// storage error box); the answers are then unchanged.
+bool load_from_diskette();
