@@ -5,9 +5,6 @@
 // Stub: no hints are loaded, so every field's hint line stays blank.
 void load_help_lines() {}
 
-// Stub: no fee tables are loaded.
-void load_fee_tables() {}
-
 // Stub: no title page, no instructions and no menu before screen 0.
 void title_step() {}
 

@@ -6,8 +6,6 @@
 
 // Reads the field hints of "helpline.txt".
 void load_help_lines();
-// Reads the two fee tables "FEE1.TBL" and "FEE2.TBL" of the fee waiver.
-void load_fee_tables();
 // The title page at the start of each pass through screen 0; before the first
 // screen 0 it also shows the instructions and the main menu, then clears
 // first_display.
