@@ -7,9 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "forms/field_engine.h"
 #include "forms/keyboard.h"
+#include "forms/message_box.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
 #include "storage/application_record.h"
 
 char prior_from_date[5] = {};
@@ -258,14 +263,27 @@ DateVerdict judge_date(HelpCategory help, std::string_view text, AnswerFlagFn an
 }
 
 void date_error_box(std::string_view message) {
-    constexpr TextAttr box_attr = 63;
-    open_window(10, 20, 14, 60, border_single, box_attr, box_attr);
-    add_shadow();
-    console_putc(7);
-    print_centered(0, box_attr, "Incorrect date format:");
-    print_centered(1, box_attr, message);
-    print_centered(2, box_attr, "(Press any key)");
-    discard_pending_keys();
-    wait_key();
-    close_window();
+    message_box(10, 20, 14, 60, 63, {"Incorrect date format:", message, "(Press any key)"});
+}
+
+int check_date(char* text) {
+    if (navigating()) return 0;
+    if (text == nullptr) return 1;
+
+    record_answer(text);
+    application_changed = true;
+
+    FieldDef* field = current_field();
+    const HelpCategory help = field ? field->help : 0;
+    // A date field is at most six wide; outside a form, longer text is only read far
+    // enough to be refused.
+    const std::size_t width = field ? field->width : 16;
+    const std::string_view date(text, strnlen(text, width));
+
+    const DateVerdict v = judge_date(help, date, [](HelpCategory c) -> int { return answers[c]; });
+    if (v.message[0] != 0) date_error_box(v.message);
+    // The date of birth and the graduation date must be in their answers for the
+    // later dates of the same form, before the form ends.
+    if (v.store && field && field->user_buffer) copy_text(field->user_buffer, width + 1, date);
+    return v.result;
 }

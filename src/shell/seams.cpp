@@ -2,20 +2,15 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
-// Stub: no hints are loaded, so every field's hint line stays blank.
-void load_help_lines() {}
-
-// Stub: no title page, no instructions and no menu before screen 0.
-void title_step() {}
-
 // Stub: nothing is written; reported as "nothing to save".
-int save_application(bool) { return 1; }
+int save_application(bool) {
+    return 1;
+}
 
 // Stub: no menu is shown; the caller shows its screen again.
-int main_menu() { return 0; }
+int main_menu() {
+    return 0;
+}
 
 // Stub: no notice is shown; the screen's form runs again.
 void mandatory_fields_notice() {}
-
-// Stub: the help window opens without its shadow and border hint.
-void help_window_opened() {}

@@ -4,12 +4,6 @@
 // deletes the stub) without changing how it is called.
 #pragma once
 
-// Reads the field hints of "helpline.txt".
-void load_help_lines();
-// The title page at the start of each pass through screen 0; before the first
-// screen 0 it also shows the instructions and the main menu, then clears
-// first_display.
-void title_step();
 // Saves the application; 1 when it was saved or there was nothing to save, 0 when
 // the student chose not to go on. another_campus: saving for a further campus.
 int save_application(bool another_campus);
@@ -18,5 +12,3 @@ int save_application(bool another_campus);
 int main_menu();
 // The notice a screen shows when it is left forward with required answers missing.
 void mandatory_fields_notice();
-// Decorates the help window when it opens (shadow and the Esc hint on its border).
-void help_window_opened();

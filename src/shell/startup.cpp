@@ -13,6 +13,7 @@
 #include "feewaiver/fee_waiver.h"
 #include "forms/field_engine.h"
 #include "forms/help.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "platform/backend.h"

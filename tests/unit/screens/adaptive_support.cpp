@@ -2,6 +2,8 @@
 #include "adaptive_support.h"
 
 #include "forms/field_engine.h"
+#include "forms/help.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -18,6 +20,7 @@ Screen snapshot_screen;
 void reset_adaptive() {
     reset_forms();
     reset_field_engine();
+    reset_help_lines();
     reset_application_record();
     reset_answer_flags();
     reset_frame();
@@ -66,12 +69,23 @@ std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char*
 }
 
 namespace {
-void take_snapshot() { snapshot_screen = screen(); }
+HelpCategory snapshot_category = 0;
+void take_snapshot() {
+    snapshot_screen = screen();
+    snapshot_category = current_help_category;
+}
 }  // namespace
 
-void snapshot_on_key() { set_hot_key(snapshot_key, take_snapshot, 0); }
+void snapshot_on_key() {
+    set_hot_key(snapshot_key, take_snapshot, 0);
+}
 
-const Screen& snapshot() { return snapshot_screen; }
+const Screen& snapshot() {
+    return snapshot_screen;
+}
+HelpCategory snapshot_help_category() {
+    return snapshot_category;
+}
 
 std::string snapshot_text(int row, int col, int length) {
     std::string out;

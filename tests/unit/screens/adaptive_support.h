@@ -22,7 +22,7 @@
 void reset_adaptive();
 
 class AdaptiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset_adaptive(); }
     void TearDown() override { reset_adaptive(); }
 };
@@ -41,6 +41,8 @@ std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char*
 constexpr KeyCode snapshot_key = 0x4400;
 void snapshot_on_key();
 const Screen& snapshot();
+// The help category that was current when the snapshot was taken.
+HelpCategory snapshot_help_category();
 // The characters of a row of the snapshot, as code page 437 bytes.
 std::string snapshot_text(int row, int col = 0, int length = 80);
 

@@ -8,10 +8,15 @@
 #include <string>
 
 #include "../test_support.h"
+#include "adaptive_support.h"
+#include "forms/field_engine.h"
 #include "forms/keyboard.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/screen.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {
@@ -286,6 +291,126 @@ TEST_F(DateErrorBox, DiscardsWaitingKeysAndClosesOnAnyKey) {
     EXPECT_EQ(screen().cells, before.cells);
     EXPECT_FALSE(window_open());
     EXPECT_THROW(get_key(), InputEnded);
+}
+
+// check_date as the screens use it: in a form, with the answer flags, the
+// navigation test and the box.
+using CheckDate = AdaptiveTest;
+
+constexpr const char* birth_mask = "<01>#'/'<0123>#'/'<01234567>#";
+constexpr const char* stay_mask = "<01><0123456789>'/'<0123><0123456789>'/'<123456789><0123456789>";
+constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
+
+std::vector<KeyCode> typed(std::string_view text) {
+    return keys_of(text);
+}
+
+std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Runs a form of date fields on a full-screen window with the given keys.
+struct DateField {
+    char* buffer;
+    const char* mask;
+    HelpCategory help;
+};
+void run_date_form(std::initializer_list<DateField> fields, std::vector<KeyCode> keys) {
+    install_keys(std::move(keys));
+    snapshot_on_key();
+    open_window(0, 0, 24, 79, border_none, 27, 27);
+    form_begin(112, 15);
+    int row = 3;
+    for (const DateField& f : fields)
+        form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help);
+    form_read();
+    close_window();
+}
+
+TEST_F(CheckDate, DateOfBirthIsInItsAnswerForTheGraduationDateOfTheSameForm) {
+    run_date_form({{app.birth_date, birth_mask, 107}, {app.hs_grad_date, month_year_mask, 403}},
+                  typed("061577") + typed("0591") + std::vector<KeyCode>{key::enter} +
+                      std::vector<KeyCode>{snapshot_key, key_for_char('x')} +
+                      // The year refusal of a four-digit date puts the cursor on its
+                      // first position: the corrected date is typed from there.
+                      typed("0691") + std::vector<KeyCode>{key::enter});
+    EXPECT_EQ(snapshot_text(11, 21, 39), "        Incorrect date format:         ");
+    EXPECT_EQ(snapshot_text(12, 21, 39), "        Date less than DOB + 14        ");
+    EXPECT_EQ(text_of(app.birth_date), "061577");
+    EXPECT_EQ(text_of(app.hs_grad_date), "0691");
+    EXPECT_TRUE(application_changed);
+}
+
+TEST_F(CheckDate, RefusalPutsTheCursorOnTheMonthOrTheDay) {
+    set_text(app.birth_date, "061577");
+    struct Case {
+        const char* first;
+        const char* message;
+        const char* correction;  // typed at the refused position
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"023085", " February only has 28 days", "28", "022885"},
+        {"133185", "'13' is invalid month.", "12", "123185"},
+        {"010196", "Year greater than current: \"96\"", "95", "010195"},
+    };
+    for (const Case& c : cases) {
+        set_text(app.stay_began, "");
+        run_date_form({{app.stay_began, stay_mask, 201}},
+                      typed(c.first) +
+                          std::vector<KeyCode>{key::enter, snapshot_key, key_for_char('x')} +
+                          typed(c.correction) + std::vector<KeyCode>{key::enter});
+        EXPECT_EQ(snapshot_text(12, 21, 39).find(c.message) != std::string::npos, true)
+            << c.first << ": " << snapshot_text(12, 21, 39);
+        EXPECT_EQ(text_of(app.stay_began), c.stored) << c.first;
+    }
+}
+
+TEST_F(CheckDate, NavigationLetsAnyDatePassUnseen) {
+    for (auto setup : {+[] { cursor_up = 1; }, +[] { last_key = key::menu; },
+                       +[] { last_key = key::pgup; }, +[] { last_key = key::pgdn; }}) {
+        reset_adaptive();
+        setup();
+        char buffer[9] = {};
+        int result = -1;
+        char text[] = "      ";
+        while_in_field(107, buffer, birth_mask, [&] { result = check_date(text); });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(application_changed);
+    }
+}
+
+TEST_F(CheckDate, RecordsTheBlankFlagAndKeepsABlankOutOfTheAnswer) {
+    char buffer[5] = "0190";
+    int result = -1;
+    char blank[] = "    ";
+    while_in_field(215, buffer, month_year_mask, [&] { result = check_date(blank); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(answers[215], 1);
+    EXPECT_TRUE(application_changed);
+    EXPECT_EQ(text_of(buffer), "0190");
+
+    set_text(app.birth_date, "061577");
+    char date[] = "0590";
+    while_in_field(215, buffer, month_year_mask, [&] {
+        result = check_date(date);
+        // Copied at once, before the form ends.
+        EXPECT_EQ(text_of(buffer), "0590");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(answers[215], 0);
+}
+
+TEST_F(CheckDate, BlankStayDateIsRefusedWithABoxOnlyForAHomeStateResident) {
+    answers[200] = 1;
+    run_date_form({{app.stay_began, stay_mask, 201}},
+                  {key::enter, snapshot_key, key_for_char('x'), key::esc});
+    EXPECT_EQ(snapshot_text(12, 21, 39), "          Date must be filled          ");
+    // Not a home-state resident: the blank passes without a box.
+    answers[200] = 0;
+    run_date_form({{app.stay_began, stay_mask, 201}}, {key::enter});
+    EXPECT_EQ(text_of(app.stay_began), "      ");
 }
 
 }  // namespace

@@ -27,9 +27,8 @@ using Validators = AdaptiveTest;
 // Runs a validator on text while a field of category help is current; the field's
 // buffer is `field` (a scratch buffer when none is given).
 // The keys the validator queued go to *queued when asked for.
-int validate(int (*fn)(char*), HelpCategory help, std::string text,
-             std::vector<KeyCode> keys = {}, char* field = nullptr,
-             std::vector<KeyCode>* queued = nullptr) {
+int validate(int (*fn)(char*), HelpCategory help, std::string text, std::vector<KeyCode> keys = {},
+             char* field = nullptr, std::vector<KeyCode>* queued = nullptr) {
     char scratch[64] = {};
     char* buffer = field != nullptr ? field : scratch;
     std::string mask(text.empty() ? 1 : text.size(), '?');
@@ -47,9 +46,10 @@ TEST_F(Validators, NavigationTestLetsTheFieldPassWhileLeavingOrMovingUp) {
         std::int16_t up;
         KeyCode last;
         bool navigating;
-    } cases[] = {{0, 0, false},           {1, 0, true},          {4, 0, true},
-                 {0, key::menu, true},    {0, key::pgup, true},  {0, key::pgdn, true},
-                 {0, key::enter, false},  {0, key::ctrl_home, false}};
+    } cases[] = {{0, 0, false},          {1, 0, true},
+                 {4, 0, true},           {0, key::menu, true},
+                 {0, key::pgup, true},   {0, key::pgdn, true},
+                 {0, key::enter, false}, {0, key::ctrl_home, false}};
     for (const Case& c : cases) {
         cursor_up = c.up;
         last_key = c.last;
@@ -67,9 +67,10 @@ TEST_F(Validators, GpaBoundaries) {
         const char* text;
         int want;
     } cases[] = {
-        {600, "450", 0}, {600, "451", 1}, {600, "46 ", 0}, {600, "099", 1}, {600, "100", 0},
-        {600, "399", 0}, {600, "400", 0}, {600, "500", 1}, {600, "   ", 1}, {600, "35X", 1},
-        {600, "3", 0},  // a short text reads as padded with blanks: 3.
+        {600, "450", 0}, {600, "451", 1}, {600, "46 ", 0}, {600, "099", 1},
+        {600, "100", 0}, {600, "399", 0}, {600, "400", 0}, {600, "500", 1},
+        {600, "   ", 1}, {600, "35X", 1}, {600, "3", 0},  // a short text reads as padded with
+                                                          // blanks: 3.
         {809, "   ", 0}, {809, "320", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(validate(check_gpa, c.help, c.text), c.want) << c.text;
@@ -83,8 +84,12 @@ TEST_F(Validators, RequiredNamesMustNotBeAllCapitals) {
         const char* text;
         int want;
     } cases[] = {
-        {100, "SMITH                    ", 1}, {100, "Smith", 0},    {101, "O'BRIEN", 0},
-        {102, "VAN DYKE", 0},                  {101, "JO", 1},       {100, "MCDONALD3", 0},
+        {100, "SMITH                    ", 1},
+        {100, "Smith", 0},
+        {101, "O'BRIEN", 0},
+        {102, "VAN DYKE", 0},
+        {101, "JO", 1},
+        {100, "MCDONALD3", 0},
         {103, "SMITH", 0},  // other names are not names of the student
     };
     for (const Case& c : cases) {
@@ -149,10 +154,12 @@ TEST_F(Validators, StateCodes) {
         std::uint16_t value;
         int want;
     } cases[] = {
-        {107, "NY", 0, 0, 0}, {107, "WY", 0, 0, 0}, {107, "LV", 0, 0, 0}, {107, "XX", 0, 0, 1},
-        {107, "CA", 0, 0, 1}, {107, "ny", 0, 0, 1}, {107, "  ", 0, 0, 1}, {235, "  ", 0, 0, 0},
-        {243, "  ", 0, 0, 0}, {224, "  ", 223, 0, 0}, {224, "  ", 223, 1, 1}, {228, "  ", 227, 0, 0},
-        {228, "  ", 227, 1, 1}, {233, "  ", 231, 0, 0}, {233, "  ", 231, 1, 1}, {226, "  ", 0, 0, 1},
+        {107, "NY", 0, 0, 0},   {107, "WY", 0, 0, 0},   {107, "LV", 0, 0, 0},
+        {107, "XX", 0, 0, 1},   {107, "CA", 0, 0, 1},   {107, "ny", 0, 0, 1},
+        {107, "  ", 0, 0, 1},   {235, "  ", 0, 0, 0},   {243, "  ", 0, 0, 0},
+        {224, "  ", 223, 0, 0}, {224, "  ", 223, 1, 1}, {228, "  ", 227, 0, 0},
+        {228, "  ", 227, 1, 1}, {233, "  ", 231, 0, 0}, {233, "  ", 231, 1, 1},
+        {226, "  ", 0, 0, 1},
     };
     for (const Case& c : cases) {
         reset_adaptive();
@@ -205,11 +212,16 @@ TEST_F(Validators, PickIfApplicableLooksAtTheTextOnlyWhenTheFieldApplies) {
         std::vector<std::pair<int, std::uint16_t>> flags;
         bool applies;
     } cases[] = {
-        {204, {{200, 1}, {203, 0}}, true}, {204, {{200, 1}, {203, 1}}, false},
-        {204, {{200, 0}, {203, 1}}, true}, {204, {{200, 0}, {203, 0}}, false},
-        {205, {{203, 0}}, true},           {205, {{203, 1}}, false},
-        {207, {{206, 0}}, true},           {207, {{206, 1}}, false},
-        {311, {{307, 1}}, true},           {312, {{307, 0}}, false},
+        {204, {{200, 1}, {203, 0}}, true},
+        {204, {{200, 1}, {203, 1}}, false},
+        {204, {{200, 0}, {203, 1}}, true},
+        {204, {{200, 0}, {203, 0}}, false},
+        {205, {{203, 0}}, true},
+        {205, {{203, 1}}, false},
+        {207, {{206, 0}}, true},
+        {207, {{206, 1}}, false},
+        {311, {{307, 1}}, true},
+        {312, {{307, 0}}, false},
         {105, {}, false},
     };
     for (const Case& c : cases) {
@@ -223,7 +235,9 @@ TEST_F(Validators, PickIfApplicableLooksAtTheTextOnlyWhenTheFieldApplies) {
 
 // --- College names ---
 
-int bells() { return static_cast<HeadlessBackend&>(backend()).bells(); }
+int bells() {
+    return static_cast<HeadlessBackend&>(backend()).bells();
+}
 
 TEST_F(Validators, ScreenTenRefusesAQuestionMarkWithTheBell) {
     load_fixture_table(cc_table, "CC.TXT");
@@ -256,9 +270,8 @@ TEST_F(Validators, ANewCollegeNameAsksWhetherItIsInTheHomeState) {
 TEST_F(Validators, AHomeStateCollegeMustBeListed) {
     load_fixture_table(cc_table, "CC.TXT");
     // Enter takes the default Y; a listed college is accepted without a list.
-    EXPECT_EQ(validate(check_institution, 8000, "ADISTA COLLEGE", {key::enter},
-                       app.colleges[0].name),
-              0);
+    EXPECT_EQ(
+        validate(check_institution, 8000, "ADISTA COLLEGE", {key::enter}, app.colleges[0].name), 0);
     EXPECT_STREQ(app.colleges[0].institution_checked, "Y");
     EXPECT_EQ(app.colleges[0].institution_confirmed, 1);
     // An unlisted one opens the list; Esc leaves the field blank and refused.
@@ -284,9 +297,8 @@ TEST_F(Validators, AnUnchangedConfirmedNameAsksNothingAgain) {
 TEST_F(Validators, ACollegeTypedAsNotListedIsNotLookedUpAgain) {
     load_fixture_table(cc_table, "CC.TXT");
     institution_not_listed[46] = 1;
-    EXPECT_EQ(validate(check_institution, 8001, "MY OWN COLLEGE", {key::enter},
-                       app.colleges[1].name),
-              0);
+    EXPECT_EQ(
+        validate(check_institution, 8001, "MY OWN COLLEGE", {key::enter}, app.colleges[1].name), 0);
     EXPECT_STREQ(last_institution, "MY OWN COLLEGE");
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../test_support.h"
+#include "forms/field_engine.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -37,7 +38,7 @@ std::string read_bytes(const fs::path& p) {
 
 // Each test runs in a folder of its own, which is the current drive's folder.
 class StartUpTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         FormsTest::SetUp();
         reset_run_state();
@@ -58,10 +59,14 @@ protected:
         reset_run_state();
         FormsTest::TearDown();
     }
-    // Every table file, each with one row naming its file.
+    // Every table file, each with one row naming its file, the two fee tables and
+    // the hint file.
     void write_tables() {
         for (const auto& t : startup_table_files())
             std::ofstream(dir_ / t.file_name) << "01:ROW OF " << t.file_name << "\n";
+        std::ofstream(dir_ / "FEE1.TBL") << "1:9800\n";
+        std::ofstream(dir_ / "FEE2.TBL") << "2:17200\n";
+        std::ofstream(dir_ / "helpline.txt") << "a hint\n";
     }
     // Runs start-up and returns what it wrote on the console.
     std::string run_start_up(bool& result) {
@@ -100,9 +105,10 @@ TEST_F(StartUpTest, FromDriveAWritesTheMarkAndLoadsEveryTable) {
     EXPECT_FALSE(window_open());
     EXPECT_EQ(screen_text(11, 0, 80), std::string(80, ' '));
     EXPECT_NE(screen().cursor_shape, CursorShape::hidden);
-    // Nothing but the mark was written beside the tables.
+    // Nothing but the mark was written beside the tables, the fee tables and the
+    // hints.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-              static_cast<long>(startup_table_files().size()) + 1);
+              static_cast<long>(startup_table_files().size()) + 4);
 }
 
 TEST_F(StartUpTest, ReplacesAnOldMark) {
@@ -151,9 +157,10 @@ TEST_F(StartUpTest, AMarkThatCannotBeWrittenEndsStartUpBeforeAnythingElse) {
     EXPECT_EQ(get_key(), key::f2);  // not bound
     EXPECT_EQ(keys.bells(), 0);
     EXPECT_EQ(program_drive, 0);
-    // No half-written mark is left behind.
+    // No half-written mark is left behind: the tables, the two fee tables, the
+    // hints and the mark's folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-              static_cast<long>(startup_table_files().size()) + 1);
+              static_cast<long>(startup_table_files().size()) + 4);
 }
 
 TEST_F(StartUpTest, EachMissingTableShowsItsErrorBoxOnceAndStartUpGoesOn) {
@@ -199,8 +206,9 @@ TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     run_start_up(ok);
     ASSERT_TRUE(ok);
 
-    // F2 types '?' (as the character alone) and Enter; F1 goes to the help viewer.
-    install_keys({key::f2, key::f1, 'a'});
+    // F2 types '?' (as the character alone) and Enter; F1 goes to the help viewer,
+    // whose message (no category) takes one key.
+    install_keys({key::f2, key::f1, 'k', 'a'});
     EXPECT_EQ(get_key(), 0x003F);
     EXPECT_EQ(get_key(), key::enter);
     EXPECT_EQ(get_key(), 'a');
@@ -210,4 +218,19 @@ TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     EXPECT_EQ(get_key(), key::esc);
     EXPECT_TRUE(row_delete_request);
     EXPECT_EQ(row_delete_category, 0);
+
+    // Ctrl-K in a field: the request carries the field's category, and the Esc it
+    // pushes ends the form.
+    row_delete_request = false;
+    open_window(0, 0, 24, 79, border_none, 27, 27);
+    char first[4] = "ABC";
+    char second[4] = "DEF";
+    form_begin(112, 15);
+    form_field(5, 10, first, "???", 'U', 1, nullptr, 10000);
+    form_field(6, 10, second, "???", 'U', 1, nullptr, 10017);
+    install_keys({key::tab, key::ctrl_k});
+    EXPECT_EQ(form_read(), form_result::cancelled);
+    EXPECT_TRUE(row_delete_request);
+    EXPECT_EQ(row_delete_category, 10017);
+    close_window();
 }
