@@ -11,11 +11,31 @@ void load_fee_tables() {}
 // Stub: no title page, no instructions and no menu before screen 0.
 void title_step() {}
 
-// Stub: nothing is written; reported as "nothing to save".
-int save_application(bool) { return 1; }
-
-// Stub: no menu is shown; the caller shows its screen again.
-int main_menu() { return 0; }
-
 // Stub: the help window opens without its shadow and border hint.
 void help_window_opened() {}
+
+// Stub: the further-campus screen is not shown; the answers stay as they are.
+int another_campus_screen() {
+    return 0;
+}
+
+// Stub: no document is shown.
+void show_document(const char*) {}
+
+// Stub: no questionnaire; the student does not qualify.
+int fee_waiver_questionnaire() {
+    return 0;
+}
+
+// Stub: no mark is ever found.
+bool fee_waiver_marked() {
+    return false;
+}
+
+// Stub: no notice is shown.
+void once_only_notice() {}
+
+// Stub: nothing is printed.
+bool print_student_copy() {
+    return false;
+}

@@ -4,6 +4,11 @@
 // deletes the stub) without changing how it is called.
 #pragma once
 
+// Provided by their own modules; declared here too for the callers of the seams.
+#include "shell/dialogs.h"
+#include "shell/main_menu.h"
+#include "shell/save_application.h"
+
 // Reads the field hints of "helpline.txt".
 void load_help_lines();
 // Reads the two fee tables "FEE1.TBL" and "FEE2.TBL" of the fee waiver.
@@ -12,11 +17,20 @@ void load_fee_tables();
 // screen 0 it also shows the instructions and the main menu, then clears
 // first_display.
 void title_step();
-// Saves the application; 1 when it was saved or there was nothing to save, 0 when
-// the student chose not to go on. another_campus: saving for a further campus.
-int save_application(bool another_campus);
-// The main menu; always 0 (the caller shows its screen again). Leaves the program
-// itself when the student exits.
-int main_menu();
+// The notice a screen shows when it is left forward with required answers missing.
+void mandatory_fields_notice();
 // Decorates the help window when it opens (shadow and the Esc hint on its border).
 void help_window_opened();
+// The screen that asks for the campus, term and majors of a further campus; 1 when
+// the student confirmed them, 0 when it was left with Esc.
+int another_campus_screen();
+// Shows a document of the program diskette ("instruct.txt") page by page.
+void show_document(const char* file_name);
+// The fee waiver questionnaire: 1 when the student qualified and signed.
+int fee_waiver_questionnaire();
+// True when the fee-waiver mark is on the program diskette.
+bool fee_waiver_marked();
+// The notice that a fee waiver can be asked for only once.
+void once_only_notice();
+// Prints the student copy; true when it was sent to the printer.
+bool print_student_copy();
