@@ -1,6 +1,8 @@
 // The installed drive and diskette services, and the calls that go through them.
 #include "storage/storage_services.h"
 
+#include "tables/code_table.h"
+
 namespace {
 StorageServices installed{};
 }
@@ -28,7 +30,11 @@ void storage_error(const char* message) {
 }
 
 void storage_table_error(const char* file_name) {
-    if (installed.table_error_box) installed.table_error_box(file_name);
+    if (installed.table_error_box) {
+        installed.table_error_box(file_name);
+    } else {
+        table_error_box(file_name);
+    }
 }
 
 int storage_prompt_for_drive(const char* first_line, const char* second_line,

@@ -10,7 +10,7 @@ struct StorageServices {
     void (*close_status)() = nullptr;
     // The storage error box ("Error saving/reading application:" and the message).
     void (*storage_error_box)(const char* message) = nullptr;
-    // The error box of a code table that cannot be read.
+    // The error box of a code table that cannot be read (null: the tables' own box).
     void (*table_error_box)(const char* file_name) = nullptr;
     // The drive prompt: the drive number, or -1 when the student left with Esc.
     int (*prompt_for_drive)(const char* first_line, const char* second_line,

@@ -53,11 +53,12 @@ Code as_code(std::string_view code) {
 }
 
 // One line of a table file as the tables are read everywhere: at most 510
-// characters and the line end per read, and the last character (the line end) dropped.
+// characters and the line end per read, and the line end dropped (a last line
+// without one keeps all its characters, as the pick lists show it).
 bool next_line(TextFile& file, char (&buf)[line_size], std::string_view& line) {
     if (!file.read_line(buf, sizeof buf)) return false;
     line = std::string_view(buf);
-    if (!line.empty()) line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     return true;
 }
 

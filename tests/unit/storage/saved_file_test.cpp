@@ -380,7 +380,7 @@ TEST(SavedRoundTrip, FullApplicationComesBackByteForByte) {
 TEST(SavedRoundTrip, ThroughTheFileOnADrive) {
     ScratchFolder dir;
     RecordedServices services;
-    set_drive_folder(drive_b, dir.path().string());
+    DriveFolder b(drive_b, dir.path().string());
     reset_application_record();
     app = full_record();
     R original = app;
@@ -394,7 +394,6 @@ TEST(SavedRoundTrip, ThroughTheFileOnADrive) {
     ASSERT_TRUE(load_from_diskette());
     expect_same_answers(original, app);
     EXPECT_EQ(services.recorder.open_status_boxes, 0);
-    set_drive_folder(drive_b, "");
     reset_application_record();
 }
 
@@ -543,7 +542,7 @@ TEST(SavedFile, CampusOfASavedApplication) {
 TEST(SaveToDiskette, FailedWriteKeepsTheOldFileAndReportsIt) {
     ScratchFolder dir;
     RecordedServices services;
-    set_drive_folder(drive_a, dir.path().string());
+    DriveFolder a(drive_a, dir.path().string());
     write_bytes(dir.file("saved"), std::string(4691, 'o'));
     reset_application_record();
     set_text(app.last_name, "SMITH");
@@ -555,13 +554,12 @@ TEST(SaveToDiskette, FailedWriteKeepsTheOldFileAndReportsIt) {
                                         "close status"}));
     EXPECT_EQ(read_bytes(dir.file("saved")), std::string(4691, 'o'));
     EXPECT_EQ(0, std::memcmp(&app, &before, sizeof app));
-    set_drive_folder(drive_a, ".");
     reset_application_record();
 }
 
 TEST(SaveToDiskette, DriveWithoutFolderCannotBeSavedTo) {
     RecordedServices services;
-    set_drive_folder(drive_b, "");
+    DriveFolder b(drive_b, "");
     EXPECT_FALSE(save_to_diskette(drive_b));
     EXPECT_EQ(services.recorder.count("error Cannot create save file"), 1);
 }
@@ -572,18 +570,15 @@ namespace {
 struct LoadCase {
     ScratchFolder dir;
     RecordedServices services;
+    DriveFolder b{drive_b, dir.path().string()};
     R before;
     LoadCase() {
-        set_drive_folder(drive_b, dir.path().string());
         reset_application_record();
         set_text(app.last_name, "KEPT AS IT WAS");
         app.hs_name_not_listed = 1;
         before = app;
     }
-    ~LoadCase() {
-        set_drive_folder(drive_b, "");
-        reset_application_record();
-    }
+    ~LoadCase() { reset_application_record(); }
     void expect_answers_unchanged() { EXPECT_EQ(0, std::memcmp(&app, &before, sizeof app)); }
     std::vector<std::string>& events() { return services.recorder.events; }
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/write_fault.h"
 #include "storage/storage_services.h"
 
@@ -49,6 +50,20 @@ class WorkingFolder {
 
   private:
     fs::path previous_;
+};
+
+// Maps a drive to a folder for the length of a test, then gives back the old mapping.
+class DriveFolder {
+  public:
+    DriveFolder(int drive, const std::string& folder)
+        : drive_(drive), previous_(drive_folder(drive)) {
+        set_drive_folder(drive, folder);
+    }
+    ~DriveFolder() { set_drive_folder(drive_, previous_); }
+
+  private:
+    int drive_;
+    std::string previous_;
 };
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {

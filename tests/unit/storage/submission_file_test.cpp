@@ -762,7 +762,7 @@ TEST(SubmissionRecord, CampusNamedByNoRowTakesTheLastRow) {
 
 TEST(SubmissionFile, BuildAndWriteTheRunsApplication) {
     Tables t;
-    set_drive_folder(drive_b, t.dir.path().string());
+    DriveFolder b(drive_b, t.dir.path().string());
     reset_application_record();
     app = valid_application();
     EXPECT_TRUE(build_submission_record());
@@ -774,13 +774,12 @@ TEST(SubmissionFile, BuildAndWriteTheRunsApplication) {
     EXPECT_EQ(t.services.recorder.events,
               (std::vector<std::string>{"status Reading...", "close status", "status Writing..",
                                         "close status"}));
-    set_drive_folder(drive_b, "");
     reset_application_record();
 }
 
 TEST(SubmissionFile, FailedWriteKeepsTheOldFileAndReportsIt) {
     Tables t;
-    set_drive_folder(drive_a, t.dir.path().string());
+    DriveFolder a(drive_a, t.dir.path().string());
     write_bytes(t.dir.file("ovkapp.dat"), "the previous submission");
     set_write_fault(WriteFault::rename);
     EXPECT_FALSE(write_submission_file(drive_a));
@@ -788,5 +787,4 @@ TEST(SubmissionFile, FailedWriteKeepsTheOldFileAndReportsIt) {
               (std::vector<std::string>{"status Writing..", "close status",
                                         "error Cannot create save file"}));
     EXPECT_EQ(read_bytes(t.dir.file("ovkapp.dat")), "the previous submission");
-    set_drive_folder(drive_a, ".");
 }
