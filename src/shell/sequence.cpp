@@ -34,9 +34,8 @@ struct LevelUnits {
     std::int16_t units;
 };
 constexpr LevelUnits level_units[] = {
-    {"FIRST-TIME FRESHMAN", 0},      {"FEWER THAN 30 SEMESTER UNITS", 29},
-    {"30 - 55.5 UNITS", 31},         {"56 - 89.5 SEMESTER UNITS", 57},
-    {"90 OR MORE SEMESTER UNITS", 91},
+    {"FIRST-TIME FRESHMAN", 0},       {"FEWER THAN 30 SEMESTER UNITS", 29}, {"30 - 55.5 UNITS", 31},
+    {"56 - 89.5 SEMESTER UNITS", 57}, {"90 OR MORE SEMESTER UNITS", 91},
 };
 
 std::string_view without_trailing_blanks(std::string_view text) {
@@ -44,15 +43,20 @@ std::string_view without_trailing_blanks(std::string_view text) {
     return text;
 }
 
-bool below_upper_division() { return transfer_units < upper_division; }
-bool above_upper_division() { return transfer_units > upper_division; }
-bool attended_other_college() { return app.attended_other_college[0] == 'Y'; }
+bool below_upper_division() {
+    return transfer_units < upper_division;
+}
+bool above_upper_division() {
+    return transfer_units > upper_division;
+}
+bool attended_other_college() {
+    return app.attended_other_college[0] == 'Y';
+}
 
 // A student who was born in the home state and has lived there since birth has no
 // residency to show.
 bool needs_residency_evidence() {
-    return !(app.born_in_state[0] == 'Y' &&
-             text_of(app.stay_began) == text_of(app.birth_date));
+    return !(app.born_in_state[0] == 'Y' && text_of(app.stay_began) == text_of(app.birth_date));
 }
 
 // The rules of one screen: whether it is shown on the way forward, and where PgUp
@@ -62,8 +66,11 @@ struct ScreenRules {
     int (*back)();
 };
 
-constexpr bool always() { return true; }
+constexpr bool always() {
+    return true;
+}
 
+// Row n holds the rules of screen n.
 const std::array<ScreenRules, screen_count> screen_rules{{
     // 0: the campus screen handles PgUp itself; should it return with it, it runs again.
     {always, [] { return 0; }},
@@ -98,7 +105,9 @@ const std::array<ScreenRules, screen_count> screen_rules{{
 
 constexpr int last_screen = screen_count - 1;
 
-int valid_screen(int n) { return n >= 0 && n < screen_count ? n : 0; }
+int valid_screen(int n) {
+    return n >= 0 && n < screen_count ? n : 0;
+}
 
 // The handle of the active window, 0 when none is open.
 std::uint16_t active_handle() {
@@ -117,8 +126,12 @@ void close_windows_above(std::uint16_t handle) {
 std::array<ScreenProcedure, screen_count> screen_procedures = program_screens;
 SequenceServices sequence_services = program_services;
 
-void reset_screen_procedures() { screen_procedures = program_screens; }
-void reset_sequence_services() { sequence_services = program_services; }
+void reset_screen_procedures() {
+    screen_procedures = program_screens;
+}
+void reset_sequence_services() {
+    sequence_services = program_services;
+}
 
 void derive_transfer_units() {
     std::string_view level = without_trailing_blanks(text_of(app.student_level));
@@ -131,7 +144,9 @@ void derive_transfer_units() {
     set_text(app.attended_other_college, transfer_units > 0 ? "Y" : "N");
 }
 
-bool screen_applies(int n) { return screen_rules[valid_screen(n)].applies(); }
+bool screen_applies(int n) {
+    return screen_rules[valid_screen(n)].applies();
+}
 
 int next_screen(int n) {
     for (int m = valid_screen(n) + 1; m < last_screen; ++m)
@@ -139,7 +154,9 @@ int next_screen(int n) {
     return last_screen;
 }
 
-int previous_screen(int n) { return screen_rules[valid_screen(n)].back(); }
+int previous_screen(int n) {
+    return screen_rules[valid_screen(n)].back();
+}
 
 int run_sequence_step(int n) {
     n = valid_screen(n);

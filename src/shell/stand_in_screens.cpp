@@ -38,7 +38,7 @@ void stand_in_screen(int n) {
     if (n < 0 || n >= screen_count) n = 0;
     open_window(0, 0, 25, 79, border_none, screen_attr, screen_attr);
     char title[40];
-    std::snprintf(title, sizeof title, "STAND-IN FOR SCREEN %d", n);
+    std::snprintf(title, sizeof title, " STAND-IN FOR SCREEN %d ", n);
     draw_hline(2, 0, 80, border_double, title_attr);
     print_centered(2, title_attr, title);
     print_centered(5, screen_attr, screen_subjects[n]);

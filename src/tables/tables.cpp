@@ -34,18 +34,20 @@ namespace {
 const std::array<TableFile, 23> startup_files{{
     {"INCOMED.TXT", &incomed_table},   {"INCOMEI.TXT", &incomei_table},
     {"PARENTS.TXT", &parents_table},   {"CAMPUS.TXT", &campus_table},
-    {"ETHNIC.TXT", &ethnic_table},    {"TERM_SEM.TXT", &term_sem_table},
+    {"ETHNIC.TXT", &ethnic_table},     {"TERM_SEM.TXT", &term_sem_table},
     {"TERM_QUA.TXT", &term_qua_table}, {"TERM_414.TXT", &term_414_table},
     {"TRM_SEM.TXT", &trm_sem_table},   {"TRM_QUA.TXT", &trm_qua_table},
     {"TRM_414.TXT", &trm_414_table},   {"CITIZEN.TXT", &citizen_table},
     {"CRED.TXT", &cred_table},         {"STULEVEL.TXT", &stulevel_table},
-    {"COUNTY.TXT", &county_table},    {"CITY.TXT", &city_table},
-    {"STATE.TXT", &state_table},      {"COUNTRY.TXT", &country_table},
-    {"CRED_CD.TXT", &cred_cd_table},  {"EOP_OVK.TXT", &eop_ovk_table},
-    {"EOP_CC.TXT", &eop_cc_table},   {"CC.TXT", &cc_table},
+    {"COUNTY.TXT", &county_table},     {"CITY.TXT", &city_table},
+    {"STATE.TXT", &state_table},       {"COUNTRY.TXT", &country_table},
+    {"CRED_CD.TXT", &cred_cd_table},   {"EOP_OVK.TXT", &eop_ovk_table},
+    {"EOP_CC.TXT", &eop_cc_table},     {"CC.TXT", &cc_table},
     {"SDEGREE.TXT", &sdegree_table},
 }};
 
 }  // namespace
 
-std::span<const TableFile> startup_table_files() { return startup_files; }
+std::span<const TableFile> startup_table_files() {
+    return startup_files;
+}

@@ -47,7 +47,7 @@ constexpr KeyCode fwd = key::enter;
 constexpr KeyCode back = key::pgup;
 
 class SequenceTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         FormsTest::SetUp();
         reset_run_state();
@@ -89,7 +89,9 @@ protected:
     int next_ = -1;  // the screen the walk would show next
 };
 
-std::vector<KeyCode> forward(int n) { return std::vector<KeyCode>(n, fwd); }
+std::vector<KeyCode> forward(int n) {
+    return std::vector<KeyCode>(n, fwd);
+}
 
 }  // namespace
 
@@ -106,10 +108,10 @@ TEST(TransferUnits, EachLevelTextGivesItsNumber) {
         {"56 - 89.5 SEMESTER UNITS", 0, 57, "Y"},
         {"90 OR MORE SEMESTER UNITS", 0, 91, "Y"},
         {"FIRST-TIME FRESHMAN         ", 91, 0, "N"},  // trailing blanks are cut
-        {"first-time freshman", 31, 31, "Y"},         // exact: the case counts
+        {"first-time freshman", 31, 31, "Y"},          // exact: the case counts
         {" FIRST-TIME FRESHMAN", 29, 29, "Y"},
-        {"FIRST-TIME", 57, 57, "Y"},                   // equality, not a prefix
-        {"", 0, 0, "N"},                               // unknown: the number stays
+        {"FIRST-TIME", 57, 57, "Y"},  // equality, not a prefix
+        {"", 0, 0, "N"},              // unknown: the number stays
         {"", 57, 57, "Y"},
     };
     for (const auto& c : cases) {
@@ -172,7 +174,7 @@ TEST_F(SequenceTest, UpperDivisionWhoSaysNoOtherCollegeGoesFromTenToThirteenAndB
     on_screen = [](int n) {
         if (n == 4) set_text(app.attended_other_college, "N");
     };
-    std::vector<KeyCode> keys = forward(8);  // 0 1 2 3 4 5 6 10
+    std::vector<KeyCode> keys = forward(8);       // 0 1 2 3 4 5 6 10
     keys.insert(keys.end(), {back, back, back});  // 13 10 6
     EXPECT_EQ(walk(keys), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 10, 13, 10, 6}));
     EXPECT_EQ(next_, 5);
@@ -184,7 +186,7 @@ TEST_F(SequenceTest, ScreenFourAnswerCountsUntilScreenOneIsPassedAgain) {
         if (n == 4 && visited.size() < 6) set_text(app.attended_other_college, "Y");
     };
     std::vector<KeyCode> keys = forward(9);  // 0 1 2 3 4 5 6 7 8
-    keys.insert(keys.end(), {fwd, fwd});      // 9 11
+    keys.insert(keys.end(), {fwd, fwd});     // 9 11
     EXPECT_EQ(walk(keys), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
     EXPECT_EQ(next_, 12);
 
@@ -290,9 +292,9 @@ TEST_F(SequenceTest, ForwardSkipsFollowTheAnswersOfTheMoment) {
         const char* attended;
         int next;
     } cases[] = {
-        {6, 0, "N", 7},   {6, 31, "Y", 7},  {6, 57, "Y", 10}, {6, 91, "N", 10},
-        {9, 29, "Y", 11}, {9, 0, "N", 13},  {10, 57, "Y", 11}, {10, 57, "N", 13},
-        {11, 0, "Y", 12}, {12, 57, "Y", 13}, {0, 0, "N", 1},   {13, 0, "N", 13},
+        {6, 0, "N", 7},   {6, 31, "Y", 7},   {6, 57, "Y", 10},  {6, 91, "N", 10},
+        {9, 29, "Y", 11}, {9, 0, "N", 13},   {10, 57, "Y", 11}, {10, 57, "N", 13},
+        {11, 0, "Y", 12}, {12, 57, "Y", 13}, {0, 0, "N", 1},    {13, 0, "N", 13},
     };
     for (const auto& c : cases) {
         transfer_units = c.units;

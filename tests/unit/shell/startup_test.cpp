@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../test_support.h"
+#include "forms/field_engine.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -37,7 +38,7 @@ std::string read_bytes(const fs::path& p) {
 
 // Each test runs in a folder of its own, which is the current drive's folder.
 class StartUpTest : public FormsTest {
-protected:
+  protected:
     void SetUp() override {
         FormsTest::SetUp();
         reset_run_state();
@@ -210,4 +211,19 @@ TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     EXPECT_EQ(get_key(), key::esc);
     EXPECT_TRUE(row_delete_request);
     EXPECT_EQ(row_delete_category, 0);
+
+    // Ctrl-K in a field: the request carries the field's category, and the Esc it
+    // pushes ends the form.
+    row_delete_request = false;
+    open_window(0, 0, 24, 79, border_none, 27, 27);
+    char first[4] = "ABC";
+    char second[4] = "DEF";
+    form_begin(112, 15);
+    form_field(5, 10, first, "???", 'U', 1, nullptr, 10000);
+    form_field(6, 10, second, "???", 'U', 1, nullptr, 10017);
+    install_keys({key::tab, key::ctrl_k});
+    EXPECT_EQ(form_read(), form_result::cancelled);
+    EXPECT_TRUE(row_delete_request);
+    EXPECT_EQ(row_delete_category, 10017);
+    close_window();
 }

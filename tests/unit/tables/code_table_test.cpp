@@ -75,8 +75,8 @@ TEST_F(CodeTableTest, ReloadShowsOnlyTheNewRows) {
 TEST_F(CodeTableTest, OddBytesAreKeptAndCtrlZEndsTheFile) {
     CodeTable t(10);
     load_code_table(t, (fixtures + "binary.txt").c_str());
-    EXPECT_EQ(rows_of(t), (std::vector<std::string>{"\x01\x02\xb3\xc4\xff", "BEFORE",
-                                                    "\x07\x1b[2J", "LAST"}));
+    EXPECT_EQ(rows_of(t),
+              (std::vector<std::string>{"\x01\x02\xb3\xc4\xff", "BEFORE", "\x07\x1b[2J", "LAST"}));
 }
 
 TEST_F(CodeTableTest, LastLineWithoutLineEndKeepsItsLastCharacter) {
@@ -150,10 +150,11 @@ TEST_F(CodeTableTest, NotInTableComparesExactlyAfterCuttingTrailingBlanks) {
         const char* text;
         bool absent;
     } cases[] = {
-        {"LORVANE", false},      {"LORVANE        ", false}, {"U.S. CITIZEN", false},
-        {"", false},             {"   ", false},             {"LORV", true},
-        {"lorvane", true},       {"LORVANE X", true},       {"NEW YORK CITY", true},
-        {" LORVANE", true},
+        {"LORVANE", false},      {"LORVANE        ", false},
+        {"U.S. CITIZEN", false}, {"", false},
+        {"   ", false},          {"LORV", true},
+        {"lorvane", true},       {"LORVANE X", true},
+        {"NEW YORK CITY", true}, {" LORVANE", true},
     };
     for (const auto& c : cases) {
         char text[40];
@@ -187,7 +188,7 @@ TEST_F(CodeTableTest, NotInTablePrefixComparesOverTheRowAtMostNCharacters) {
         {"SAN MATEO COLLEGE OF ART", 25, false},  // longer than the row
         {"SAN MATEO COLL", 25, true},             // shorter than the row
         {"SAN MATEO CXXXXXX", 9, false},          // n shorter than the row
-        {"SAN MATEO CXXXXXX", 11, true},
+        {"SAN MATEO CXXXXXX", 12, true},
         {"FOOTHILL DE ANZA", 25, false},
         {"foothill", 25, true},
         {"?NOT LISTED", 25, false},
@@ -210,12 +211,12 @@ TEST(Tables, StartUpLoadsEveryFileInOrderWithItsCapacity) {
         const char* file;
         std::size_t capacity;
     } expected[] = {
-        {"INCOMED.TXT", 8},   {"INCOMEI.TXT", 9},  {"PARENTS.TXT", 8},   {"CAMPUS.TXT", 22},
-        {"ETHNIC.TXT", 27},   {"TERM_SEM.TXT", 3}, {"TERM_QUA.TXT", 5},  {"TERM_414.TXT", 4},
-        {"TRM_SEM.TXT", 3},   {"TRM_QUA.TXT", 5},  {"TRM_414.TXT", 4},   {"CITIZEN.TXT", 8},
-        {"CRED.TXT", 8},      {"STULEVEL.TXT", 7}, {"COUNTY.TXT", 59},   {"CITY.TXT", 690},
-        {"STATE.TXT", 62},    {"COUNTRY.TXT", 202}, {"CRED_CD.TXT", 26}, {"EOP_OVK.TXT", 20},
-        {"EOP_CC.TXT", 108},  {"CC.TXT", 576},     {"SDEGREE.TXT", 6},
+        {"INCOMED.TXT", 8},  {"INCOMEI.TXT", 9},   {"PARENTS.TXT", 8},  {"CAMPUS.TXT", 22},
+        {"ETHNIC.TXT", 27},  {"TERM_SEM.TXT", 3},  {"TERM_QUA.TXT", 5}, {"TERM_414.TXT", 4},
+        {"TRM_SEM.TXT", 3},  {"TRM_QUA.TXT", 5},   {"TRM_414.TXT", 4},  {"CITIZEN.TXT", 8},
+        {"CRED.TXT", 8},     {"STULEVEL.TXT", 7},  {"COUNTY.TXT", 59},  {"CITY.TXT", 690},
+        {"STATE.TXT", 62},   {"COUNTRY.TXT", 202}, {"CRED_CD.TXT", 26}, {"EOP_OVK.TXT", 20},
+        {"EOP_CC.TXT", 108}, {"CC.TXT", 576},      {"SDEGREE.TXT", 6},
     };
     auto files = startup_table_files();
     ASSERT_EQ(files.size(), std::size(expected));
