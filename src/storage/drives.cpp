@@ -195,12 +195,20 @@ bool program_diskette_present() {
     }
     unsigned char bytes[2] = {0, 0};
     std::size_t got = 0;
+    bool failed = false;
     while (got < sizeof bytes) {
         const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    if (failed) {
+        // A folder in its place, or a diskette that cannot be read.
+        disk_error_box("Cannot read from diskette");
+        return false;
+    }
     // A mark file cut short (or a folder in its place) holds no mark; 0 as read.
     const std::uint16_t mark =
         got == sizeof bytes ? static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
