@@ -37,8 +37,8 @@ std::string_view view_of(const char* text) {
 }
 
 std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' ||
-                          s.back() == '\r'))
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
 }
@@ -49,7 +49,9 @@ std::string_view cut_both(std::string_view s) {
     return s;
 }
 
-bool is_blank(std::string_view s) { return cut_right(s).empty(); }
+bool is_blank(std::string_view s) {
+    return cut_right(s).empty();
+}
 
 // An answer matches a text when, its trailing blanks cut, it is empty or a
 // beginning of the text.
@@ -446,9 +448,9 @@ struct GridScreen {
     int first_row, last_row;                 // the grid rows the screen shows
 };
 constexpr GridScreen grid_screens[] = {
-    {6, 500, 504, 10000, 10064, 0, 5},     {7, 500, 504, 10000, 10064, 6, 17},
-    {8, 500, 504, 10000, 10064, 18, 29},   {9, 500, 504, 10000, 10064, 30, 44},
-    {11, 800, 809, 8000, 8006, 45, 50},    {12, 900, 911, 9000, 9011, 51, 62},
+    {6, 500, 504, 10000, 10064, 0, 5},   {7, 500, 504, 10000, 10064, 6, 17},
+    {8, 500, 504, 10000, 10064, 18, 29}, {9, 500, 504, 10000, 10064, 30, 44},
+    {11, 800, 809, 8000, 8006, 45, 50},  {12, 900, 911, 9000, 9011, 51, 62},
 };
 
 }  // namespace

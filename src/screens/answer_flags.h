@@ -12,7 +12,7 @@
 // below `first` or past the end reads 0 and a write to it is thrown away.
 template <std::size_t N, int first = 0>
 class GuardedFlags {
-public:
+  public:
     std::uint16_t& operator[](int i) {
         if (i >= first && i < static_cast<int>(N)) return flags_[static_cast<std::size_t>(i)];
         spill_ = 0;
@@ -24,7 +24,7 @@ public:
     void clear() { flags_.fill(0); }
     static constexpr std::size_t size() { return N; }
 
-private:
+  private:
     std::array<std::uint16_t, N> flags_{};
     std::uint16_t spill_ = 0;
 };

@@ -66,7 +66,9 @@ KeyCode screen_key_filter(int* done) {
 
 namespace {
 
-bool is_grid_screen(int n) { return (n >= 6 && n <= 9) || n == 11 || n == 12; }
+bool is_grid_screen(int n) {
+    return (n >= 6 && n <= 9) || n == 11 || n == 12;
+}
 
 void draw_frame(int n) {
     print_at(0, 1, 31,

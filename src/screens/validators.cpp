@@ -31,8 +31,12 @@ HelpCategory field_help() {
     return f == nullptr ? 0 : f->help;
 }
 
-bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_upper_letter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The box a name typed all in capitals gets.
 void mixed_case_box() {
@@ -147,11 +151,10 @@ int check_required(char* text) {
 }
 
 const std::array<std::string_view, 62> state_codes = {
-    "AA", "AE", "AK", "AL", "AP", "AR", "AS", "AZ", "LV", "CM", "CO", "CT", "CZ",
-    "DC", "DE", "FL", "FM", "GA", "GU", "HI", "IA", "ID", "IL", "IN", "KS", "KY",
-    "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MP", "MS", "MT", "NC", "ND", "NE",
-    "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA", "PR", "RI", "SC", "SD",
-    "TN", "TX", "UT", "VA", "VI", "VT", "WA", "WI", "WV", "WY"};
+    "AA", "AE", "AK", "AL", "AP", "AR", "AS", "AZ", "LV", "CM", "CO", "CT", "CZ", "DC", "DE", "FL",
+    "FM", "GA", "GU", "HI", "IA", "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN",
+    "MO", "MP", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA",
+    "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VI", "VT", "WA", "WI", "WV", "WY"};
 
 int check_state_code(char* text) {
     if (navigating()) return 0;
@@ -232,7 +235,8 @@ int check_gpa(char* text) {
     // The two characters after the point read as a number that stops at the first
     // character that is not a digit: "5 " reads as 5.
     int hundredths = 0;
-    for (std::size_t i = 1; i < 3 && is_digit(g[i]); ++i) hundredths = hundredths * 10 + (g[i] - '0');
+    for (std::size_t i = 1; i < 3 && is_digit(g[i]); ++i)
+        hundredths = hundredths * 10 + (g[i] - '0');
     if (g[0] >= '4' && hundredths > 50) return 1;
     if (g[0] > '4' || g[0] < '1') return 1;
     if (g[2] != ' ' && !is_digit(g[2])) return 1;

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
+#include "shell/document_viewer.h"
 #include "shell/run_state.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"

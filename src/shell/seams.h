@@ -4,28 +4,16 @@
 // deletes the stub) without changing how it is called.
 #pragma once
 
-// Provided by their own modules; declared here too for the callers of the seams.
+// Provided by their own modules; included here for the callers of the seams.
 #include "shell/dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/save_application.h"
 
-// Reads the field hints of "helpline.txt".
-void load_help_lines();
 // Reads the two fee tables "FEE1.TBL" and "FEE2.TBL" of the fee waiver.
 void load_fee_tables();
-// The title page at the start of each pass through screen 0; before the first
-// screen 0 it also shows the instructions and the main menu, then clears
-// first_display.
-void title_step();
-// The notice a screen shows when it is left forward with required answers missing.
-void mandatory_fields_notice();
-// Decorates the help window when it opens (shadow and the Esc hint on its border).
-void help_window_opened();
 // The screen that asks for the campus, term and majors of a further campus; 1 when
 // the student confirmed them, 0 when it was left with Esc.
 int another_campus_screen();
-// Shows a document of the program diskette ("instruct.txt") page by page.
-void show_document(const char* file_name);
 // The fee waiver questionnaire: 1 when the student qualified and signed.
 int fee_waiver_questionnaire();
 // True when the fee-waiver mark is on the program diskette.

@@ -10,6 +10,7 @@
 #include "platform/keycodes.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
+#include "shell/title.h"
 #include "storage/application_record.h"
 
 namespace {

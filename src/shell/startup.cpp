@@ -12,6 +12,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "platform/backend.h"

@@ -35,8 +35,7 @@ namespace {
 
 // Helpers that name a table or an answer buffer for the category table.
 #define PICK_TABLE(expr) []() -> CodeTable* { return expr; }
-#define PICK_ANSWER(member) \
-    []() -> char* { return member; }, sizeof(member)
+#define PICK_ANSWER(member) []() -> char* { return member; }, sizeof(member)
 
 CodeTable* income_table() {
     return app.dependent_student[0] == 'Y' ? &incomed_table : &incomei_table;
@@ -94,7 +93,7 @@ struct FreeEntry {
     int positions;
 };
 constexpr FreeEntry free_entries[] = {
-    {204, "state", 15},   {400, "country", 17}, {401, "city", 20},     {402, "high school", 30},
+    {204, "state", 15},   {400, "country", 17},  {401, "city", 20},     {402, "high school", 30},
     {312, "college", 30}, {8000, "college", 30}, {9000, "college", 25}, {9006, "college", 25},
 };
 
@@ -104,7 +103,9 @@ const FreeEntry* free_entry_for(HelpCategory c) {
     return nullptr;
 }
 
-bool is_grid_group(HelpCategory c) { return c == 8000 || c == 9000 || c == 9006; }
+bool is_grid_group(HelpCategory c) {
+    return c == 8000 || c == 9000 || c == 9006;
+}
 
 // The not-listed flag the free-entry row of a category sets (nullptr: none).
 std::uint16_t* not_listed_flag(HelpCategory c) {
@@ -317,9 +318,10 @@ int choose_from_table(char* text) {
 
     int result = 0;
     if (!show) {
-        // The typed text stands.
-        fit_into(text, field_width + 1, view_of(text), field_width);
-        fit_into(answer, pc->answer_size, view_of(text), std::min(width, std::strlen(text)));
+        // The typed text stands, cut to the answer's width; the field keeps its own.
+        std::string typed(view_of(text).substr(0, field_width));
+        fit_into(answer, pc->answer_size, typed, typed.size());
+        fit_into(text, std::size_t{f->width} + 1, typed, f->width);
         copy_to_user_buffer(f, view_of(text));
     } else {
         set_help_category(81);

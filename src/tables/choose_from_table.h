@@ -40,11 +40,11 @@ void reset_choose_from_table();
 
 struct PickCategory {
     HelpCategory category;
-    CodeTable* (*table)();     // the table listed (nullptr: no table yet)
-    char* (*answer)();         // the answer buffer written
-    std::size_t answer_size;   // its size in bytes, the terminator included
-    int width;                 // the answer is cut or blank padded to this
-    int bottom;                // the bottom row of the list window
+    CodeTable* (*table)();    // the table listed (nullptr: no table yet)
+    char* (*answer)();        // the answer buffer written
+    std::size_t answer_size;  // its size in bytes, the terminator included
+    int width;                // the answer is cut or blank padded to this
+    int bottom;               // the bottom row of the list window
 };
 // The entry for a category (after the grid rows' mapping to 8000, 9000 and 9006),
 // or nullptr for a category no table serves.

@@ -2,6 +2,8 @@
 #include "adaptive_support.h"
 
 #include "forms/field_engine.h"
+#include "forms/help.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -11,9 +13,14 @@
 #include "tables/choose_from_table.h"
 #include "tables/tables.h"
 
+namespace {
+Screen snapshot_screen;
+}
+
 void reset_adaptive() {
     reset_forms();
     reset_field_engine();
+    reset_help_lines();
     reset_application_record();
     reset_answer_flags();
     reset_frame();
@@ -22,6 +29,7 @@ void reset_adaptive() {
     for (const TableFile& t : startup_table_files()) clear_code_table(*t.table, t.table->capacity);
     clear_code_table(majors_table, majors_table.capacity);
     clear_code_table(altcamp_table, altcamp_table.capacity);
+    snapshot_screen = Screen{};
 }
 
 namespace {
@@ -58,6 +66,32 @@ std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char*
     close_window();
     field_body = nullptr;
     return queued;
+}
+
+namespace {
+HelpCategory snapshot_category = 0;
+void take_snapshot() {
+    snapshot_screen = screen();
+    snapshot_category = current_help_category;
+}
+}  // namespace
+
+void snapshot_on_key() {
+    set_hot_key(snapshot_key, take_snapshot, 0);
+}
+
+const Screen& snapshot() {
+    return snapshot_screen;
+}
+HelpCategory snapshot_help_category() {
+    return snapshot_category;
+}
+
+std::string snapshot_text(int row, int col, int length) {
+    std::string out;
+    for (int c = col; c < col + length; ++c)
+        out += static_cast<char>(snapshot_screen.get(row, c).ch);
+    return out;
 }
 
 std::vector<KeyCode> keys_of(std::string_view text) {

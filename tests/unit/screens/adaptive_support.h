@@ -22,7 +22,7 @@
 void reset_adaptive();
 
 class AdaptiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset_adaptive(); }
     void TearDown() override { reset_adaptive(); }
 };
@@ -34,6 +34,17 @@ protected:
 std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char* mask,
                                     const std::function<void()>& body,
                                     std::vector<KeyCode> keys = {});
+
+// A key no part of the program binds or tests: while snapshot_on_key() is in force,
+// reading it copies the screen model into snapshot() (and the key is swallowed), so
+// a test sees a dialog while it waits.
+constexpr KeyCode snapshot_key = 0x4400;
+void snapshot_on_key();
+const Screen& snapshot();
+// The help category that was current when the snapshot was taken.
+HelpCategory snapshot_help_category();
+// The characters of a row of the snapshot, as code page 437 bytes.
+std::string snapshot_text(int row, int col = 0, int length = 80);
 
 // The keys push_keys queues for a text.
 std::vector<KeyCode> keys_of(std::string_view text);

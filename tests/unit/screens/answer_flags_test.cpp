@@ -53,19 +53,45 @@ TEST_F(AnswerFlags, RecordAnswerFollowsItsTable) {
         std::uint16_t want;
     } cases[] = {
         // Yes questions: anything but N, n or a blank.
-        {200, "Y", 1}, {200, "N", 0}, {200, "n", 0}, {200, " ", 0}, {200, "", 0},
-        {203, "y", 1}, {208, "Y", 1}, {223, "N", 0}, {227, "Y", 1}, {231, "Y", 1}, {307, "N", 0},
+        {200, "Y", 1},
+        {200, "N", 0},
+        {200, "n", 0},
+        {200, " ", 0},
+        {200, "", 0},
+        {203, "y", 1},
+        {208, "Y", 1},
+        {223, "N", 0},
+        {227, "Y", 1},
+        {231, "Y", 1},
+        {307, "N", 0},
         // "matches": empty, or a beginning of the text.
-        {206, "U.S. CITIZEN       ", 1}, {206, "U.S.", 1}, {206, "                   ", 1},
-        {206, "PERMANENT RESIDENT ", 0}, {206, "U.S. CITIZENS", 0},
-        {209, "FIRST-TIME FRESHMAN         ", 1}, {209, "30 - 55.5 UNITS", 0},
-        {212, "NOT INTERESTED IN A CREDENTIAL PROGRAM", 1}, {212, "ELEMENTARY", 0},
-        {400, "LORVANE          ", 1}, {400, "NEVADA", 0}, {400, "", 1},
+        {206, "U.S. CITIZEN       ", 1},
+        {206, "U.S.", 1},
+        {206, "                   ", 1},
+        {206, "PERMANENT RESIDENT ", 0},
+        {206, "U.S. CITIZENS", 0},
+        {209, "FIRST-TIME FRESHMAN         ", 1},
+        {209, "30 - 55.5 UNITS", 0},
+        {212, "NOT INTERESTED IN A CREDENTIAL PROGRAM", 1},
+        {212, "ELEMENTARY", 0},
+        {400, "LORVANE          ", 1},
+        {400, "NEVADA", 0},
+        {400, "", 1},
         // Blank answers.
-        {14, "  ", 1}, {17, "12", 0}, {215, "    ", 1}, {215, "0190", 0}, {313, " ", 1},
-        {313, "Y", 0}, {300, "      ", 1}, {505, "SOME COLLEGE", 0}, {523, "", 1},
+        {14, "  ", 1},
+        {17, "12", 0},
+        {215, "    ", 1},
+        {215, "0190", 0},
+        {313, " ", 1},
+        {313, "Y", 0},
+        {300, "      ", 1},
+        {505, "SOME COLLEGE", 0},
+        {523, "", 1},
         // A degree other than NONE; a blank counts as NONE.
-        {806, "NONE", 0}, {806, "    ", 0}, {806, "NON ", 0}, {806, "BA  ", 1},
+        {806, "NONE", 0},
+        {806, "    ", 0},
+        {806, "NON ", 0},
+        {806, "BA  ", 1},
     };
     for (const Case& c : cases) {
         answers[c.help] = 7;
@@ -88,10 +114,12 @@ TEST_F(AnswerFlags, GridKeysAreWrittenAtTheBaseCategoryAndIntoRowFilled) {
         int row;
         std::uint16_t want;
     } cases[] = {
-        {10003, "9 ", 10000, 3, 1},  {10003, "0 ", 10000, 3, 0},  {10003, " C", 10000, 3, 1},
-        {10040, "S ", 10000, 40, 1}, {10000, "  ", 10000, 0, 0},  {10001, "X ", 10000, 1, 0},
-        {10044, "12", 10000, 44, 1}, {8002, "SOME COLLEGE", 8000, 47, 1}, {8005, "   ", 8000, 50, 0},
-        {9003, "A", 9000, 54, 1},    {9007, "B", 9006, 58, 1},    {9011, "", 9006, 62, 0},
+        {10003, "9 ", 10000, 3, 1},  {10003, "0 ", 10000, 3, 0},
+        {10003, " C", 10000, 3, 1},  {10040, "S ", 10000, 40, 1},
+        {10000, "  ", 10000, 0, 0},  {10001, "X ", 10000, 1, 0},
+        {10044, "12", 10000, 44, 1}, {8002, "SOME COLLEGE", 8000, 47, 1},
+        {8005, "   ", 8000, 50, 0},  {9003, "A", 9000, 54, 1},
+        {9007, "B", 9006, 58, 1},    {9011, "", 9006, 62, 0},
     };
     for (const Case& c : cases) {
         answers[c.base] = 7;
@@ -315,7 +343,9 @@ TEST_F(AnswerFlags, GridHookOffersARowOnlyBelowAFilledRow) {
             after = current_field()->help;
         });
         EXPECT_EQ(got.empty(), c.offered) << c.name;
-        if (!c.offered) EXPECT_EQ(got, std::vector<KeyCode>{key::enter}) << c.name;
+        if (!c.offered) {
+            EXPECT_EQ(got, std::vector<KeyCode>{key::enter}) << c.name;
+        }
         EXPECT_EQ(after, c.help) << c.name << ": the field keeps its own category";
         EXPECT_EQ(current_row, grid_row_of_category(c.help)) << c.name;
     }
@@ -335,9 +365,9 @@ TEST_F(AnswerFlags, GridHookOnAnEmptyLastRowForgetsTheLastKey) {
 TEST(GridRows, SectionBounds) {
     struct Case {
         int row, first, last;
-    } cases[] = {{0, 0, 5},     {5, 0, 5},     {6, 6, 12},    {17, 13, 17}, {23, 18, 23},
-                 {29, 24, 29},  {30, 30, 34},  {44, 35, 44},  {45, 45, 50}, {56, 51, 56},
-                 {57, 57, 62},  {62, 57, 62},  {63, -1, -1},  {-1, -1, -1}};
+    } cases[] = {{0, 0, 5},    {5, 0, 5},    {6, 6, 12},   {17, 13, 17}, {23, 18, 23},
+                 {29, 24, 29}, {30, 30, 34}, {44, 35, 44}, {45, 45, 50}, {56, 51, 56},
+                 {57, 57, 62}, {62, 57, 62}, {63, -1, -1}, {-1, -1, -1}};
     for (const Case& c : cases) {
         set_section_bounds(c.row);
         EXPECT_EQ(section_first_row, c.first) << c.row;

@@ -59,10 +59,11 @@ class StartUpTest : public FormsTest {
         reset_run_state();
         FormsTest::TearDown();
     }
-    // Every table file, each with one row naming its file.
+    // Every table file, each with one row naming its file, and the hint file.
     void write_tables() {
         for (const auto& t : startup_table_files())
             std::ofstream(dir_ / t.file_name) << "01:ROW OF " << t.file_name << "\n";
+        std::ofstream(dir_ / "helpline.txt") << "a hint\n";
     }
     // Runs start-up and returns what it wrote on the console.
     std::string run_start_up(bool& result) {
@@ -103,7 +104,7 @@ TEST_F(StartUpTest, FromDriveAWritesTheMarkAndLoadsEveryTable) {
     EXPECT_NE(screen().cursor_shape, CursorShape::hidden);
     // Nothing but the mark was written beside the tables.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-              static_cast<long>(startup_table_files().size()) + 1);
+              static_cast<long>(startup_table_files().size()) + 2);
 }
 
 TEST_F(StartUpTest, ReplacesAnOldMark) {
@@ -154,7 +155,7 @@ TEST_F(StartUpTest, AMarkThatCannotBeWrittenEndsStartUpBeforeAnythingElse) {
     EXPECT_EQ(program_drive, 0);
     // No half-written mark is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-              static_cast<long>(startup_table_files().size()) + 1);
+              static_cast<long>(startup_table_files().size()) + 2);
 }
 
 TEST_F(StartUpTest, EachMissingTableShowsItsErrorBoxOnceAndStartUpGoesOn) {
@@ -200,8 +201,9 @@ TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     run_start_up(ok);
     ASSERT_TRUE(ok);
 
-    // F2 types '?' (as the character alone) and Enter; F1 goes to the help viewer.
-    install_keys({key::f2, key::f1, 'a'});
+    // F2 types '?' (as the character alone) and Enter; F1 goes to the help viewer,
+    // whose message (no category) takes one key.
+    install_keys({key::f2, key::f1, 'k', 'a'});
     EXPECT_EQ(get_key(), 0x003F);
     EXPECT_EQ(get_key(), key::enter);
     EXPECT_EQ(get_key(), 'a');
