@@ -328,13 +328,3 @@ void once_only_notice() {
     show_cursor();
     close_window();
 }
-
-void fee_waiver_choice() {
-    if (first_is(app.fee_waiver_denied, '1') || fee_waiver_marked()) {
-        set_text(app.payment_method, "0");
-        console_putc(7);
-        once_only_notice();
-        return;
-    }
-    if (fee_waiver_questionnaire() == 1) set_text(app.payment_method, "2");
-}

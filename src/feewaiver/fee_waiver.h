@@ -67,9 +67,3 @@ bool fee_waiver_marked();
 void mark_fee_waiver();
 // The notice shown when a second attempt is refused.
 void once_only_notice();
-
-// The main menu's fee waiver choice: after a refusal (in the application or on the
-// diskette) the payment method becomes "0" and the once-only notice is shown, with
-// the bell; otherwise the questionnaire runs, and a student who qualifies gets the
-// payment method "2".
-void fee_waiver_choice();

@@ -5,16 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "forms/keyboard.h"
 #include "forms/printer_output.h"
 #include "forms/text.h"
-#include "forms/windows.h"
+#include "shell/dialogs.h"
 #include "storage/application_record.h"
 
 namespace {
-
-constexpr TextAttr dialog_attr = 47;
-constexpr TextAttr hint_attr = 36;
 
 // An answer as stored, trailing blanks and all.
 template <std::size_t N>
@@ -256,16 +252,6 @@ bool print_report(const ApplicationRecord& a) {
 
 }  // namespace
 
-void printer_offline_notice() {
-    open_window(9, 10, 14, 70, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    show_cursor();
-    print_centered(1, dialog_attr, "The printer is off-line, out of paper, or disconnected.");
-    print_centered(3, hint_attr, "(press any key)");
-    get_key();
-    close_window();
-}
-
 bool print_student_copy() {
     if (!printer_ready()) {
         printer_offline_notice();
@@ -280,15 +266,4 @@ bool print_student_copy() {
         return false;
     }
     return true;
-}
-
-bool print_saved_application() {
-    open_window(9, 20, 13, 60, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    hide_cursor();
-    print_centered(1, dialog_attr, "Printing...");
-    const bool printed = print_student_copy();
-    show_cursor();
-    close_window();
-    return printed;
 }

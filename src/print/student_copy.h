@@ -1,7 +1,7 @@
 // The student copy: every answer of the application in memory, printed on LPT1
-// for the student's own records; with the printer's off-line notice and the
-// "Printing..." window of the main menu's print choice. The printer's status test,
-// printer_ready(), is the port's own (platform/printer.h).
+// for the student's own records. The printer's status test, printer_ready(), is
+// the port's own (platform/printer.h); the off-line notice and the "Printing..."
+// window of the menu's print choice are dialogs (shell/dialogs.h).
 #pragma once
 
 #include "platform/printer.h"
@@ -11,10 +11,3 @@
 // shown and nothing sent) or failed on the way (the report stops there and the
 // notice is shown). Reads the answers only: the application is left as it was.
 bool print_student_copy();
-
-// The main menu's print choice: the "Printing..." window while the report is
-// printed; the result of print_student_copy().
-bool print_saved_application();
-
-// "The printer is off-line, out of paper, or disconnected." and a key.
-void printer_offline_notice();

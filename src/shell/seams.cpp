@@ -2,15 +2,7 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
-// Stub: nothing is written; reported as "nothing to save".
-int save_application(bool) {
-    return 1;
-}
-
-// Stub: no menu is shown; the caller shows its screen again.
-int main_menu() {
+// Stub: the further-campus screen is not shown; the answers stay as they are.
+int another_campus_screen() {
     return 0;
 }
-
-// Stub: no notice is shown; the screen's form runs again.
-void mandatory_fields_notice() {}

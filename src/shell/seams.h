@@ -4,11 +4,13 @@
 // deletes the stub) without changing how it is called.
 #pragma once
 
-// Saves the application; 1 when it was saved or there was nothing to save, 0 when
-// the student chose not to go on. another_campus: saving for a further campus.
-int save_application(bool another_campus);
-// The main menu; always 0 (the caller shows its screen again). Leaves the program
-// itself when the student exits.
-int main_menu();
-// The notice a screen shows when it is left forward with required answers missing.
-void mandatory_fields_notice();
+// Provided by their own modules; included here for the callers of the seams.
+#include "feewaiver/fee_waiver.h"
+#include "print/student_copy.h"
+#include "shell/dialogs.h"
+#include "shell/main_menu.h"
+#include "shell/save_application.h"
+
+// The screen that asks for the campus, term and majors of a further campus; 1 when
+// the student confirmed them, 0 when it was left with Esc.
+int another_campus_screen();

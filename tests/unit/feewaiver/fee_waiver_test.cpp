@@ -2,6 +2,7 @@
 // the amount check, and the questionnaire driven by keys through every outcome.
 #include "feewaiver/fee_waiver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -359,51 +360,44 @@ TEST_F(QuestionnaireTest, SectionPagesShowTheirHeadingsAndQuestions) {
     EXPECT_EQ(page_text(12, 4, 16), "Are you married?");
 }
 
-// --- The menu's choice ---
+// --- The once-only rule ---
 
-TEST_F(QuestionnaireTest, ARefusalInTheApplicationGetsTheOnceOnlyNotice) {
-    set_text(app.fee_waiver_denied, "1");
-    set_text(app.payment_method, "2");
-    HeadlessBackend& b = install_keys({});
-    EXPECT_THROW(fee_waiver_choice(), InputEnded);
-    EXPECT_STREQ(app.payment_method, "0");
-    EXPECT_EQ(b.bells(), 1);
+TEST_F(QuestionnaireTest, TheOnceOnlyNoticeWaitsWithTheCursorHidden) {
+    install_keys({});
+    EXPECT_THROW(once_only_notice(), InputEnded);
     // The notice: rows 10 to 16, columns 9 to 62; its text from (11, 12).
     EXPECT_EQ(screen_text(12, 12, 40), "You are only allowed to attempt to waive");
+    EXPECT_EQ(screen_text(13, 12, 41), "the fee once.  Last time you attempted to");
     EXPECT_EQ(screen_text(14, 12, 38), "waive the fee your request was denied.");
+    EXPECT_EQ(screen().get(12, 12).attr, 79);
+    EXPECT_EQ(screen().cursor_shape, CursorShape::hidden);
+    install_keys({key::enter});
+    reset_windows();
+    once_only_notice();
+    EXPECT_FALSE(window_open());
+    EXPECT_NE(screen().cursor_shape, CursorShape::hidden);
 }
 
-TEST_F(QuestionnaireTest, TheMarkOnTheDisketteAloneRefusesASecondAttempt) {
+TEST_F(QuestionnaireTest, TheMarkIsFoundOnlyOnTheProgramDiskette) {
+    EXPECT_FALSE(fee_waiver_marked());
     mark_fee_waiver();
-    ASSERT_TRUE(marked_on_disk());
-    install_keys({key::enter});
-    fee_waiver_choice();
-    EXPECT_STREQ(app.payment_method, "0");
-    EXPECT_FALSE(window_open());
-    // From a hard disk the mark is not looked for.
+    EXPECT_TRUE(marked_on_disk());
+    EXPECT_TRUE(fee_waiver_marked());
+    set_current_drive(drive_b);
+    EXPECT_TRUE(fee_waiver_marked());
+    // From a hard disk the mark is neither written nor looked for.
     set_current_drive(drive_c);
     EXPECT_FALSE(fee_waiver_marked());
+    ::unlink((dir + "/FWMARK").c_str());
+    mark_fee_waiver();
+    EXPECT_FALSE(marked_on_disk());
 }
 
-TEST_F(QuestionnaireTest, QualifyingSetsTheFeeWaiverPaymentMethod) {
-    set_text(app.payment_method, "0");
-    HeadlessBackend& b = install_keys(enter + section_a("YNNNNN") + yes + typed("2") + enter +
-                                      typed("100") + enter + yes + typed("Sam") + enter);
-    fee_waiver_choice();
-    EXPECT_STREQ(app.payment_method, "2");
-    EXPECT_EQ(b.keys_left(), 0u);  // every key was read where it was meant
-}
-
-TEST_F(QuestionnaireTest, ARefusalOrAnEscLeavesThePaymentMethod) {
-    set_text(app.payment_method, "0");
-    install_keys({key::esc});
-    fee_waiver_choice();
-    EXPECT_STREQ(app.payment_method, "0");
-    install_keys(enter + section_a("YNNNNN") + yes + typed("2") + enter + typed("99999") + enter +
-                 yes + enter);
-    fee_waiver_choice();
-    EXPECT_STREQ(app.payment_method, "0");
-    EXPECT_STREQ(app.fee_waiver_denied, "1");
+TEST_F(QuestionnaireTest, AMarkThatCannotBeWrittenIsNotReported) {
+    ASSERT_EQ(::mkdir((dir + "/FWMARK").c_str(), 0700), 0);  // in the way
+    install_keys({});
+    mark_fee_waiver();  // no box, no key read
+    EXPECT_FALSE(window_open());
 }
 
 }  // namespace

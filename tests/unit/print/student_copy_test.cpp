@@ -11,9 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "../screens/adaptive_support.h"
 #include "../test_support.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "shell/dialogs.h"
 #include "storage/application_record.h"
 
 namespace {
@@ -221,17 +223,22 @@ TEST_F(StudentCopyTest, PrintingLeavesTheApplicationAsItWas) {
     EXPECT_EQ(std::memcmp(&before, &app, sizeof app), 0);
 }
 
-// The notice as it stands while it waits for its key (the key script is empty, so
-// the wait ends the test's run of the code there).
-void expect_offline_notice_waiting() {
-    EXPECT_EQ(screen_text(11, 13, 55), "The printer is off-line, out of paper, or disconnected.");
-    EXPECT_EQ(screen_text(13, 33, 15), "(press any key)");
+// The notice as it stood while it waited for its key (the snapshot key taken
+// there, then Enter).
+void expect_offline_notice_was_shown() {
+    EXPECT_EQ(snapshot_text(11, 13, 55), "The printer is off-line, out of paper, or disconnected.");
+    EXPECT_EQ(snapshot_text(13, 33, 15), "(press any key)");
+    EXPECT_EQ(snapshot().get(13, 33).attr, 36);
 }
 
 TEST_F(StudentCopyTest, WithoutAPrinterTheNoticeIsShownAndNothingPrinted) {
-    install_keys({});
-    EXPECT_THROW(print_saved_application(), InputEnded);
-    expect_offline_notice_waiting();
+    install_keys({snapshot_key, key::enter});
+    snapshot_on_key();
+    EXPECT_FALSE(print_saved_application());
+    expect_offline_notice_was_shown();
+    // The "Printing..." window lies under the notice.
+    EXPECT_EQ(snapshot().get(9, 10).ch, 0xDA);
+    EXPECT_FALSE(window_open());
     EXPECT_FALSE(printer_ready());
 }
 
@@ -245,9 +252,10 @@ TEST_F(StudentCopyTest, AFileThatCannotBeOpenedIsAPrinterNotReady) {
 TEST_F(StudentCopyTest, APrinterThatFailsMidReportStopsItAndSaysSo) {
     fill_full_application(app);
     set_printer_destination(parse_printer_destination("/dev/full"));
-    install_keys({});
-    EXPECT_THROW(print_student_copy(), InputEnded);
-    expect_offline_notice_waiting();
+    install_keys({snapshot_key, key::enter});
+    snapshot_on_key();
+    EXPECT_FALSE(print_student_copy());
+    expect_offline_notice_was_shown();
 }
 
 TEST_F(StudentCopyTest, APrintCommandThatFailsIsNotReportedAsPrinted) {
