@@ -175,19 +175,13 @@ void reset_fee_waiver() {
     fee2_table = FeeTable{};
 }
 
-void load_fee_table(FeeTable& table, const char* file_name) {
+void read_fee_table(FeeTable& table, std::string_view text) {
     table = FeeTable{};
-    auto text = read_text_file(file_name);
-    if (!text) {
-        table_error_box(file_name);
-        return;
-    }
-    std::string_view rest = *text;
     // The last row always stays empty: it ends the table.
-    for (std::size_t k = 0; k + 1 < fee_table_rows && !rest.empty(); ++k) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    for (std::size_t k = 0; k + 1 < fee_table_rows && !text.empty(); ++k) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         const std::size_t colon = line.find(':');
         std::string_view key = line.substr(0, colon);
         std::string_view limit =
@@ -198,6 +192,16 @@ void load_fee_table(FeeTable& table, const char* file_name) {
         for (std::size_t i = 0; i < key.size() && i < 3; ++i) row[i] = key[i];
         for (std::size_t i = 0; i < limit.size() && i < 5; ++i) row[3 + i] = limit[i];
     }
+}
+
+void load_fee_table(FeeTable& table, const char* file_name) {
+    auto text = read_text_file(file_name);
+    if (!text) {
+        table = FeeTable{};
+        table_error_box(file_name);
+        return;
+    }
+    read_fee_table(table, *text);
 }
 
 void load_fee_tables() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // A fee table in memory: rows of 9 bytes, bytes 0 to 2 the key (the household
 // size, kept but not used), bytes 3 to 8 the income limit text with its
@@ -31,6 +32,8 @@ void reset_fee_waiver();
 // first. A file that cannot be opened shows the table error box and leaves the
 // table empty, so nobody qualifies.
 void load_fee_table(FeeTable& table, const char* file_name);
+// What load_fee_table does with the text of the file (line ends already folded).
+void read_fee_table(FeeTable& table, std::string_view text);
 // Start-up: "FEE1.TBL" into fee1_table and "FEE2.TBL" into fee2_table.
 void load_fee_tables();
 

@@ -91,6 +91,27 @@ TEST_F(FeeWaiverTest, AnEmptyLineEndsTheTable) {
     EXPECT_EQ(fee_limit(t, 2), 0);
 }
 
+TEST_F(FeeWaiverTest, AnyBytesFillOnlyTheTableAndLeaveItsLastRowEmpty) {
+    // Random text of every byte value, line ends and colons among them: the rows
+    // are never overrun, each limit keeps its terminator, the last row stays empty.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        const int n = static_cast<int>(next() % 200);
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t r = next() % 10;
+            text += r == 0 ? '\n' : r == 1 ? ':' : static_cast<char>(next() >> 16);
+        }
+        FeeTable t;
+        t.fill(FeeRow{'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'});
+        read_fee_table(t, text);
+        EXPECT_EQ(t[fee_table_rows - 1], FeeRow{}) << round;
+        for (const FeeRow& row : t) EXPECT_EQ(row[8], 0) << round;
+        for (int k = 0; k < 10; ++k) EXPECT_GE(fee_limit(t, k), 0);
+    }
+}
+
 TEST_F(FeeWaiverTest, AMissingTableShowsTheErrorBoxAndStaysEmpty) {
     install_keys({});
     EXPECT_THROW(load_fee_table(fee1_table, "NO-SUCH.TBL"), InputEnded);
