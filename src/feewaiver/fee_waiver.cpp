@@ -66,6 +66,9 @@ bool confirmed() {
 void run_form() {
     form_key_filter(screen_key_filter, &last_key);
     form_read();
+    // Ctrl-K has no grid row to delete here; a request left standing would be
+    // taken up by the next grid screen.
+    row_delete_request = false;
 }
 
 void section_a() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../screens/adaptive_support.h"
+#include "forms/keyboard.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -370,6 +371,24 @@ TEST_F(QuestionnaireTest, TheCertificationCannotBeLeftWithoutASignature) {
     EXPECT_EQ(fee_waiver_questionnaire(), 1);
     EXPECT_EQ(std::string(app.fw_signature).substr(0, 7), "Sam Lee");
     EXPECT_EQ(b.keys_left(), 0u);  // every key was read where it was meant
+}
+
+TEST_F(QuestionnaireTest, CtrlKInAFieldLeavesNoRowDeletionStanding) {
+    // Ctrl-K (as start-up binds it) ends the form as Esc does; the confirmation
+    // brings it back.
+    HeadlessBackend& b =
+        install_keys(enter + std::vector<KeyCode>{key::ctrl_k} + typed("N") + section_a("YNNNNN") +
+                     yes + typed("1") + enter + typed("100") + enter + yes + typed("Sam") + enter);
+    set_hot_key(
+        key::ctrl_k,
+        [] {
+            row_delete_request = true;
+            push_key(key::esc);
+        },
+        0);
+    EXPECT_EQ(fee_waiver_questionnaire(), 1);
+    EXPECT_FALSE(row_delete_request);
+    EXPECT_EQ(b.keys_left(), 0u);
 }
 
 TEST_F(QuestionnaireTest, SectionPagesShowTheirHeadingsAndQuestions) {
