@@ -38,7 +38,6 @@ void insert_program_diskette(int drive) {
 }  // namespace
 
 int save_application(bool another) {
-    install_drive_services();
     if (!application_changed) return 1;
 
     if (application_complete() && !verify_codes()) {
