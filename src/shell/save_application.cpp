@@ -85,7 +85,11 @@ int save_application(bool another) {
             }
 
             if (const char* other = campus_on_diskette(drive)) {
+                // A student who will not use this diskette is asked for another drive;
+                // were the drive taken as before, the same question would come back
+                // for ever on the program diskette.
                 if (!disk_used_notice(drive, other)) {
+                    force_prompt = true;
                     restart = true;
                     break;
                 }
