@@ -13,6 +13,7 @@
 #include "forms/windows.h"
 #include "shell/completeness.h"
 #include "shell/save_application.h"
+#include "shell/seams.h"
 #include "storage/application_record.h"
 #include "storage/drives.h"
 #include "storage/submission_file.h"
@@ -174,6 +175,23 @@ void mandatory_fields_notice() {
     hide_cursor();
     d.wait();
     show_cursor();
+}
+
+void printer_offline_notice() {
+    Dialog d(9, 10, 14, 70, dialog_attr, 0);
+    show_cursor();
+    print_centered(1, dialog_attr, "The printer is off-line, out of paper, or disconnected.");
+    print_centered(3, note_attr, "(press any key)");
+    d.wait();
+}
+
+bool print_saved_application() {
+    Dialog d(9, 20, 13, 60, dialog_attr, 0);
+    hide_cursor();
+    print_centered(1, dialog_attr, "Printing...");
+    const bool printed = print_student_copy();
+    show_cursor();
+    return printed;
 }
 
 void closing_message() {

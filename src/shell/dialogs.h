@@ -22,6 +22,11 @@ bool disk_used_notice(int drive, const char* campus);
 bool overwrite_notice(int drive);
 // Shown when a screen is left forward with required answers missing; waits for a key.
 void mandatory_fields_notice();
+// "The printer is off-line, out of paper, or disconnected."; waits for a key.
+void printer_offline_notice();
+// The student copy, with "Printing..." shown while it prints: what
+// print_student_copy reports.
+bool print_saved_application();
 // The last message before the program ends (by whether the application is
 // complete and whether it was saved in this run); waits for a key.
 void closing_message();

@@ -24,6 +24,6 @@ bool fee_waiver_marked() {
 void once_only_notice() {}
 
 // Stub: nothing is printed.
-bool print_saved_application() {
+bool print_student_copy() {
     return false;
 }

@@ -20,6 +20,5 @@ int fee_waiver_questionnaire();
 bool fee_waiver_marked();
 // The notice that a fee waiver can be asked for only once.
 void once_only_notice();
-// The menu's print choice: the student copy, with "Printing..." shown while it
-// prints; true when it was sent to the printer.
-bool print_saved_application();
+// Prints the student copy; true when it was sent to the printer.
+bool print_student_copy();
