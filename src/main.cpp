@@ -75,13 +75,9 @@ int main(int argc, char** argv) {
     for (const auto& [drive, text] : kinds) {
         if (text->empty()) continue;
         auto kind = parse_drive_kind(*text);
-        if (!kind) {
-            std::fprintf(stderr,
-                         "vantoly: unknown drive kind '%s' (1.44m, 720k, changed, no-size, "
-                         "not-ready or status=XX)\n",
-                         text->c_str());
-            return 2;
-        }
+        if (!kind)
+            return refuse("unknown drive kind '" + *text +
+                          "' (1.44m, 720k, changed, no-size, not-ready or status=XX)");
         set_drive_kind(drive, *kind);
     }
 

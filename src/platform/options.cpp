@@ -16,9 +16,9 @@ const OptionDef option_defs[] = {
     {"--screen", &Options::screen_file},
     {"--drive-a", &Options::drive_a},
     {"--drive-b", &Options::drive_b},
-    {"--printer", &Options::printer},
     {"--drive-a-kind", &Options::drive_a_kind},
     {"--drive-b-kind", &Options::drive_b_kind},
+    {"--printer", &Options::printer},
     {"--monochrome", nullptr, &Options::monochrome},
     {"--hard-disk", nullptr, &Options::hard_disk},
     {"--help", nullptr, &Options::show_help},
@@ -110,7 +110,7 @@ std::string usage_text() {
            "      --drive-b=DIR     the folder that is drive B: (default: no drive B:)\n"
            "      --drive-a-kind=KIND, --drive-b-kind=KIND\n"
            "                        how the drive answers: 1.44m (default), 720k, changed,\n"
-           "                        no-size, not-ready or status=XX\n"
+           "                        no-size, not-ready or status=XX (see the README)\n"
            "      --hard-disk       run from drive C:, the current folder, instead of A:\n"
            "Printer:\n"
            "      --printer=DEST    where the student copy is sent: a file or device that is\n"

@@ -97,7 +97,6 @@ void another_campus() {
 }  // namespace
 
 int main_menu() {
-    install_drive_services();
     const std::string_view method = text_of(app.payment_method);
     if (method != "0" && method != "2") set_text(app.payment_method, "0");
 

@@ -200,6 +200,17 @@ TEST_F(Menu, MandatoryFieldsNoticeWaitsWithTheCursorHidden) {
     EXPECT_FALSE(window_open());
 }
 
+TEST_F(Menu, PrinterOfflineNoticeWaitsForAKey) {
+    auto& b = keys({snap, any_key});
+    printer_offline_notice();
+    EXPECT_EQ(b.keys_left(), 0u);
+    const Snapshot& s = snapshots()[0];
+    EXPECT_TRUE(s.shows("The printer is off-line, out of paper, or disconnected."));
+    EXPECT_TRUE(s.shows("(press any key)"));
+    EXPECT_NE(s.screen.cursor_shape, CursorShape::hidden);
+    EXPECT_FALSE(window_open());
+}
+
 // The closing message by whether the application is complete and was saved.
 TEST_F(Menu, ClosingMessageFitsTheApplication) {
     struct Case {
