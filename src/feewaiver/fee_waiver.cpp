@@ -3,6 +3,7 @@
 #include "feewaiver/fee_waiver.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -212,14 +213,14 @@ void load_fee_tables() {
     load_fee_table(fee2_table, "FEE2.TBL");
 }
 
-std::int32_t decimal_value(const char* text) {
-    const char* p = text;
-    while (*p == ' ') ++p;
+std::int32_t decimal_value(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
     std::int32_t v = 0;
     // No text the program reads has more than 5 digits; a longer one stops
     // growing rather than overflow.
-    for (; is_digit(*p); ++p)
-        if (v < 100000000) v = v * 10 + (*p - '0');
+    for (; i < text.size() && is_digit(text[i]); ++i)
+        if (v < 100000000) v = v * 10 + (text[i] - '0');
     return v;
 }
 
@@ -228,25 +229,25 @@ std::int32_t fee_limit(const FeeTable& table, int k) {
     for (int i = 0; i <= k; ++i)
         if (table[static_cast<std::size_t>(i)][0] == 0) return 0;
     const FeeRow& row = table[static_cast<std::size_t>(k)];
-    char limit[7] = {};
-    for (std::size_t i = 0; i < 6 && row[3 + i] != 0; ++i) limit[i] = row[3 + i];
+    const std::string_view limit(row.data() + 3, strnlen(row.data() + 3, fee_row_size - 3));
     return decimal_value(limit);
 }
 
 bool qualifies(bool independent) {
-    std::int32_t size, income, limit;
+    std::int32_t size, income;
     // The household size of the table's first row and of its last row.
     int first_size, last_size;
     const FeeTable* table;
     if (independent) {
-        size = decimal_value(app.fw_household_size);
-        income = decimal_value(app.fw_applicant_income);
+        size = decimal_value(text_of(app.fw_household_size));
+        income = decimal_value(text_of(app.fw_applicant_income));
         table = &fee1_table;
         first_size = 1;
         last_size = 6;
     } else {
-        size = decimal_value(app.fw_family_household_size);
-        income = decimal_value(app.fw_parents_agi) + decimal_value(app.fw_parents_untaxed);
+        size = decimal_value(text_of(app.fw_family_household_size));
+        income = decimal_value(text_of(app.fw_parents_agi)) +
+                 decimal_value(text_of(app.fw_parents_untaxed));
         table = &fee2_table;
         first_size = 2;
         last_size = 8;
@@ -254,8 +255,8 @@ bool qualifies(bool independent) {
     // No table row holds a limit for a household smaller than the first size.
     if (size < first_size) return false;
     const int row = size <= last_size ? size - first_size : last_size - first_size;
-    if (fee_limit(*table, row) == 0) return false;  // a row the table does not have
-    limit = fee_limit(*table, row);
+    std::int32_t limit = fee_limit(*table, row);
+    if (limit == 0) return false;  // a row the table does not have
     if (size > last_size) limit += (size - last_size) * per_person;
     return income != 0 && income <= limit;
 }

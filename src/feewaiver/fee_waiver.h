@@ -39,7 +39,7 @@ void load_fee_tables();
 
 // The value of a size, an amount or a limit: leading blanks skipped, decimal
 // digits up to the first other character; an empty text is 0.
-std::int32_t decimal_value(const char* text);
+std::int32_t decimal_value(std::string_view text);
 // The limit text of row k as a value; 0 for a row at or past the end of the table.
 std::int32_t fee_limit(const FeeTable& table, int k);
 
