@@ -2,12 +2,14 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
+#include "screens/validators.h"
+
 // Stub: no fee tables are loaded.
 void load_fee_tables() {}
 
-// Stub: the further-campus screen is not shown; the answers stay as they are.
-int another_campus_screen() {
-    return 0;
+// Stub: no question about the previous application; the answer may not be blank.
+int check_first_application(char* text) {
+    return check_required(text);
 }
 
 // Stub: no questionnaire; the student does not qualify.

@@ -11,9 +11,10 @@
 
 // Reads the two fee tables "FEE1.TBL" and "FEE2.TBL" of the fee waiver.
 void load_fee_tables();
-// The screen that asks for the campus, term and majors of a further campus; 1 when
-// the student confirmed them, 0 when it was left with Esc.
-int another_campus_screen();
+// The check of the first-application question (screen 4 and the further-campus
+// screen): asks for the previous application when the answer is N; the answer may
+// not be blank.
+int check_first_application(char* text);
 // The fee waiver questionnaire: 1 when the student qualified and signed.
 int fee_waiver_questionnaire();
 // True when the fee-waiver mark is on the program diskette.
