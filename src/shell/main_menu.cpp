@@ -10,6 +10,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "shell/campus_screen.h"
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
 #include "shell/document_viewer.h"

@@ -2,7 +2,9 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
-// Stub: the further-campus screen is not shown; the answers stay as they are.
-int another_campus_screen() {
-    return 0;
+#include "screens/validators.h"
+
+// Stub: no question about the previous application; the answer may not be blank.
+int check_first_application(char* text) {
+    return check_required(text);
 }

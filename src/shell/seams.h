@@ -7,10 +7,12 @@
 // Provided by their own modules; included here for the callers of the seams.
 #include "feewaiver/fee_waiver.h"
 #include "print/student_copy.h"
+#include "shell/campus_screen.h"
 #include "shell/dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/save_application.h"
 
-// The screen that asks for the campus, term and majors of a further campus; 1 when
-// the student confirmed them, 0 when it was left with Esc.
-int another_campus_screen();
+// The check of the first-application question (screen 4 and the further-campus
+// screen): asks for the previous application when the answer is N; the answer may
+// not be blank.
+int check_first_application(char* text);

@@ -148,7 +148,8 @@ TEST_F(Menu, FurtherCampusNeedsACompleteApplication) {
 
 TEST_F(Menu, FurtherCampusAsksFirstAndRemembersTheFirstCampus) {
     fill_complete_application();
-    auto& b = keys({menu_choice_key(4), snap, no, menu_choice_key(4), yes, key::esc});
+    // N: nothing happens; Y: the further-campus screen, left with Esc, and the menu again.
+    auto& b = keys({menu_choice_key(4), snap, no, menu_choice_key(4), yes, key::esc, key::esc});
     EXPECT_EQ(main_menu(), 0);
     EXPECT_EQ(b.keys_left(), 0u);
     ASSERT_EQ(snapshots().size(), 1u);
