@@ -8,6 +8,9 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/keycodes.h"
+#include "screens/screen10_ge_courses.h"
+#include "screens/screen11_colleges.h"
+#include "screens/screen12_courses.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/title.h"
@@ -20,8 +23,8 @@ constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { stand_in_screen(0); },  [] { stand_in_screen(1); },  [] { stand_in_screen(2); },
     [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
     [] { stand_in_screen(6); },  [] { stand_in_screen(7); },  [] { stand_in_screen(8); },
-    [] { stand_in_screen(9); },  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
-    [] { stand_in_screen(12); }, [] { stand_in_screen(13); },
+    [] { stand_in_screen(9); },  [] { ge_courses_screen(); }, [] { colleges_screen(); },
+    [] { courses_screen(); },    [] { stand_in_screen(13); },
 };
 
 constexpr SequenceServices program_services{title_step, save_application, main_menu};
