@@ -59,6 +59,17 @@ bool row_filled_here() {
     return row >= 0 && row_filled[row] == 1;
 }
 
+// A To date or a degree date is compared with the From date of its own row, also
+// when the cursor came back to it from another row whose From date was checked
+// last. Returns that From date.
+std::string_view compare_with_own_from_date() {
+    const int row = college_grid_row_of_field();
+    if (row < 45 || row > 50) return text_of(college_from_date);
+    const std::string_view own = cut_right(app.colleges[row - 45].from_date);
+    if (own.size() == 4) set_text(college_from_date, own);
+    return text_of(college_from_date);
+}
+
 // Writes an answer into the text being validated, blank padded to the field's width.
 void write_field_text(char* text, std::string_view answer) {
     FieldDef* f = current_field();
@@ -172,18 +183,20 @@ int check_college_date(char* text) {
     const bool from = field_help() == 802;
     if (college_grid_navigation(from ? 1 : 2)) return 0;
     if (!row_filled_here()) return 0;
-    const int result = check_date(text);
     const std::string_view date = cut_right(text);
     if (from) {
-        // The To and degree dates of the row are compared with this one, even when
-        // it is refused: the row cannot be left forward until it is right.
+        const int result = check_date(text);
+        // The To and degree dates are compared with this one, even when it is
+        // refused: the row cannot be left forward until it is right.
         set_text(college_from_date, date);
         if (result == 0 && date.size() >= 4) set_text(college_from_year, date.substr(2, 2));
         return result;
     }
+    const std::string_view from_date = compare_with_own_from_date();
+    const int result = check_date(text);
     if (result != 0) return result;
-    const std::string_view from_year(college_from_year);
-    if (from_year.size() == 2 && date.size() >= 4 && date.substr(2, 2) < from_year) return 1;
+    if (from_date.size() >= 4 && date.size() >= 4 && date.substr(2, 2) < from_date.substr(2, 2))
+        return 1;
     return 0;
 }
 
@@ -237,6 +250,7 @@ int check_degree_date(char* text) {
     }
     if (college_grid_navigation(6)) return 0;
     const int row = college_grid_row_of_field();
-    if (row >= 0 && row_filled[row] == 1 && no_degree[row] == 0) return check_date(text);
-    return 0;
+    if (row < 0 || row_filled[row] == 0 || no_degree[row] == 1) return 0;
+    compare_with_own_from_date();
+    return check_date(text);
 }
