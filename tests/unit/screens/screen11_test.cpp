@@ -114,6 +114,22 @@ TEST_F(Screen11, ARowEnteredInFullWithItsRefusals) {
     EXPECT_FALSE(window_open());
 }
 
+TEST_F(Screen11, ALeftInsideARefusedFieldDoesNotLetItPass) {
+    // Left lets a field pass unchecked only when it leaves the field backwards.
+    run(colleges_screen, keys_then({typed("ADISTA COLLEGE"),
+                                    {key::enter},
+                                    typed("n"),
+                                    typed("0991"),
+                                    typed("0593"),
+                                    typed("12A"),  // refused: the cursor on position 3
+                                    {key::left},   // to position 2, inside the field
+                                    {key::enter},  // still refused
+                                    {snapshot_key, key::pgup}}));
+    EXPECT_EQ(snapshot().cursor_row, 12);
+    EXPECT_EQ(snapshot().cursor_col, 50);
+    EXPECT_FALSE(cursor_left);
+}
+
 TEST_F(Screen11, AFromDateBeforeDobPlusFourteenIsRefusedWithTheBox) {
     run(colleges_screen, keys_then({typed("ADISTA COLLEGE"),
                                     {key::enter},
