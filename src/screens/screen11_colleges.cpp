@@ -164,7 +164,7 @@ void college_from_hook() {
     // cursor.
     const bool stored = !cut_right(f->user_buffer).empty();
     const int row = college_grid_row_of_field();
-    const bool named = row >= 45 && !cut_right(app.colleges[row - 45].name).empty();
+    const bool named = row >= 45 && row <= 50 && !cut_right(app.colleges[row - 45].name).empty();
     if (!stored || last_institution[0] != 0 || !named) {
         skip_hook();
         return;
