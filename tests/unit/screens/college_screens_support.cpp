@@ -37,10 +37,6 @@ HeadlessBackend& CollegeScreensTest::run(void (*screen_procedure)(), std::vector
     return backend;
 }
 
-std::vector<KeyCode> typed(std::string_view text) {
-    return keys_of(text);
-}
-
 std::vector<KeyCode> keys_then(std::vector<std::vector<KeyCode>> parts) {
     std::vector<KeyCode> all;
     for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());

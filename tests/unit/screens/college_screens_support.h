@@ -9,6 +9,7 @@
 
 #include "adaptive_support.h"
 #include "platform/keycodes.h"
+#include "screen_support.h"  // typed()
 
 class CollegeScreensTest : public AdaptiveTest {
   protected:
@@ -19,8 +20,6 @@ class CollegeScreensTest : public AdaptiveTest {
     HeadlessBackend& run(void (*screen_procedure)(), std::vector<KeyCode> keys);
 };
 
-// The keys of a text, to splice into a key list.
-std::vector<KeyCode> typed(std::string_view text);
 // Joins key lists.
 std::vector<KeyCode> keys_then(std::vector<std::vector<KeyCode>> parts);
 
