@@ -120,12 +120,13 @@ done
 
 echo "measuring pick lists..." >&2
 ops=("opening (F2)" "Down" "PgDn" "End" "a first letter")
-for spec in "majors:to_major.keys" "cities:to_city.keys"; do
+for spec in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.keys"; do
   name=${spec%%:*}
   base_keys=${spec#*:}
   case $name in
     majors) rows_in=$(grep -c : "$build/diskette/01.TXT") ;;
     cities) rows_in=$(grep -c : "$build/diskette/CITY.TXT") ;;
+    colleges) rows_in=$(grep -c : "$build/diskette/CC.TXT") ;;
   esac
   ours=$(pty_out "$base_keys" list_ops.keys)
   least=$(least_out "$base_keys" list_ops.keys)
@@ -141,7 +142,6 @@ for spec in "majors:to_major.keys" "cities:to_city.keys"; do
     prev=$now
   done
 done
-row "pick list, colleges (CC.TXT)" "not reachable yet" "-" "-" "<= 1.5"
 
 echo "measuring a whole application..." >&2
 walk_keys=$(least_out walk.keys | awk '$1=="key"' | wc -l)
