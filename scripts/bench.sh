@@ -106,7 +106,7 @@ refused=$(instr_headless to_screen1.keys field_type.keys field_move.keys to_ssn.
 seq=(to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys)
 ours=$(pty_out "${seq[@]}")
 least=$(least_out "${seq[@]}")
-for spec in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a refused key (a letter where digits go) $refused $at_ssn"; do
+for spec in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a refused field (Enter on a half-typed number) $refused $at_ssn"; do
   set -- $spec
   part=$1; shift
   before=${!#}; after=${@:$#-1:1}
