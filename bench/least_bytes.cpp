@@ -15,11 +15,14 @@ int digits(int n) {
 // Moving from the terminal's place to (row, col), both counted from 0.
 std::size_t move_cost(const TerminalState& st, int row, int col) {
     if (st.row == row && st.col == col) return 0;
-    std::size_t best = 4 + digits(row + 1) + digits(col + 1);  // ESC [ r ; c H
+    // ESC [ r ; c H, with ";c" left out for the first column and "r" for the first row.
+    std::size_t best =
+        col == 0 ? (row == 0 ? 3 : 3 + digits(row + 1)) : 4 + digits(row + 1) + digits(col + 1);
     if (st.row == row && st.col >= 0) {
         best = std::min<std::size_t>(best, 3 + digits(col + 1));  // ESC [ c G
+        // ESC [ n C, the count left out when it is 1.
         if (col > st.col)
-            best = std::min<std::size_t>(best, 3 + digits(col - st.col));  // ESC [ n C
+            best = std::min<std::size_t>(best, col - st.col == 1 ? 3 : 3 + digits(col - st.col));
     }
     return best;
 }

@@ -5,9 +5,10 @@
 //  - only cells whose character or attribute changed are written; a run of
 //    unchanged cells between two changed ones on a row is written over when that
 //    is cheaper than moving the cursor past it;
-//  - the cursor is moved with the shortest of ESC[r;cH, ESC[cG and ESC[nC, or not
-//    at all when the previous write left it in place (after column 80 its place is
-//    taken as unknown, as terminals differ there);
+//  - the cursor is moved with the shortest of ESC[r;cH (ESC[rH to the first
+//    column), ESC[cG and ESC[nC (ESC[C for one column), or not at all when the
+//    previous write left it in place (after column 80 its place is taken as
+//    unknown, as terminals differ there);
 //  - an attribute is set only when it differs from the one in force, with the
 //    shortest SGR: one colour changed ESC[3xm, ESC[9xm or ESC[4xm (5 bytes), both
 //    ESC[3x;4xm (8), blink adding ";5" or ";25"; the attribute in force after a

@@ -13,6 +13,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOLY_BENCH=ON \
   -DVANTOLY_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
+# The least-bytes reference is checked before it is used.
+"$build/bench/bench_least_bytes_test" --gtest_brief=1 >&2
 prog=$build/vantoly
 minimal=$build/bench/bench_min_curses
 pty=$build/bench/bench_pty_run
