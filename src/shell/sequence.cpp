@@ -8,6 +8,9 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/keycodes.h"
+#include "screens/screen01_personal.h"
+#include "screens/screen02_residence.h"
+#include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/title.h"
@@ -17,7 +20,7 @@ namespace {
 
 // The program's screens, by number. A screen still to be built runs as a stand-in.
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
-    [] { stand_in_screen(0); },  [] { stand_in_screen(1); },  [] { stand_in_screen(2); },
+    [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
     [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
     [] { stand_in_screen(6); },  [] { stand_in_screen(7); },  [] { stand_in_screen(8); },
     [] { stand_in_screen(9); },  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
