@@ -2,8 +2,6 @@
 // lands and replaces the body.
 #include "shell/seams.h"
 
-#include "screens/validators.h"
-
 // Stub: no fee tables are loaded.
 void load_fee_tables() {}
 
@@ -19,6 +17,3 @@ int main_menu() {
 
 // Stub: no notice is shown; the screen's form runs again.
 void mandatory_fields_notice() {}
-
-// Stub: no question about the previous application; the answer may not be blank.
-int check_first_application(char* text) { return check_required(text); }

@@ -10,6 +10,10 @@
 #include "platform/keycodes.h"
 #include "screens/screen01_personal.h"
 #include "screens/screen02_residence.h"
+#include "screens/screen03_evidence.h"
+#include "screens/screen04_previous.h"
+#include "screens/screen05_income.h"
+#include "screens/screen13_certification.h"
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
@@ -21,10 +25,10 @@ namespace {
 // The program's screens, by number. A screen still to be built runs as a stand-in.
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
-    [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
+    [] { evidence_screen(); },   [] { previous_applications_screen(); },   [] { income_screen(); },
     [] { stand_in_screen(6); },  [] { stand_in_screen(7); },  [] { stand_in_screen(8); },
     [] { stand_in_screen(9); },  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
-    [] { stand_in_screen(12); }, [] { stand_in_screen(13); },
+    [] { stand_in_screen(12); }, [] { certification_screen(); },
 };
 
 constexpr SequenceServices program_services{title_step, save_application, main_menu};
