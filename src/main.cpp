@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/disk_bios.h"
 #include "platform/dos.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
@@ -28,6 +30,21 @@ int main(int argc, char** argv) {
     if (o.show_version) {
         std::printf("vantoly %s\n", VANTOLY_VERSION_TEXT);
         return 0;
+    }
+
+    const std::pair<int, const std::string*> kinds[] = {{drive_a, &o.drive_a_kind},
+                                                        {drive_b, &o.drive_b_kind}};
+    for (const auto& [drive, text] : kinds) {
+        if (text->empty()) continue;
+        auto kind = parse_drive_kind(*text);
+        if (!kind) {
+            std::fprintf(stderr,
+                         "vantoly: unknown drive kind '%s' (1.44m, 720k, changed, no-size, "
+                         "not-ready or status=XX)\n",
+                         text->c_str());
+            return 2;
+        }
+        set_drive_kind(drive, *kind);
     }
 
     std::vector<KeyCode> keys;
@@ -54,8 +71,8 @@ int main(int argc, char** argv) {
     };
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
-    set_drive_folder(drive_a, o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd)
-                                                : absolute(o.drive_a));
+    set_drive_folder(drive_a,
+                     o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a));
     set_drive_folder(drive_b, absolute(o.drive_b));
     set_drive_folder(drive_c, o.hard_disk ? cwd : std::string());
     set_current_drive(o.hard_disk ? drive_c : drive_a);
@@ -66,8 +83,8 @@ int main(int argc, char** argv) {
     }
 
     if (!o.keys_file.empty())
-        install_backend(std::make_unique<HeadlessBackend>(std::move(keys), screen_file,
-                                                          o.monochrome));
+        install_backend(
+            std::make_unique<HeadlessBackend>(std::move(keys), screen_file, o.monochrome));
     else
         install_backend(make_terminal_backend());
     run_program();

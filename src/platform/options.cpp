@@ -11,9 +11,13 @@ struct ValueOption {
 };
 
 const ValueOption value_options[] = {
-    {"--keys", &Options::keys_file},       {"--screen", &Options::screen_file},
-    {"--drive-a", &Options::drive_a},      {"--drive-b", &Options::drive_b},
+    {"--keys", &Options::keys_file},
+    {"--screen", &Options::screen_file},
+    {"--drive-a", &Options::drive_a},
+    {"--drive-b", &Options::drive_b},
     {"--printer", &Options::printer},
+    {"--drive-a-kind", &Options::drive_a_kind},
+    {"--drive-b-kind", &Options::drive_b_kind},
 };
 
 struct FlagOption {
@@ -73,6 +77,9 @@ std::string usage_text() {
            "\n"
            "  --drive-a DIR    folder that is drive A: (default: the current directory)\n"
            "  --drive-b DIR    folder that is drive B: (default: no drive B:)\n"
+           "  --drive-a-kind KIND, --drive-b-kind KIND\n"
+           "                   how the drive answers: 1.44m (default), 720k, changed,\n"
+           "                   no-size, not-ready or status=XX\n"
            "  --hard-disk      run from drive C: (the current directory) instead of A:\n"
            "  --printer DEST   where the student copy goes\n"
            "  --keys FILE      run without a terminal, reading keys from a key script\n"

@@ -11,11 +11,13 @@ struct Options {
     bool monochrome = false;   // --monochrome: headless display without colours
     std::string drive_a;       // --drive-a DIR (default: the current directory)
     std::string drive_b;       // --drive-b DIR (default: none)
+    std::string drive_a_kind;  // --drive-a-kind KIND: how drive A: answers (disk_bios.h)
+    std::string drive_b_kind;  // --drive-b-kind KIND
     bool hard_disk = false;    // --hard-disk: run from drive C: (the current directory)
     std::string printer;       // --printer DEST
     bool show_help = false;
     bool show_version = false;
-    std::string error;         // set when the command line is wrong
+    std::string error;  // set when the command line is wrong
 };
 
 Options parse_options(const std::vector<std::string>& args);

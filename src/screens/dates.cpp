@@ -9,6 +9,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/keyboard.h"
+#include "forms/message_box.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -262,16 +263,7 @@ DateVerdict judge_date(HelpCategory help, std::string_view text, AnswerFlagFn an
 }
 
 void date_error_box(std::string_view message) {
-    constexpr TextAttr box_attr = 63;
-    open_window(10, 20, 14, 60, border_single, box_attr, box_attr);
-    add_shadow();
-    console_putc(7);
-    print_centered(0, box_attr, "Incorrect date format:");
-    print_centered(1, box_attr, message);
-    print_centered(2, box_attr, "(Press any key)");
-    discard_pending_keys();
-    wait_key();
-    close_window();
+    message_box(10, 20, 14, 60, 63, {"Incorrect date format:", message, "(Press any key)"});
 }
 
 int check_date(char* text) {

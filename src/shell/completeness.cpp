@@ -5,25 +5,17 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "forms/text.h"
 #include "storage/application_record.h"
 
 namespace {
-
-bool is_white(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Cuts the trailing white space of a buffer in place and returns the length left.
 // A buffer that has lost its terminator is cut at its last byte first.
 template <std::size_t N>
 std::size_t trimmed_length(char (&buf)[N]) {
-    std::size_t n = strnlen(buf, N);
-    if (n == N) {
-        buf[N - 1] = 0;
-        n = N - 1;
-    }
-    while (n > 0 && is_white(buf[n - 1])) buf[--n] = 0;
-    return n;
+    if (strnlen(buf, N) == N) buf[N - 1] = 0;
+    return std::strlen(trim_right(buf));
 }
 
 template <std::size_t N>
@@ -45,7 +37,7 @@ bool begins_with(const char (&buf)[N], char c) {
 // give the residence and residency-evidence answers.
 bool residency_answers_needed() {
     return begins_with(app.born_in_state, 'N') &&
-           std::strncmp(app.stay_began, app.birth_date, sizeof app.stay_began) != 0;
+           text_of(app.stay_began) != text_of(app.birth_date);
 }
 
 // Every argument is evaluated (and so trimmed) before any is tested.
@@ -93,10 +85,10 @@ bool evidence_screen_complete() {
 
 bool college_row_complete(CollegeAttended& row) {
     if (!filled(row.name)) return true;
-    // Any degree counts: the degree table's descriptions are as short as two letters.
+    // Every degree description, "NONE" included, is four characters long.
     const bool cells =
         all_of({at_least(row.from_date, 4), at_least(row.to_date, 4), at_least(row.units, 1),
-                filled(row.term_system), filled(row.degree)});
+                filled(row.term_system), at_least(row.degree, 4)});
     if (!cells) return false;
     if (std::strcmp(row.degree, "NONE") == 0) return true;
     return at_least(row.degree_date, 4);

@@ -5,15 +5,20 @@
 // Stub: no fee tables are loaded.
 void load_fee_tables() {}
 
-// Stub: nothing is written; reported as "nothing to save".
-int save_application(bool) {
-    return 1;
-}
-
-// Stub: no menu is shown; the caller shows its screen again.
-int main_menu() {
+// Stub: no questionnaire; the student does not qualify.
+int fee_waiver_questionnaire() {
     return 0;
 }
 
-// Stub: no notice is shown; the screen's form runs again.
-void mandatory_fields_notice() {}
+// Stub: no mark is ever found.
+bool fee_waiver_marked() {
+    return false;
+}
+
+// Stub: no notice is shown.
+void once_only_notice() {}
+
+// Stub: nothing is printed.
+bool print_student_copy() {
+    return false;
+}

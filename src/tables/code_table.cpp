@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/keyboard.h"
+#include "forms/message_box.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -94,14 +95,5 @@ bool not_in_table_prefix(const char* text, const CodeTable& table, std::size_t n
 }
 
 void table_error_box(const char* file_name) {
-    constexpr TextAttr attr = 52;
-    open_window(10, 24, 14, 58, border_single, attr, attr);
-    add_shadow();
-    console_putc(7);
-    print_centered(0, attr, "Error reading data table.");
-    print_centered(1, attr, file_name);
-    print_centered(2, attr, "(Press any key)");
-    discard_pending_keys();
-    wait_key();
-    close_window();
+    message_box(10, 24, 14, 58, 52, {"Error reading data table.", file_name, "(Press any key)"});
 }

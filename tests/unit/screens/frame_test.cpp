@@ -130,14 +130,15 @@ TEST_F(SmallScreen, EscInTheListBlanksTheFieldAndKeepsTheCursorThere) {
 
 TEST_F(SmallScreen, PgDnOnAnIncompleteScreenShowsItAgainWithTheAnswersKept) {
     // Screen 1 requires answers this test never gives.
-    run({key::down, key::ctrl_u, 'n', 'e', 'v', 'a', 'd', 'a', key::pgdn, key::pgup}, 1);
+    run({key::down, key::ctrl_u, 'n', 'e', 'v', 'a', 'd', 'a', key::pgdn, key::enter, key::pgup},
+        1);  // Enter closes the mandatory-fields notice
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(last_key, key::pgup);
     EXPECT_EQ(std::string(app.residence_state), pad("NEVADA", 15));
 }
 
 TEST_F(SmallScreen, EscRunsTheMenuAndShowsTheScreenAgain) {
-    run({key::esc, key::pgup});
+    run({key::esc, key::esc, key::pgup});  // the second Esc leaves the menu
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(last_key, key::pgup);
 }
@@ -188,7 +189,7 @@ TEST_F(SmallScreen, ScreenThirteenEndsForwardWithItsWindowOpen) {
 }
 
 TEST_F(SmallScreen, ScreenThirteenIncompleteIsShownAgainUnlessLeftWithPgDn) {
-    run({key::ctrl_enter, key::pgup}, 13);
+    run({key::ctrl_enter, key::enter, key::pgup}, 13);  // Enter closes the notice
     EXPECT_EQ(draws, 2);
     EXPECT_FALSE(window_open());
     set_text(app.housing_interest, "Y");
@@ -234,7 +235,7 @@ TEST_F(Frame, CtrlKOnAGridScreenDeletesTheRowAndRunsTheFormAgain) {
 TEST_F(Frame, CtrlKOnAScreenWithoutAGridLeavesTheRequestForTheNextGridScreen) {
     set_text(app.prep_courses[0].title, "ONE");
     draws = 0;
-    install_keys({key::ctrl_k, key::pgup});
+    install_keys({key::ctrl_k, key::esc, key::pgup});  // Esc leaves the menu
     set_hot_key(key::ctrl_k, delete_row_hot_key, 0);
     run_screen(5, draw_small_screen);
     EXPECT_TRUE(row_delete_request) << "the menu opened instead";

@@ -81,7 +81,7 @@ void fill_college_row(CollegeAttended& row) {
     answer(row.to_date, "0695", 4);
     answer(row.units, "30", 3);
     answer(row.term_system, "S");
-    answer(row.degree, "AA");
+    answer(row.degree, "A.A.");
     answer(row.degree_date, "0695", 4);
 }
 
@@ -263,8 +263,9 @@ TEST_F(ScreenComplete, CollegeRowsAreCheckedOnlyWhenNamed) {
         {"one unit digit is enough", [](CollegeAttended& r) { answer(r.units, "3", 3); }, true},
         {"no term system", [](CollegeAttended& r) { answer(r.term_system, ""); }, false},
         {"no degree", [](CollegeAttended& r) { answer(r.degree, ""); }, false},
-        // The degree table's descriptions are as short as "AA": any degree chosen counts.
-        {"two-letter degree", [](CollegeAttended& r) { answer(r.degree, "BS"); }, true},
+        {"four-character degree", [](CollegeAttended& r) { answer(r.degree, "B.S."); }, true},
+        {"degree shorter than four characters", [](CollegeAttended& r) { answer(r.degree, "BS"); },
+         false},
         {"blank name, other cells half filled",
          [](CollegeAttended& r) {
              answer(r.name, "");
