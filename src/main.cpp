@@ -1,7 +1,10 @@
 // Reads the platform options, builds the platform and runs the program.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,20 +18,54 @@
 #include "platform/terminal_backend.h"
 #include "shell/startup.h"
 
+namespace {
+
+constexpr int status_usage = 2;
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "vantoly: %s\n", message.c_str());
+    return status_usage;
+}
+
+// Why a key script cannot be read, in the system's words.
+std::string unreadable_reason(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "cannot be read";
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Drive folders are made absolute before the program moves into its own.
+std::string absolute(const std::string& dir) {
+    if (dir.empty() || dir[0] == '/') return dir;
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return dir;
+    return std::string(cwd) + "/" + dir;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Options o = parse_options(args);
     if (!o.error.empty()) {
         std::fprintf(stderr, "vantoly: %s\nTry 'vantoly --help' for more information.\n",
                      o.error.c_str());
-        return 2;
+        return status_usage;
     }
     if (o.show_help) {
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
     if (o.show_version) {
-        std::printf("vantoly %s\n", VANTOLY_VERSION_TEXT);
+        std::fputs(version_text().c_str(), stdout);
         return 0;
     }
 
@@ -37,38 +74,27 @@ int main(int argc, char** argv) {
     for (const auto& [drive, text] : kinds) {
         if (text->empty()) continue;
         auto kind = parse_drive_kind(*text);
-        if (!kind) {
-            std::fprintf(stderr,
-                         "vantoly: unknown drive kind '%s' (1.44m, 720k, changed, no-size, "
-                         "not-ready or status=XX)\n",
-                         text->c_str());
-            return 2;
-        }
+        if (!kind)
+            return refuse("unknown drive kind '" + *text +
+                          "' (1.44m, 720k, changed, no-size, not-ready or status=XX)");
         set_drive_kind(drive, *kind);
     }
 
     std::vector<KeyCode> keys;
     if (!o.keys_file.empty()) {
         auto text = read_text_file(o.keys_file);
-        if (!text) {
-            std::fprintf(stderr, "vantoly: cannot read the key script %s\n", o.keys_file.c_str());
-            return 2;
-        }
+        if (!text)
+            return refuse("cannot read the key script '" + o.keys_file +
+                          "': " + unreadable_reason(o.keys_file));
         KeyScript script = parse_key_script(*text);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "vantoly: %s: %s\n", o.keys_file.c_str(), script.error.c_str());
-            return 2;
-        }
+        if (!script.error.empty()) return refuse(o.keys_file + ": " + script.error);
         keys = std::move(script.keys);
     }
 
-    // Drive folders are made absolute before the program moves into its own.
-    auto absolute = [](const std::string& dir) -> std::string {
-        if (dir.empty() || dir[0] == '/') return dir;
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) == nullptr) return dir;
-        return std::string(cwd) + "/" + dir;
-    };
+    for (const auto& [option, dir] : {std::pair{"--drive-a", o.drive_a}, {"--drive-b", o.drive_b}})
+        if (!dir.empty() && !is_folder(dir))
+            return refuse(std::string(option) + ": '" + dir + "' is not a folder");
+
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
     set_drive_folder(drive_a,
@@ -77,15 +103,12 @@ int main(int argc, char** argv) {
     set_drive_folder(drive_c, o.hard_disk ? cwd : std::string());
     set_current_drive(o.hard_disk ? drive_c : drive_a);
     const std::string& home = drive_folder(current_drive());
-    if (::chdir(home.c_str()) != 0) {
-        std::fprintf(stderr, "vantoly: cannot enter the folder %s\n", home.c_str());
-        return 2;
-    }
+    if (::chdir(home.c_str()) != 0) return refuse("cannot enter the folder " + home);
 
     if (!o.keys_file.empty())
         install_backend(
             std::make_unique<HeadlessBackend>(std::move(keys), screen_file, o.monochrome));
     else
-        install_backend(make_terminal_backend());
+        install_backend(make_terminal_backend(o.monochrome));
     run_program();
 }

@@ -28,6 +28,9 @@ public:
     // True while the backend owns the terminal: console text is then held back
     // until the screen ends.
     virtual bool owns_terminal() const { return false; }
+    // Shows the screen one last time as the program ends. A terminal that was
+    // never taken over is left untouched (a run that ends during start-up).
+    virtual void present_last(const Screen& s) { present(s); }
     // Ends the screen: restores the terminal, writes the final screen file.
     virtual void shutdown() {}
 };

@@ -61,7 +61,7 @@ void platform_bell() {
 bool platform_monochrome() { return the_backend->monochrome(); }
 
 void platform_exit(int status) {
-    the_backend->present(the_screen);
+    the_backend->present_last(the_screen);
     the_backend->shutdown();
     flush_console();
     std::fflush(stderr);

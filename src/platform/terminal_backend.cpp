@@ -1,19 +1,548 @@
-// The terminal backend (placeholder until the ncursesw presenter lands).
+// The ncursesw backend: draws the screen model (only the cells that changed),
+// reads keys through the key decoder, and gives the terminal back on every way out.
 #include "platform/terminal_backend.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/colour_map.h"
+#include "platform/cp437.h"
+#include "platform/glyph_map.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_probe.h"
 
 namespace {
-class PlaceholderTerminal final : public Backend {
-public:
-    void present(const Screen&) override {}
-    std::optional<KeyCode> read_key() override {
-        std::fputs("vantoly: the terminal display is not available in this build; use --keys\n",
-                   stderr);
-        return std::nullopt;
+
+constexpr int escape_delay_ms = 25;  // Esc arrives at once, not after a second
+constexpr std::size_t max_burst = 4096;
+
+// --- Signals ----------------------------------------------------------------
+//
+// HUP, INT, TERM and QUIT only set a flag; the key reader sees it and ends the
+// program after giving the terminal back. A crash gives the terminal back from
+// inside the handler with what is safe there (a write of the reset sequence and
+// the saved terminal modes), then lets the crash take its course.
+
+volatile std::sig_atomic_t pending_signal = 0;
+constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct sigaction previous_crash_actions[std::size(crash_signals)];
+struct sigaction previous_ending_actions[std::size(ending_signals)];
+termios saved_modes{};
+bool have_saved_modes = false;
+char reset_sequence[256] = {};
+std::size_t reset_length = 0;
+volatile std::sig_atomic_t terminal_up = 0;
+
+void on_ending_signal(int sig) {
+    pending_signal = sig;
+}
+
+void on_crash_signal(int sig) {
+    if (terminal_up) {
+        ssize_t ignored = ::write(STDOUT_FILENO, reset_sequence, reset_length);
+        (void)ignored;
+        if (have_saved_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+        terminal_up = 0;
     }
-    void bell() override {}
+    for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+        if (crash_signals[i] == sig) ::sigaction(sig, &previous_crash_actions[i], nullptr);
+    // Delivered again as soon as this handler returns, now to the previous action.
+    ::raise(sig);
+}
+
+void install_signal_handlers() {
+    struct sigaction sa {};
+    sa.sa_handler = on_ending_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns at once
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+        ::sigaction(ending_signals[i], &sa, &previous_ending_actions[i]);
+    struct sigaction crash {};
+    crash.sa_handler = on_crash_signal;
+    sigemptyset(&crash.sa_mask);
+    for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+        ::sigaction(crash_signals[i], &crash, &previous_crash_actions[i]);
+}
+
+void restore_signal_handlers() {
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+        ::sigaction(ending_signals[i], &previous_ending_actions[i], nullptr);
+    for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+        ::sigaction(crash_signals[i], &previous_crash_actions[i], nullptr);
+}
+
+// Appends a capability string to the crash reset sequence, without its padding
+// marks ($<5>), which only the library's output routine understands.
+void add_reset_capability(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    for (const char* p = s; *p != 0; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = std::strchr(p, '>');
+            if (close != nullptr) {
+                p = close;
+                continue;
+            }
+        }
+        if (reset_length + 1 < sizeof reset_sequence) reset_sequence[reset_length++] = *p;
+    }
+}
+
+bool no_color_requested() {
+    const char* v = std::getenv("NO_COLOR");
+    return v != nullptr && v[0] != 0;
+}
+
+bool locale_is_utf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+ColourMode mode_for(int colours, int pairs) {
+    if (colours >= 16 && pairs >= pairs_needed(ColourMode::colours16)) return ColourMode::colours16;
+    if (colours >= 8 && pairs >= pairs_needed(ColourMode::colours8)) return ColourMode::colours8;
+    return ColourMode::monochrome;
+}
+
+chtype line_character(LineGlyph g) {
+    switch (g) {
+        case LineGlyph::hline:
+            return ACS_HLINE;
+        case LineGlyph::vline:
+            return ACS_VLINE;
+        case LineGlyph::ulcorner:
+            return ACS_ULCORNER;
+        case LineGlyph::urcorner:
+            return ACS_URCORNER;
+        case LineGlyph::llcorner:
+            return ACS_LLCORNER;
+        case LineGlyph::lrcorner:
+            return ACS_LRCORNER;
+        case LineGlyph::ltee:
+            return ACS_LTEE;
+        case LineGlyph::rtee:
+            return ACS_RTEE;
+        case LineGlyph::ttee:
+            return ACS_TTEE;
+        case LineGlyph::btee:
+            return ACS_BTEE;
+        case LineGlyph::plus:
+            return ACS_PLUS;
+        case LineGlyph::ckboard:
+            return ACS_CKBOARD;
+        case LineGlyph::block:
+            return ACS_BLOCK;
+        case LineGlyph::none:
+            break;
+    }
+    return ' ';
+}
+
+class TerminalBackend final : public Backend {
+  public:
+    explicit TerminalBackend(bool monochrome) : forced_monochrome_(monochrome) {
+        // Decided now, from the terminal description, because the program asks
+        // before its first screen; the terminal itself is not touched yet.
+        if (forced_monochrome_ || no_color_requested()) {
+            mode_ = ColourMode::monochrome;
+        } else {
+            TerminalColours t = probe_terminal_colours();
+            mode_ = mode_for(t.colours, t.pairs);
+        }
+    }
+    ~TerminalBackend() override { shutdown(); }
+
+    void present(const Screen& s) override;
+    void present_last(const Screen& s) override {
+        if (state_ == State::up) present(s);
+    }
+    std::optional<KeyCode> read_key() override;
+    void discard_typeahead() override;
+    void bell() override;
+    bool monochrome() const override { return mode_ == ColourMode::monochrome; }
+    int display_rows() const override { return 25; }
+    bool owns_terminal() const override { return state_ == State::up; }
+    void shutdown() override;
+
+  private:
+    enum class State { not_started, up, finished };
+
+    bool start();
+    [[noreturn]] void fail_to_start(const std::string& why);
+    [[noreturn]] void end_by_signal(int sig);
+    void render();
+    bool too_small() const { return LINES < model_.rows || COLS < screen_cols; }
+    void draw_notice();
+    void draw_cells(int row, int first, int last);
+    void place_cursor();
+    void set_cursor(CursorShape shape);
+    void reset_cursor_shape();
+    void take_burst(std::vector<InputEvent>& burst);
+    bool wait_for_input();
+    void act_on(const std::vector<DecodedKey>& decoded);
+    void suspend();
+
+    bool forced_monochrome_;
+    ColourMode mode_ = ColourMode::monochrome;
+    bool utf8_ = true;
+    State state_ = State::not_started;
+    SCREEN* terminal_ = nullptr;
+    KeyDecoder decoder_;
+    std::deque<KeyCode> pending_;
+
+    Screen model_;            // the screen as the program last presented it
+    Screen shown_;            // the screen as the terminal shows it
+    bool redraw_all_ = true;  // the terminal's contents are not known cell by cell
+    bool notice_up_ = false;
+    int visibility_ = -1;                   // the cursor visibility last set (-1: not known)
+    const char* shape_sequence_ = nullptr;  // sets the cursor shape (DECSCUSR), if known
+    const char* shape_reset_ = nullptr;     // gives the terminal's own shape back
+    int idle_wakeups_ = 0;
 };
+
+bool TerminalBackend::start() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        fail_to_start(
+            "the screen needs a terminal on standard input and output; "
+            "use --keys FILE to run without one");
+    have_saved_modes = ::tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+    // Only the character type follows the user's locale (numbers and texts stay
+    // as the program writes them), and only when it is UTF-8: there the byte
+    // classes are those of the C locale, so the program's own character tests do
+    // not change. Any other locale is drawn in ASCII and line characters, which
+    // need no locale at all.
+    std::setlocale(LC_CTYPE, "");
+    utf8_ = locale_is_utf8();
+    if (!utf8_) std::setlocale(LC_CTYPE, "C");
+    install_signal_handlers();
+    terminal_ = newterm(nullptr, stdout, stdin);
+    if (terminal_ == nullptr) {
+        restore_signal_handlers();
+        const char* term = std::getenv("TERM");
+        fail_to_start(std::string("cannot use the terminal type '") + (term ? term : "") + "'");
+    }
+    set_term(terminal_);
+    state_ = State::up;
+    terminal_up = 1;
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(escape_delay_ms);
+
+    if (mode_ != ColourMode::monochrome) {
+        if (!has_colors() || start_color() == ERR) {
+            mode_ = ColourMode::monochrome;
+        } else {
+            // The fewer colours of what the description said and what the
+            // library found.
+            mode_ = std::max(mode_, mode_for(COLORS, COLOR_PAIRS));
+            // Pair 0 (blank space, the notice) is white on black, not the theme's.
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+            for (const auto& p : colour_pairs(mode_)) init_pair(p.pair, p.foreground, p.background);
+        }
+    }
+
+    // Keys the terminal description lacks, and the extended ones it names.
+    // A sequence the description gives a number of its own (TERM=linux calls
+    // ESC [ Z "kcbt2") keeps it, and the decoder learns the number.
+    for (const auto& f : fallback_sequences()) {
+        std::string seq(f.sequence);
+        const int existing = key_defined(seq.c_str());
+        if (existing == 0)
+            define_key(seq.c_str(), f.code);
+        else if (existing > 0 && !decoder_.knows(existing))
+            decoder_.add_extended_key(existing, f.code);
+    }
+    for (const auto& e : extended_key_names()) {
+        std::string name(e.capability);
+        const char* seq = tigetstr(name.c_str());
+        if (seq == nullptr || seq == reinterpret_cast<char*>(-1)) continue;
+        const int code = key_defined(seq);
+        if (code > 0) decoder_.add_extended_key(code, e.code);
+    }
+
+    auto capability = [](const char* name) -> const char* {
+        const char* v = tigetstr(name);
+        return v == reinterpret_cast<char*>(-1) ? nullptr : v;
+    };
+    shape_sequence_ = capability("Ss");
+    shape_reset_ = capability("Se");
+    if (shape_sequence_ == nullptr || shape_reset_ == nullptr)
+        shape_sequence_ = shape_reset_ = nullptr;
+    reset_length = 0;
+    for (const char* cap : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"}) add_reset_capability(cap);
+    redraw_all_ = true;
+    visibility_ = -1;
+    return true;
+}
+
+void TerminalBackend::fail_to_start(const std::string& why) {
+    state_ = State::finished;
+    std::fprintf(stderr, "vantoly: %s\n", why.c_str());
+    platform_exit(1);
+}
+
+void TerminalBackend::shutdown() {
+    if (state_ != State::up) {
+        state_ = State::finished;
+        return;
+    }
+    reset_cursor_shape();
+    curs_set(1);
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+    terminal_up = 0;
+    restore_signal_handlers();
+    state_ = State::finished;
+}
+
+void TerminalBackend::end_by_signal(int sig) {
+    shutdown();
+    platform_exit(128 + sig);
+}
+
+void TerminalBackend::present(const Screen& s) {
+    if (state_ == State::finished) return;
+    if (state_ == State::not_started) start();
+    model_ = s;
+    model_.rows = std::clamp(model_.rows, 1, max_screen_rows);
+    render();
+}
+
+void TerminalBackend::render() {
+    if (too_small()) {
+        draw_notice();
+        refresh();
+        return;
+    }
+    if (notice_up_ || redraw_all_ || shown_.rows != model_.rows) {
+        // A larger terminal shows the screen at the top-left, blank elsewhere.
+        attrset(A_NORMAL);
+        erase();
+        for (int r = 0; r < model_.rows; ++r) draw_cells(r, 0, screen_cols - 1);
+        notice_up_ = false;
+        redraw_all_ = false;
+    } else {
+        for (int r = 0; r < model_.rows; ++r) {
+            const auto& now = model_.cells[r];
+            const auto& before = shown_.cells[r];
+            int first = 0;
+            while (first < screen_cols && now[first] == before[first]) ++first;
+            if (first == screen_cols) continue;
+            int last = screen_cols - 1;
+            while (now[last] == before[last]) --last;
+            draw_cells(r, first, last);
+        }
+    }
+    shown_ = model_;
+    place_cursor();
+    refresh();
+}
+
+void TerminalBackend::draw_cells(int row, int first, int last) {
+    const int n = last - first + 1;
+    if (utf8_) {
+        std::array<cchar_t, screen_cols> line{};
+        for (int i = 0; i < n; ++i) {
+            const Cell c = model_.cells[row][first + i];
+            const CellStyle st = cell_style(c.attr, mode_);
+            const attr_t a =
+                (st.bold ? A_BOLD : 0) | (st.blink ? A_BLINK : 0) | (st.reverse ? A_REVERSE : 0);
+            // 0xFF is the PC's blank too; drawn as a space it copies as one.
+            wchar_t wc[2] = {c.ch == 0xFF ? L' ' : static_cast<wchar_t>(cp437_to_unicode(c.ch)),
+                             L'\0'};
+            setcchar(&line[i], wc, a, st.pair, nullptr);
+        }
+        // Writes in place without wrapping or scrolling, the bottom-right cell too.
+        mvadd_wchnstr(row, first, line.data(), n);
+    } else {
+        std::array<chtype, screen_cols> line{};
+        for (int i = 0; i < n; ++i) {
+            const Cell c = model_.cells[row][first + i];
+            const CellStyle st = cell_style(c.attr, mode_);
+            const NarrowGlyph g = narrow_glyph(c.ch);
+            chtype ch =
+                g.line != LineGlyph::none ? line_character(g.line) : static_cast<chtype>(g.ascii);
+            ch |= (st.bold ? A_BOLD : 0) | (st.blink ? A_BLINK : 0) | (st.reverse ? A_REVERSE : 0);
+            ch |= COLOR_PAIR(st.pair);
+            line[i] = ch;
+        }
+        mvaddchnstr(row, first, line.data(), n);
+    }
+}
+
+void TerminalBackend::draw_notice() {
+    if (!notice_up_ || redraw_all_) {
+        attrset(A_NORMAL);
+        erase();
+        const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+        const std::string need = "VANTOLY needs a terminal of at least " +
+                                 std::to_string(screen_cols) + " x " + std::to_string(model_.rows);
+        std::vector<std::string> lines;
+        if (static_cast<int>(need.size() + size.size()) + 14 <= COLS)
+            lines = {need + "; this one is " + size};
+        else
+            lines = {need + ";", "this one is " + size};
+        const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int len = static_cast<int>(lines[i].size());
+            mvaddnstr(top + static_cast<int>(i), std::max(0, (COLS - len) / 2), lines[i].c_str(),
+                      std::min(len, COLS));
+        }
+        notice_up_ = true;
+        redraw_all_ = false;
+    }
+    set_cursor(CursorShape::hidden);
+}
+
+void TerminalBackend::set_cursor(CursorShape shape) {
+    const int v = shape == CursorShape::hidden ? 0 : shape == CursorShape::block ? 2 : 1;
+    if (v == visibility_) return;
+    // Some descriptions (tmux, screen) make the cursor "very visible" without
+    // showing a hidden one: it is shown normally first.
+    if (v == 2 && visibility_ != 1) curs_set(1);
+    if (curs_set(v) == ERR && v == 2) curs_set(1);
+    // Terminals that can set the cursor's shape show insert mode as a block and
+    // overtype as an underline, as the PC did.
+    if (v != 0 && shape_sequence_ != nullptr) putp(tiparm(shape_sequence_, v == 2 ? 2 : 4));
+    visibility_ = v;
+}
+
+void TerminalBackend::place_cursor() {
+    if (!model_.contains(model_.cursor_row, model_.cursor_col)) {
+        set_cursor(CursorShape::hidden);
+        return;
+    }
+    move(model_.cursor_row, model_.cursor_col);
+    set_cursor(model_.cursor_shape);
+}
+
+void TerminalBackend::reset_cursor_shape() {
+    if (shape_reset_ != nullptr) putp(shape_reset_);
+}
+
+void TerminalBackend::bell() {
+    if (state_ == State::up) beep();
+}
+
+void TerminalBackend::discard_typeahead() {
+    pending_.clear();
+    if (state_ == State::up) flushinp();
+}
+
+// Reads everything that has arrived, without waiting for more.
+void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
+    wtimeout(stdscr, 0);
+    while (burst.size() < max_burst) {
+        wint_t ch = 0;
+        const int r = wget_wch(stdscr, &ch);
+        if (r == ERR) break;
+        burst.push_back({r == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
+    }
+}
+
+// Waits until input arrives or a signal comes. False when the terminal is gone.
+bool TerminalBackend::wait_for_input() {
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int s : ending_signals) sigaddset(&ending, s);
+    // The ending signals are held back from the check of the flag to the start of
+    // the wait, and let through only inside it, so none is missed.
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    int r = 1;
+    if (pending_signal == 0) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(STDIN_FILENO, &readable);
+        r = ::pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr, &previous);
+    }
+    const int wait_errno = errno;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return !(r < 0 && wait_errno == EBADF);
+}
+
+void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
+    for (const auto& d : decoded) {
+        switch (d.action) {
+            case KeyAction::key:
+                // Keys typed while the notice hides the screen would act unseen.
+                if (!notice_up_) pending_.push_back(d.code);
+                break;
+            case KeyAction::resize:
+                redraw_all_ = true;
+                render();
+                break;
+            case KeyAction::suspend:
+                suspend();
+                break;
+        }
+    }
+}
+
+// Ctrl-Z: the program has no use for it as a key, so it does what it does in a
+// shell: the terminal is given back, the program stops as a job, and on resume
+// the whole screen is drawn again. Started where no shell can resume it (its
+// process group is orphaned), the stop does not happen and the screen returns.
+void TerminalBackend::suspend() {
+    reset_cursor_shape();
+    endwin();
+    terminal_up = 0;
+    struct sigaction dfl {
+    }, previous{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, &previous);
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &previous, nullptr);
+    terminal_up = 1;
+    clearok(curscr, TRUE);
+    redraw_all_ = true;
+    visibility_ = -1;
+    render();
+}
+
+std::optional<KeyCode> TerminalBackend::read_key() {
+    if (state_ != State::up) return std::nullopt;
+    for (;;) {
+        if (!pending_.empty()) {
+            const KeyCode k = pending_.front();
+            pending_.pop_front();
+            return k;
+        }
+        if (pending_signal != 0) end_by_signal(pending_signal);
+        std::vector<InputEvent> burst;
+        take_burst(burst);
+        if (!burst.empty()) {
+            idle_wakeups_ = 0;
+            act_on(decoder_.decode(burst));
+            continue;
+        }
+        // Woken for input that gives nothing, again and again: the terminal has
+        // hung up (a closed window whose hangup signal did not reach us).
+        if (!wait_for_input() || ++idle_wakeups_ > 1000) end_by_signal(SIGHUP);
+    }
+}
+
 }  // namespace
 
-std::unique_ptr<Backend> make_terminal_backend() { return std::make_unique<PlaceholderTerminal>(); }
+std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
+    return std::make_unique<TerminalBackend>(monochrome);
+}

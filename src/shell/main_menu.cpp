@@ -10,6 +10,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "shell/campus_screen.h"
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
 #include "shell/document_viewer.h"
@@ -97,7 +98,6 @@ void another_campus() {
 }  // namespace
 
 int main_menu() {
-    install_drive_services();
     const std::string_view method = text_of(app.payment_method);
     if (method != "0" && method != "2") set_text(app.payment_method, "0");
 

@@ -38,7 +38,6 @@ void insert_program_diskette(int drive) {
 }  // namespace
 
 int save_application(bool another) {
-    install_drive_services();
     if (!application_changed) return 1;
 
     if (application_complete() && !verify_codes()) {
@@ -86,7 +85,11 @@ int save_application(bool another) {
             }
 
             if (const char* other = campus_on_diskette(drive)) {
+                // A student who will not use this diskette is asked for another drive;
+                // were the drive taken as before, the same question would come back
+                // for ever on the program diskette.
                 if (!disk_used_notice(drive, other)) {
+                    force_prompt = true;
                     restart = true;
                     break;
                 }

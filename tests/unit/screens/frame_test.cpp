@@ -61,12 +61,16 @@ TEST_F(Frame, KeyFilterFollowsItsTable) {
         EXPECT_EQ(cursor_left, c.left) << c.read;
         EXPECT_EQ(last_key, c.last) << c.read;
     }
-    // Left stays recorded until a validator clears it.
-    install_keys({key::left, key::enter});
+    // Left stays recorded until a validator clears it, while the cursor goes on
+    // backwards; a key that goes forwards drops it.
+    install_keys({key::left, key::shift_tab, key::ctrl_home, key::up, key::enter});
     int done = 0;
+    for (int i = 0; i < 4; ++i) {
+        screen_key_filter(&done);
+        EXPECT_TRUE(cursor_left) << i;
+    }
     screen_key_filter(&done);
-    screen_key_filter(&done);
-    EXPECT_TRUE(cursor_left);
+    EXPECT_FALSE(cursor_left);
 }
 
 // --- A small screen ---

@@ -147,8 +147,8 @@ TEST_F(Menu, FurtherCampusNeedsACompleteApplication) {
 
 TEST_F(Menu, FurtherCampusAsksFirstAndRemembersTheFirstCampus) {
     fill_complete_application();
-    auto& b = keys({menu_choice_key(4), snap, no, menu_choice_key(4), yes,
-                    key::esc /* leaves the further-campus screen */, key::esc});
+    // N: nothing happens; Y: the further-campus screen, left with Esc, and the menu again.
+    auto& b = keys({menu_choice_key(4), snap, no, menu_choice_key(4), yes, key::esc, key::esc});
     EXPECT_EQ(main_menu(), 0);
     EXPECT_EQ(b.keys_left(), 0u);
     ASSERT_EQ(snapshots().size(), 1u);
@@ -197,6 +197,17 @@ TEST_F(Menu, MandatoryFieldsNoticeWaitsWithTheCursorHidden) {
     EXPECT_EQ(s.screen.cursor_shape, CursorShape::hidden);
     EXPECT_EQ(s.help, 80);
     EXPECT_NE(screen().cursor_shape, CursorShape::hidden);
+    EXPECT_FALSE(window_open());
+}
+
+TEST_F(Menu, PrinterOfflineNoticeWaitsForAKey) {
+    auto& b = keys({snap, any_key});
+    printer_offline_notice();
+    EXPECT_EQ(b.keys_left(), 0u);
+    const Snapshot& s = snapshots()[0];
+    EXPECT_TRUE(s.shows("The printer is off-line, out of paper, or disconnected."));
+    EXPECT_TRUE(s.shows("(press any key)"));
+    EXPECT_NE(s.screen.cursor_shape, CursorShape::hidden);
     EXPECT_FALSE(window_open());
 }
 

@@ -46,11 +46,6 @@ class Save : public RunTest {
         const SavedApplication image = saved_image(app);
         return std::string(image.data(), image.size());
     }
-    int count_shown(std::string_view text) const {
-        int n = 0;
-        for (const Snapshot& s : snapshots()) n += s.shows(text);
-        return n;
-    }
 };
 
 TEST_F(Save, NothingChangedSavesNothing) {
@@ -227,13 +222,18 @@ TEST_F(Save, RefusingToOverwriteAsksForAnotherDrive) {
     EXPECT_TRUE(fs::exists(b_ / "ovkapp.dat"));
 }
 
-TEST_F(Save, RefusingTheUsedDisketteAsksAgain) {
+TEST_F(Save, RefusingTheUsedDisketteAsksForAnotherDrive) {
     changed_complete();
-    write_bytes(a_ / "saved", saved_file_for("CASTRELL STATE UNIVERSITY"));
-    auto& b = keys({snap, no, snap, yes, yes});
+    const std::string other = saved_file_for("CASTRELL STATE UNIVERSITY");
+    write_bytes(a_ / "saved", other);
+    auto& b = keys(join({{snap, no, snap}, typed("B"), {key::enter, any_key}}));
     EXPECT_EQ(save_application(false), 1);
     EXPECT_EQ(b.keys_left(), 0u);
-    EXPECT_EQ(count_shown("has already been"), 2);
+    ASSERT_EQ(snapshots().size(), 2u);
+    EXPECT_TRUE(snapshots()[0].shows("has already been"));
+    EXPECT_TRUE(snapshots()[1].shows("Enter the disk drive the application"));
+    EXPECT_EQ(read_bytes(a_ / "saved"), other);
+    EXPECT_EQ(read_bytes(b_ / "saved"), image_of_answers());
 }
 
 TEST_F(Save, FromTheHardDiskEverySaveAsksForADrive) {

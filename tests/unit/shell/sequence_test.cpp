@@ -312,10 +312,10 @@ TEST_F(SequenceTest, StandInScreensSayWhatTheyAreAndEndWithTheKey) {
     reset_forms();
 
     install_keys({key::pgup, 'x'});
-    stand_in_screen(7);
+    stand_in_screen(10);  // screen 10 itself is built: its stand-in still works
     EXPECT_EQ(last_key, key::pgup);
     EXPECT_FALSE(window_open());
-    stand_in_screen(7);
+    stand_in_screen(10);
     EXPECT_EQ(last_key, 'x');
     EXPECT_FALSE(window_open());
 

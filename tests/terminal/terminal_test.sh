@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# Tests of the terminal backend in a private tmux server: what the pane shows,
+# how keys arrive, resizing, signals, suspend, and the real program at start-up.
+#
+#   terminal_test.sh CASE BACKEND_DEMO CAPTURE_CHECK VANTOLY DISKETTE_DIR
+#
+# Exit status 77 (skipped) when tmux is not installed.
+set -u
+case_name=$1
+demo=$2
+check=$3
+prog=$4
+diskette=$5
+here=$(cd "$(dirname "$0")" && pwd)
+conf=$here/../tmux.conf
+command -v tmux >/dev/null 2>&1 || {
+  echo "tmux is not installed"
+  exit 77
+}
+work=$(mktemp -d)
+sock_base=vantoly-test-$case_name-$$
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+new_server
+trap 'end_servers; rm -rf "$work"' EXIT
+
+# Every key of the PC key table, as tmux sends it, and the code it must become.
+# Ctrl-Enter is Ctrl-J and Ctrl-Backspace is Ctrl-H in a terminal.
+key_table="Up=4800 Down=5000 Left=4B00 Right=4D00 Home=4700 End=4F00 PPage=4900 NPage=5100
+IC=5200 DC=5300 C-Left=7300 C-Right=7400 C-Home=7700 C-End=7500 F1=3B00 F2=3C00 BTab=0F00
+Tab=0F09 Enter=1C0D C-j=1C0A BSpace=0E08 C-h=0E7F C-k=250B C-r=1312 C-t=1414 C-u=1615
+C-y=1519 C-c=2E03 Escape=011B a=1E61 A=1E41 1=0231 Space=3920 ~=297E"
+
+# One terminal type: the first screen, every key, text beyond ASCII, function keys
+# that are not the program's, the screen after the key log changed, and the end.
+terminal_type() {
+  term=$1
+  local mode=$2
+  start_demo "$term" C.UTF-8
+  check_screen "$mode"
+  expect_keys "$key_table"
+  # Characters beyond ASCII arrive as their code page 437 byte.
+  local n
+  n=$(frame)
+  T send-keys -t app -l 'é½'
+  wait_frame $((n + 2))
+  [ "$(last_keys 2)" = "0082 00AB" ] || fail "é½ arrived as $(last_keys 2)"
+  # F3, F7 (whose PC code is the program's menu code) and F12 are not keys here.
+  n=$(frame)
+  T send-keys -t app F3 F7 F12
+  T send-keys -t app z
+  wait_frame $((n + 1))
+  [ "$(last_keys 1)" = "2C7A" ] || fail "F3 F7 F12 z arrived as $(last_keys 2)"
+  check_screen "$mode"
+  # The cursor shapes: hidden, then back.
+  press H
+  check_screen "$mode"
+  press B
+  check_screen "$mode"
+  T send-keys -t app Q
+  wait_text "demo exit 0"
+  # The console line written while the screen was up appears after it ended.
+  T capture-pane -p -t app | grep -qx "backend demo: ended by Q" || fail "the console line is missing"
+}
+
+case $case_name in
+tmux-256color) terminal_type tmux-256color colours16 ;;
+xterm-256color) terminal_type xterm-256color colours16 ;;
+screen) terminal_type screen colours8 ;;
+linux) terminal_type linux colours8 ;;
+
+monochrome)
+  # NO_COLOR set and not empty, and a terminal without colours, give the
+  # monochrome look; an empty NO_COLOR does not.
+  start_demo tmux-256color C.UTF-8 NO_COLOR=1
+  check_screen monochrome
+  new_server
+  start_demo vt100 C.UTF-8
+  check_screen monochrome
+  new_server
+  start_demo tmux-256color C.UTF-8 NO_COLOR=
+  check_screen colours16
+  new_server
+  demo_args=--monochrome start_demo tmux-256color C.UTF-8
+  check_screen monochrome
+  ;;
+
+raw-output)
+  # Whatever the screen holds (it holds every byte from 0 to 255), no control
+  # byte reaches the terminal but those of the terminal's own sequences (Esc,
+  # the cursor moves BS, TAB, LF, CR, and SO and SI for its line characters).
+  for lang in C.UTF-8 C; do
+    rm -f "$work/raw" "$work/finished" "$work/model"
+    start_pane "sh -c 'env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=$lang script -q -e -c \"$demo $work/model $work/keys\" $work/raw; echo >$work/finished; sleep 60'"
+    wait_frame 0
+    press Down
+    T send-keys -t app Q
+    for i in $(seq 150); do [ -f "$work/finished" ] && break; sleep 0.02; done
+    [ -s "$work/raw" ] || fail "nothing was recorded ($lang)"
+    LC_ALL=C tr -d '\000-\007\013\014\020-\032\034-\037' <"$work/raw" | cmp -s - "$work/raw" ||
+      fail "a control byte reached the terminal ($lang): $(LC_ALL=C tr -dc '\000-\007\013\014\020-\032\034-\037' <"$work/raw" | od -An -tx1 | head -3)"
+    new_server
+  done
+  ;;
+
+narrow-locale)
+  # Without a UTF-8 locale: the terminal's line characters and plain ASCII.
+  start_demo tmux-256color C
+  check_screen narrow
+  press Down x
+  check_screen narrow
+  ;;
+
+resize)
+  start_demo tmux-256color C.UTF-8
+  T resize-window -t app -x 60 -y 20
+  wait_text "VANTOLY needs a terminal of at least 80 x 25;"
+  wait_text "this one is 60 x 20"
+  T resize-window -t app -x 79 -y 40
+  wait_text "this one is 79 x 40"
+  # Keys typed while the screen cannot be seen are dropped.
+  T send-keys -t app x y
+  sleep 0.1
+  # A larger terminal shows the screen at the top-left and nothing else.
+  T resize-window -t app -x 100 -y 30
+  wait_text " Terminal backend check"
+  settle
+  check_screen colours16
+  T resize-window -t app -x 80 -y 25
+  sleep 0.1
+  settle
+  check_screen colours16
+  press z
+  [ "$(last_keys 1)" = "2C7A" ] && [ "$(wc -l <"$work/keys")" -eq 1 ] ||
+    fail "keys typed under the notice reached the program: $(last_keys 3)"
+  ;;
+
+escape)
+  # Esc alone is Esc; Esc with a pause of 150 ms before O P is Esc, O, P (the
+  # wait for the rest of a sequence is far shorter; by default it is a second);
+  # sent as one write, ESC O P is F1.
+  start_demo tmux-256color C.UTF-8
+  press Escape
+  [ "$(last_keys 1)" = 011B ] || fail "Esc arrived as $(last_keys 1)"
+  T send-keys -t app Escape
+  sleep 0.15
+  T send-keys -t app O P
+  wait_frame 4
+  [ "$(last_keys 3)" = "011B 184F 1950" ] || fail "Esc, pause, O P arrived as $(last_keys 3)"
+  T send-keys -t app Escape O P
+  wait_frame 5
+  [ "$(last_keys 1)" = 3B00 ] || fail "ESC O P in one write arrived as $(last_keys 1)"
+  # An escape sequence the program does not know (F5 with Ctrl) is dropped whole.
+  T send-keys -t app -H 1b 5b 31 35 3b 35 7e
+  T send-keys -t app z
+  wait_frame 6
+  [ "$(last_keys 1)" = 2C7A ] || fail "an unknown sequence left keys behind: $(last_keys 3)"
+  ;;
+
+signals)
+  # HUP, INT, TERM and QUIT end the program with 128 + the signal and leave the
+  # terminal as it was; so does a crash (SEGV), with the crash's own status (139,
+  # or 1 in a sanitizer build, whose own handler runs once the terminal is back).
+  for sig in HUP:129 INT:130 TERM:143 QUIT:131 SEGV:139; do
+    name=${sig%:*}
+    want=${sig#*:}
+    rm -f "$work/model" "$work/before" "$work/after" "$work/status"
+    start_pane "sh -c 'ulimit -c 0; stty -g >$work/before; env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $demo $work/model $work/keys; echo \$? >$work/status; stty -g >$work/after; sleep 30'"
+    wait_frame 0
+    kill -s "$name" "$(demo_pid)"
+    for i in $(seq 100); do [ -s "$work/after" ] && break; sleep 0.02; done
+    got=$(cat "$work/status")
+    [ "$got" = "$want" ] || { [ "$name" = SEGV ] && [ "$got" = 1 ]; } ||
+      fail "SIG$name: status $got, expected $want"
+    cmp -s "$work/before" "$work/after" || fail "SIG$name left the terminal modes changed"
+    [ "$(T display -p -t app '#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}')" = 010 ] ||
+      fail "SIG$name left the screen, cursor or keypad changed"
+    new_server
+  done
+  ;;
+
+suspend)
+  # Ctrl-Z under a shell with job control stops the program and gives the
+  # terminal back; fg redraws the whole screen.
+  start_pane "env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 PS1='ready\$ ' bash --norc --noprofile -i"
+  wait_text 'ready$'
+  T send-keys -t app -l "$demo $work/model $work/keys"
+  T send-keys -t app Enter
+  wait_frame 0
+  press a
+  T send-keys -t app C-z
+  wait_text "Stopped"
+  [ "$(T display -p -t app '#{alternate_on}')" = 0 ] || fail "the screen stayed up while stopped"
+  T send-keys -t app -l "fg"
+  T send-keys -t app Enter
+  settle
+  check_screen colours16
+  [ "$(T display -p -t app '#{alternate_on}#{keypad_cursor_flag}')" = 11 ] ||
+    fail "the screen or the keypad mode did not come back after fg"
+  press b
+  check_screen colours16
+  [ "$(last_keys 2)" = "1E61 3062" ] || fail "keys around the suspend: $(last_keys 3)"
+  new_server
+  # Where nothing can resume it (no job control), Ctrl-Z only redraws.
+  start_demo tmux-256color C.UTF-8
+  T send-keys -t app C-z
+  press a
+  check_screen colours16
+  [ "$(last_keys 1)" = 1E61 ] || fail "after Ctrl-Z without job control: $(last_keys 2)"
+  ;;
+
+no-terminal)
+  # Without a terminal the backend refuses clearly instead of drawing into a pipe.
+  env TERM=xterm "$demo" "$work/model" "$work/keys" </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  [ $status = 1 ] || fail "status $status without a terminal"
+  grep -q "needs a terminal" "$work/err" || fail "no message without a terminal: $(cat "$work/err")"
+  env TERM=no-such-terminal script -q -e -c "$demo $work/model $work/keys" /dev/null \
+    </dev/null >"$work/out" 2>&1
+  grep -q "cannot use the terminal type 'no-such-terminal'" "$work/out" ||
+    fail "an unknown TERM: $(cat "$work/out")"
+  ;;
+
+startup)
+  # The real program: a headless run with no keys and a run in a terminal show
+  # the same. A run that ends during start-up (as when the program diskette is
+  # write-protected) leaves the terminal untouched: not one control sequence.
+  same_in_terminal() { # same_in_terminal LABEL: runs in $work/A (headless), $work/C
+    local label=$1 headless status
+    : >"$work/nokeys"
+    (cd "$work/A" && timeout 20 "$prog" --keys "$work/nokeys" --screen "$work/model" \
+      --drive-b "$work/B" >"$work/headless.out" 2>/dev/null)
+    headless=$?
+    if [ $headless = 3 ]; then
+      start_pane "cd $work/C && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B"
+      for i in $(seq 100); do
+        sleep 0.03
+        [ "$(T display -p -t app '#{alternate_on}')" = 1 ] && break
+      done
+      check_screen colours16
+      new_server
+    else
+      (cd "$work/C" && env TERM=tmux-256color LANG=C.UTF-8 script -q -e \
+        -c "$prog --drive-b $work/B" /dev/null </dev/null >"$work/tty.out" 2>&1)
+      status=$?
+      [ $status = $headless ] || fail "$label: status $status in a terminal, $headless headless"
+      if grep -q $'\033' "$work/tty.out"; then fail "$label: the terminal was written to"; fi
+      [ "$(tr -d '\r' <"$work/tty.out")" = "$(cat "$work/headless.out")" ] ||
+        fail "$label: the console differs: $(cat -v "$work/tty.out")"
+    fi
+  }
+  fresh_drives() {
+    rm -rf "$work/A" "$work/B" "$work/C"
+    mkdir -p "$work/A" "$work/B" "$work/C"
+    [ -d "$diskette" ] && cp -a "$diskette"/. "$work/A"/ && cp -a "$diskette"/. "$work/C"/
+  }
+  fresh_drives
+  same_in_terminal "the bundled diskette"
+  # DISKETTE.MRK cannot be written: a folder of that name is in its way (a
+  # read-only folder would not stop a test that runs as root).
+  fresh_drives
+  for d in A C; do rm -rf "$work/$d/DISKETTE.MRK" && mkdir "$work/$d/DISKETTE.MRK"; done
+  same_in_terminal "a write-protected diskette"
+  ;;
+
+*)
+  echo "unknown case $case_name"
+  exit 2
+  ;;
+esac
+echo "ok $case_name"

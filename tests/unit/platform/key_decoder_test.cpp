@@ -1,0 +1,183 @@
+// The key decoder: terminal library codes, characters and escape sequences in,
+// PC key codes out.
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+InputEvent ch(char32_t c) {
+    return {false, static_cast<std::uint32_t>(c)};
+}
+InputEvent lib(int code) {
+    return {true, static_cast<std::uint32_t>(code)};
+}
+
+std::vector<InputEvent> text(std::u32string_view s) {
+    std::vector<InputEvent> out;
+    for (char32_t c : s) out.push_back(ch(c));
+    return out;
+}
+
+std::vector<KeyCode> keys_of(const std::vector<DecodedKey>& decoded) {
+    std::vector<KeyCode> out;
+    for (const auto& d : decoded) {
+        EXPECT_EQ(d.action, KeyAction::key);
+        out.push_back(d.code);
+    }
+    return out;
+}
+
+std::vector<KeyCode> decode(const KeyDecoder& d, std::vector<InputEvent> burst) {
+    return keys_of(d.decode(burst));
+}
+
+}  // namespace
+
+TEST(KeyDecoder, LibraryKeysBecomePcKeys) {
+    struct Case {
+        int code;
+        KeyCode want;
+    } cases[] = {
+        {KEY_UP, key::up},
+        {KEY_DOWN, key::down},
+        {KEY_LEFT, key::left},
+        {KEY_RIGHT, key::right},
+        {KEY_HOME, key::home},
+        {KEY_END, key::end},
+        {KEY_PPAGE, key::pgup},
+        {KEY_NPAGE, key::pgdn},
+        {KEY_IC, key::ins},
+        {KEY_DC, key::del},
+        {KEY_BTAB, key::shift_tab},
+        {KEY_BACKSPACE, key::backspace},
+        {KEY_ENTER, key::enter},
+        {KEY_F(1), key::f1},
+        {KEY_F(2), key::f2},
+        {KEY_FIND, key::home},
+        {KEY_SELECT, key::end},
+        {KEY_SLEFT, key::left},
+        {KEY_SDC, key::del},
+        {KEY_A1, key::home},
+        {KEY_C3, key::pgdn},
+        // Sequences taught with define_key arrive as the PC code itself.
+        {key::ctrl_left, key::ctrl_left},
+        {key::ctrl_home, key::ctrl_home},
+    };
+    KeyDecoder d;
+    for (const auto& c : cases)
+        EXPECT_EQ(decode(d, {lib(c.code)}), std::vector<KeyCode>{c.want}) << c.code;
+}
+
+TEST(KeyDecoder, OtherFunctionKeysAndUnknownCodesAreDropped) {
+    KeyDecoder d;
+    for (int code : {KEY_F(3), KEY_F(7), KEY_F(12), KEY_F(13), KEY_MOUSE, 553, 0x4100, 0x3D00})
+        EXPECT_TRUE(d.decode(std::vector<InputEvent>{lib(code)}).empty()) << code;
+}
+
+TEST(KeyDecoder, ExtendedKeysUseTheNumbersTheTerminalGave) {
+    KeyDecoder d;
+    EXPECT_FALSE(d.knows(553));
+    d.add_extended_key(553, key::ctrl_left);  // kLFT5 under tmux-256color
+    d.add_extended_key(568, key::ctrl_right);
+    EXPECT_TRUE(d.knows(553));
+    EXPECT_EQ(decode(d, {lib(553), lib(568)}),
+              (std::vector<KeyCode>{key::ctrl_left, key::ctrl_right}));
+}
+
+TEST(KeyDecoder, CharactersGetTheirPcKeys) {
+    struct Case {
+        char32_t c;
+        KeyCode want;
+    } cases[] = {
+        {0x1B, key::esc},    {0x0D, key::enter},     {0x0A, key::ctrl_enter},
+        {0x09, key::tab},    {0x7F, key::backspace}, {0x08, key::ctrl_backspace},
+        {0x0B, key::ctrl_k}, {0x12, key::ctrl_r},    {0x14, key::ctrl_t},
+        {0x15, key::ctrl_u}, {0x19, key::ctrl_y},    {0x03, 0x2E03},
+        {'a', 0x1E61},       {'A', 0x1E41},          {'1', 0x0231},
+        {'!', 0x0221},       {' ', 0x3920},          {'~', 0x297E},
+        {U'é', 0x0082},      {U'½', 0x00AB},         {U'░', 0x00B0},
+        {U'\u00A0', 0x00FF},
+    };
+    KeyDecoder d;
+    for (const auto& c : cases)
+        EXPECT_EQ(decode(d, {ch(c.c)}), std::vector<KeyCode>{c.want})
+            << std::hex << static_cast<std::uint32_t>(c.c);
+}
+
+TEST(KeyDecoder, CharactersThePcCannotTypeAreDropped) {
+    KeyDecoder d;
+    for (char32_t c : {U'中', U'€', U'\u0085', U'\U0001F600'})
+        EXPECT_TRUE(d.decode(std::vector<InputEvent>{ch(c)}).empty())
+            << std::hex << static_cast<std::uint32_t>(c);
+}
+
+TEST(KeyDecoder, EscapeSequencesPassedOnByteByByte) {
+    struct Case {
+        std::u32string_view bytes;
+        std::vector<KeyCode> want;
+    } cases[] = {
+        {U"\x1b", {key::esc}},
+        {U"\x1b\x1b", {key::esc, key::esc}},
+        {U"\x1bx", {key::esc, 0x2D78}},    // Esc, then a key
+        {U"\x1b[1;5D", {key::ctrl_left}},  // screen lacks kLFT5
+        {U"\x1b[1;5H\x1b[1;5F", {key::ctrl_home, key::ctrl_end}},
+        {U"\x1b[1~\x1b[4~", {key::home, key::end}},  // tmux Home and End
+        {U"\x1bOP\x1bOQ", {key::f1, key::f2}},       // F1, F2 under TERM=linux
+        {U"\x1b[[A", {key::f1}},                     // linux console F1
+        {U"\x1bO5D", {key::ctrl_left}},              // older xterm
+        {U"\x1b[A"
+         U"a",
+         {key::up, 0x1E61}},
+        {U"\x1b[27;5;13~", {key::ctrl_enter}},  // xterm modifyOtherKeys
+        {U"\x1b[15;5~z", {0x2C7A}},             // unknown: dropped whole
+        {U"\x1b[200~", {}},                     // a paste marker
+        {U"\x1bOX", {}},
+        {U"\x1b[1;5", {}},  // cut off
+        {U"\x1b[", {}},
+        {U"\x1b[1\x1b[A", {key::up}},  // a cut-off one before a key
+    };
+    KeyDecoder d;
+    for (const auto& c : cases) {
+        std::string printable;
+        for (char32_t b : c.bytes) printable += b == 0x1B ? '^' : static_cast<char>(b);
+        EXPECT_EQ(decode(d, text(c.bytes)), c.want) << printable;
+    }
+}
+
+TEST(KeyDecoder, ResizeAndCtrlZAreActionsInOrder) {
+    KeyDecoder d;
+    auto out = d.decode(std::vector<InputEvent>{ch('a'), lib(KEY_RESIZE), ch(0x1A), ch('b')});
+    std::vector<DecodedKey> want = {{KeyAction::key, 0x1E61},
+                                    {KeyAction::resize, 0},
+                                    {KeyAction::suspend, 0},
+                                    {KeyAction::key, 0x3062}};
+    EXPECT_EQ(out, want);
+}
+
+TEST(KeyDecoder, NeverProducesTheMenuCode) {
+    // The menu's number (0x4100) is the PC's F7: no key may ever arrive as it.
+    KeyDecoder d;
+    d.add_extended_key(553, key::ctrl_left);
+    for (std::uint32_t v = 0; v < 0x20000; ++v) {
+        for (bool is_key : {false, true}) {
+            for (const auto& k : d.decode(std::vector<InputEvent>{{is_key, v}}))
+                ASSERT_NE(k.code, key::menu) << is_key << " " << v;
+        }
+    }
+}
+
+TEST(KeyDecoder, FallbackSequencesAllDecode) {
+    // Every sequence taught to the library also decodes when passed on raw.
+    KeyDecoder d;
+    for (const auto& f : fallback_sequences()) {
+        std::u32string bytes;
+        for (char c : f.sequence) bytes += static_cast<char32_t>(static_cast<unsigned char>(c));
+        EXPECT_EQ(decode(d, text(bytes)), std::vector<KeyCode>{f.code}) << f.sequence.substr(1);
+        // Above the library's own key numbers and those it gives extended keys.
+        EXPECT_GE(f.code, 0x0F00);
+    }
+}
