@@ -27,7 +27,7 @@
 
 namespace {
 
-// The program's screens, by number. A screen still to be built runs as a stand-in.
+// The program's screens, by number.
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
     [] { evidence_screen(); },   [] { previous_applications_screen(); },   [] { income_screen(); },

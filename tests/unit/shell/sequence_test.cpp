@@ -304,27 +304,3 @@ TEST_F(SequenceTest, ForwardSkipsFollowTheAnswersOfTheMoment) {
     }
 }
 
-TEST_F(SequenceTest, StandInScreensSayWhatTheyAreAndEndWithTheKey) {
-    install_keys({});
-    EXPECT_THROW(stand_in_screen(5), InputEnded);
-    EXPECT_NE(screen_text(2).find("STAND-IN FOR SCREEN 5"), std::string::npos);
-    EXPECT_NE(screen_text(5).find("Income and family"), std::string::npos);
-    reset_forms();
-
-    install_keys({key::pgup, 'x'});
-    stand_in_screen(10);  // screen 10 itself is built: its stand-in still works
-    EXPECT_EQ(last_key, key::pgup);
-    EXPECT_FALSE(window_open());
-    stand_in_screen(10);
-    EXPECT_EQ(last_key, 'x');
-    EXPECT_FALSE(window_open());
-
-    // The last screen, left forward, keeps its window for the save; left with
-    // PgUp it closes it.
-    install_keys({key::pgdn, key::pgup});
-    stand_in_screen(13);
-    EXPECT_TRUE(window_open());
-    reset_windows();
-    stand_in_screen(13);
-    EXPECT_FALSE(window_open());
-}
