@@ -303,4 +303,3 @@ TEST_F(SequenceTest, ForwardSkipsFollowTheAnswersOfTheMoment) {
             << "screen " << c.screen << " units " << c.units << " attended " << c.attended;
     }
 }
-
