@@ -187,8 +187,16 @@ int check_first_application(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     const std::string_view answer = view_of(text);
-    if (answer.find('N') != std::string_view::npos || answer.find('n') != std::string_view::npos)
+    if (answer.find('N') != std::string_view::npos || answer.find('n') != std::string_view::npos) {
         ask_previous_application();
+    } else if (answer.starts_with('Y')) {
+        // A first application has no previous one: what an earlier N gave is
+        // dropped, so that the submission does not report it.
+        set_text(app.prev_app_term, "");
+        set_text(app.prev_app_year, "");
+        set_text(app.last_term_attended, "");
+        set_text(app.last_term_year, "");
+    }
     return check_required(text);
 }
 

@@ -128,8 +128,12 @@ TEST_F(Screen4, NotTheFirstApplicationAsksForThePreviousOne) {
     EXPECT_EQ(answers[301], 1);
     EXPECT_STREQ(app.prev_app_year, "  ");
 
-    // Y asks nothing more; a blank is refused.
+    // Y asks nothing more and drops what an earlier N gave; a blank is refused.
+    set_text(app.prev_app_term, "FALL  ");
+    set_text(app.last_term_year, "94");
     EXPECT_EQ(validate_in_field(check_first_application, 304, "Y"), 0);
+    EXPECT_STREQ(app.prev_app_term, "");
+    EXPECT_STREQ(app.last_term_year, "");
     EXPECT_EQ(validate_in_field(check_first_application, 304, " "), 1);
 }
 
