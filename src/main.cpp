@@ -15,6 +15,7 @@
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
+#include "platform/printer.h"
 #include "platform/terminal_backend.h"
 #include "shell/startup.h"
 
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
 
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
+    // A relative printer file is kept relative to where the program was started.
+    PrinterDestination printer = parse_printer_destination(o.printer);
+    if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
+    set_printer_destination(printer);
     set_drive_folder(drive_a,
                      o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a));
     set_drive_folder(drive_b, absolute(o.drive_b));
