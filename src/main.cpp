@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless_backend.h"
+#include "platform/install_paths.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/terminal_backend.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int status_usage = 2;
+constexpr int status_no_diskette = 1;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "vantoly: %s\n", message.c_str());
@@ -82,10 +84,35 @@ int main(int argc, char** argv) {
         if (!dir.empty() && !is_folder(dir))
             return refuse(std::string(option) + ": '" + dir + "' is not a folder");
 
+    if (!o.new_diskette.empty()) {
+        std::string error = make_program_diskette(o.new_diskette);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vantoly: %s\n", error.c_str());
+            return status_no_diskette;
+        }
+        std::printf(
+            "vantoly: made a program diskette in %s; start it there with\n"
+            "  vantoly --drive-a %s\n",
+            o.new_diskette.c_str(), o.new_diskette.c_str());
+        return 0;
+    }
+
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
-    set_drive_folder(drive_a,
-                     o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a));
+    std::string home_a =
+        o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a);
+    if (o.drive_a.empty() && !o.hard_disk) {
+        bool made = false;
+        std::string error;
+        std::string folder = default_drive_a_folder(cwd, made, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vantoly: %s\n", error.c_str());
+            return status_no_diskette;
+        }
+        if (made) std::fprintf(stderr, "vantoly: made the program diskette %s\n", folder.c_str());
+        if (!folder.empty()) home_a = folder;
+    }
+    set_drive_folder(drive_a, home_a);
     set_drive_folder(drive_b, absolute(o.drive_b));
     set_drive_folder(drive_c, o.hard_disk ? cwd : std::string());
     set_current_drive(o.hard_disk ? drive_c : drive_a);
