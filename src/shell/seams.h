@@ -14,3 +14,7 @@ int save_application(bool another_campus);
 int main_menu();
 // The notice a screen shows when it is left forward with required answers missing.
 void mandatory_fields_notice();
+// The check of the first-application question (screen 4 and the further-campus
+// screen): asks for the previous application when the answer is N; the answer may
+// not be blank.
+int check_first_application(char* text);

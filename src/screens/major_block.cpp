@@ -1,0 +1,136 @@
+// The Major Information block of screen 0 and its validation functions.
+#include "screens/major_block.h"
+
+#include <cstring>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "shell/campus_screen.h"
+#include "storage/application_record.h"
+#include "tables/choose_from_table.h"
+#include "tables/tables.h"
+
+char majors_campus[41] = {};
+
+void reset_major_block() {
+    std::memset(majors_campus, 0, sizeof majors_campus);
+}
+
+namespace {
+
+constexpr TextAttr label_attr = 31;
+constexpr TextAttr searching_attr = 52;
+constexpr std::string_view first_time_freshman = "FIRST-TIME FRESHMAN";
+
+std::string_view cut_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string_view view_of(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+HelpCategory field_help() {
+    const FieldDef* f = current_field();
+    return f == nullptr ? 0 : f->help;
+}
+
+// Reads the majors of the campus applied to, unless they are the ones held.
+void load_campus_majors() {
+    const std::string_view campus = cut_right(text_of(app.campus));
+    if (majors_campus[0] != 0 && campus == text_of(majors_campus)) return;
+    const std::string file_name = majors_file_name(campus);
+    open_window(10, 24, 14, 58, border_single, searching_attr, searching_attr);
+    add_shadow();
+    print_at(1, 8, searching_attr, "Searching...");
+    // A file that cannot be read leaves the list empty, not the last campus's majors.
+    clear_code_table(majors_table, majors_table.capacity);
+    load_code_table(majors_table, file_name.c_str());
+    // Set even when the file could not be read: it is not read again until the
+    // campus changes.
+    set_text(majors_campus, campus);
+    close_window();
+}
+
+}  // namespace
+
+std::string majors_file_name(std::string_view campus) {
+    return std::string(find_campus_row(campus).code) + ".TXT";
+}
+
+void define_major_block() {
+    draw_hline(15, 0, 80, border_single, label_attr);
+    print_at(15, 2, label_attr, "[Major Information]");
+
+    print_at(17, 4, label_attr, "Are you currently enrolled in high school?");
+    form_field(17, 47, app.in_high_school, "<YNyn>", 'U', 1, check_yes_no, 208);
+    field_hooks(show_help_line, nullptr);
+
+    print_at(18, 2, label_attr, "Transferable college units at time of entry:");
+    form_field(18, 47, app.student_level, "????????????????????????????", 'U', 1,
+               check_student_level, 209);
+    field_hooks(skip_hook, nullptr);
+
+    print_at(19, 8, label_attr, "Major you intend to study:");
+    form_field(19, 35, app.major, "?????????????????????????????????????????????", 'U', 1,
+               check_major, 210);
+    field_hooks(show_help_line, nullptr);
+
+    print_at(20, 16, label_attr, "Alternative major:");
+    form_field(20, 35, app.alt_major, "?????????????????????????????????????????????", 'U', 1,
+               check_major, 211);
+    field_hooks(show_help_line, nullptr);
+
+    print_at(21, 1, label_attr, "Teaching/Service credential interest:");
+    form_field(21, 39, app.credential_interest, "????????????????????????????????????????", 'U', 1,
+               check_credential_interest, 212);
+    field_hooks(show_help_line, nullptr);
+
+    print_at(22, 2, label_attr, "Specify Teaching/Service Credential:");
+    form_field(22, 39, app.credential, "?????????????????????????????????????", 'U', 1,
+               choose_from_table, 213);
+    field_hooks(skip_hook, nullptr);
+}
+
+int check_student_level(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    int result = 0;
+    if (count_char(view_of(text), '?') > 0 || not_in_table(text, stulevel_table))
+        result = choose_from_table(text);
+    // A student with college units has attended another college unless screen 4 is
+    // answered otherwise; a first-time freshman leaves that question to screen 4.
+    const bool freshman = cut_right(text_of(app.student_level)) == first_time_freshman ||
+                          cut_right(view_of(text)) == first_time_freshman;
+    const bool unanswered = cut_right(text_of(app.attended_other_college)).empty();
+    if (unanswered) set_text(app.attended_other_college, freshman ? " " : "Y");
+    record_answer(text);
+    return result;
+}
+
+int check_major(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    load_campus_majors();
+    // The alternative major may stay blank; the major itself must come from the list.
+    if (field_help() == 211 && cut_right(view_of(text)).empty()) return 0;
+    return choose_from_table(text);
+}
+
+int check_credential_interest(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (count_char(view_of(text), '?') == 0 && !not_in_table(text, cred_table)) {
+        record_answer(text);
+        return 0;
+    }
+    const int result = choose_from_table(text);
+    record_answer(text);
+    return result;
+}

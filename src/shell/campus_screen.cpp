@@ -1,0 +1,339 @@
+// Screen 0 (campus, alternate campus and term, with the Major Information block),
+// its three checks, the alternate-campus list built from the campus list, and the
+// further-campus screen.
+#include "shell/campus_screen.h"
+
+#include <cstring>
+#include <string>
+
+#include "forms/field_engine.h"
+#include "forms/help.h"
+#include "forms/help_line.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "platform/dos.h"
+#include "screens/frame.h"
+#include "screens/major_block.h"
+#include "screens/validators.h"
+#include "shell/completeness.h"
+#include "shell/run_state.h"
+#include "shell/seams.h"
+#include "storage/application_record.h"
+#include "storage/safe_write.h"
+#include "tables/choose_from_table.h"
+#include "tables/tables.h"
+
+char altcamp_campus[41] = {};
+bool on_campus_screen = false;
+
+void reset_campus_screen() {
+    std::memset(altcamp_campus, 0, sizeof altcamp_campus);
+    on_campus_screen = false;
+}
+
+namespace {
+
+constexpr TextAttr screen_attr = 27;
+constexpr TextAttr label_attr = 31;
+constexpr TextAttr field_attr = 112;
+constexpr TextAttr dialog_attr = 47;
+constexpr TextAttr other_campus_attr = 63;
+constexpr TextAttr other_campus_note_attr = 62;
+
+constexpr const char* campus_mask = "?????????????????????????????????";             // 33
+constexpr const char* term_mask = "???????????????????????";                         // 23
+constexpr const char* major_mask = "?????????????????????????????????????????????";  // 45
+
+std::string_view cut_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string_view view_of(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+// Where the fields the campus check blanks stand on each of the two screens.
+struct FieldAt {
+    int row, col;
+};
+struct CampusFields {
+    FieldAt term, major, alt_major;
+};
+constexpr CampusFields screen0_fields{{13, 50}, {19, 35}, {20, 35}};
+constexpr CampusFields other_campus_fields{{8, 19}, {16, 19}, {18, 19}};
+
+// Blanks a field of the form on the screen and in both its buffers, so that an
+// answer emptied by a check is not written back when the form is accepted.
+void blank_field_at(FieldAt at) {
+    FieldDef* f = find_field_at(at.row, at.col);
+    if (f == nullptr) return;
+    const std::string blanks(f->width, ' ');
+    print_at(at.row, at.col, field_attr, blanks);
+    if (f->user_buffer != nullptr) std::memcpy(f->user_buffer, blanks.data(), f->width + 1u);
+    if (f->edit_buffer != nullptr) std::memcpy(f->edit_buffer, blanks.data(), f->width + 1u);
+}
+
+// The answers that belong to one campus: emptied when the campus changes.
+void clear_campus_dependent_answers() {
+    set_text(app.major, "");
+    set_text(app.alt_major, "");
+    set_text(app.term, "");
+    set_text(app.prev_app_term, "");
+    set_text(app.prev_app_year, "");
+    set_text(app.last_term_attended, "");
+    set_text(app.last_term_year, "");
+    const CampusFields& at = on_campus_screen ? screen0_fields : other_campus_fields;
+    blank_field_at(at.term);
+    // The majors of the old campus would otherwise come back with the form.
+    blank_field_at(at.major);
+    blank_field_at(at.alt_major);
+}
+
+CodeTable* term_table_of(const CampusRow& row) {
+    const std::string_view system = row.term_table;
+    if (system == "TERM_SEM") return &term_sem_table;
+    if (system == "TERM_QUA") return &term_qua_table;
+    if (system == "TERM_414") return &term_414_table;
+    return nullptr;
+}
+
+// Writes "ALTCAMP.TXT": every line of "CAMPUS.TXT" but the campus's own. False
+// after the error box when either file fails; the alternate list is then kept.
+bool write_alternate_campus_file(std::string_view campus) {
+    TextFile campuses;
+    if (!campuses.open("CAMPUS.TXT")) {
+        table_error_box("CAMPUS.TXT");
+        return false;
+    }
+    std::string alternates;
+    char line[512];
+    while (campuses.read_line(line, sizeof line)) {
+        std::string_view text(line);
+        // Only a line end is dropped: a last line without one keeps its last letter.
+        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        const auto colon = text.find(':');
+        const std::string_view name =
+            colon == std::string_view::npos ? text : text.substr(colon + 1);
+        if (name == campus) continue;
+        alternates.append(text);
+        alternates.push_back('\n');
+    }
+    if (!safe_write_file("ALTCAMP.TXT", alternates)) {
+        table_error_box("ALTCAMP.TXT");
+        return false;
+    }
+    return true;
+}
+
+// Builds the alternate-campus list for the campus applied to. False when it could
+// not be built.
+bool rebuild_alternate_campuses() {
+    open_window(9, 20, 13, 60, border_single, dialog_attr, dialog_attr);
+    add_shadow();
+    hide_cursor();
+    print_text("\n           Searching...         ");
+    trim_right(app.campus);
+    const std::string_view campus = text_of(app.campus);
+    const bool built = write_alternate_campus_file(campus);
+    if (built) {
+        load_code_table(altcamp_table, "ALTCAMP.TXT");
+        // Recorded only once built: a failed build is tried again at the next check.
+        set_text(altcamp_campus, campus);
+    }
+    show_cursor();
+    close_window();
+    return built;
+}
+
+// The full-screen window the title page opens and screen 0 draws over; when no
+// title page is open, screen 0 opens its own.
+bool full_screen_window_active() {
+    WindowInfo info{};
+    return active_window(info) && info.top == 0 && info.left == 0 && info.right == 79 &&
+           info.border == 0;
+}
+
+void draw_campus_frame() {
+    print_at(0, 1, label_attr,
+             "Press ENTER after input / F1 for help / ESC for menu / DEL to erase characters");
+    print_centered(1, label_attr, "Press PgUp for previous screen / PgDn for next screen");
+    // Blank lines wipe what the title page drew on the rows screen 0 uses.
+    draw_hline(2, 0, 80, border_none, label_attr);
+    draw_hline(2, 0, 80, border_double, label_attr);
+    print_at(2, 64, label_attr, " SCREEN 0 ");
+    print_at(2, 2, label_attr, "[ Campus of Application Information ]");
+    draw_hline(21, 0, 80, border_none, label_attr);
+    draw_hline(22, 0, 80, border_none, label_attr);
+    draw_hline(23, 0, 80, border_double, label_attr);
+}
+
+void define_campus_block() {
+    on_campus_screen = true;
+    print_at(4, 12, label_attr, "OVK Applying to:");
+    form_field(4, 29, app.campus, campus_mask, 'U', 1, check_campus, 1);
+    field_hooks(show_help_line, nullptr);
+    print_at(6, 10, label_attr, "If the above campus cannot accommodate your application");
+    print_at(7, 10, label_attr, "in the major you will declare (screen 2), and you would");
+    print_at(8, 10, label_attr, "like your application forwarded to another campus, enter");
+    print_at(9, 10, label_attr, "an alternate campus below.  Otherwise leave blank.");
+    print_at(11, 18, label_attr, "Alternate:");
+    form_field(11, 29, app.alt_campus, campus_mask, 'U', 1, check_alt_campus, 2);
+    field_hooks(show_help_line, nullptr);
+    print_at(13, 10, label_attr, "Term (semester/quarter) of application:");
+    form_field(13, 50, app.term, term_mask, 'U', 1, check_term, 4);
+    field_hooks(show_help_line, nullptr);
+}
+
+void define_other_campus_fields() {
+    on_campus_screen = false;
+    auto field = [](int row, int label_col, const char* label, int col, char* buffer,
+                    const char* mask, ValidateFn check, HelpCategory help) {
+        print_at(row, label_col, other_campus_attr, label);
+        form_field(row, col, buffer, mask, 'U', 1, check, help);
+        field_hooks(show_help_line, nullptr);
+    };
+    field(4, 2, "OVK Applying to:", 19, app.campus, campus_mask, check_campus, 1);
+    field(6, 8, "Alternate:", 19, app.alt_campus, campus_mask, check_alt_campus, 2);
+    field(8, 13, "Term:", 19, app.term, term_mask, check_term, 4);
+    // The question is centred in the window; its field follows it.
+    constexpr std::string_view question = "Is this your first application to this OVK?:";
+    const int question_col = (75 - static_cast<int>(question.size())) / 2 - 1;
+    field(12, question_col, question.data(), question_col + static_cast<int>(question.size()),
+          app.first_application, "<YNyn>", check_first_application, 304);
+    field(16, 12, "Major:", 19, app.major, major_mask, check_major, 210);
+    field(18, 2, "Alternate major:", 19, app.alt_major, major_mask, check_major, 211);
+}
+
+// "Is this information correct?" with Y as the default; true unless the answer is N.
+bool information_confirmed() {
+    open_window(1, 44, 5, 77, border_single, dialog_attr, dialog_attr);
+    add_shadow();
+    set_help_category(82);
+    show_cursor();
+    print_text("\n Is this information correct? Y\b");
+    discard_pending_keys();
+    const std::uint8_t answer = get_choice("YN", 'Y');
+    close_window();
+    restore_help_category();
+    return answer != 'N';
+}
+
+}  // namespace
+
+const CampusRow& find_campus_row(std::string_view name) {
+    name = cut_right(name);
+    for (const CampusRow& row : campus_rows)
+        if (name == row.name) return row;
+    return campus_rows[campus_row_count - 1];
+}
+
+int check_campus(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    int result = 0;
+    if (count_char(view_of(text), '?') > 0 || not_in_table(text, campus_table)) {
+        result = choose_from_table(text);
+    } else {
+        if (text[0] == ' ') return 1;
+        set_text(app.campus, view_of(text));
+    }
+    const std::string_view campus = cut_right(text_of(app.campus));
+    if (campus != text_of(app.last_campus)) {
+        set_text(app.last_campus, campus);
+        clear_campus_dependent_answers();
+    }
+    return result;
+}
+
+int check_alt_campus(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    // Compared without trailing blanks: the form writes the campus back padded, and
+    // the list is rebuilt only when the campus itself changed.
+    if (cut_right(text_of(app.campus)) != text_of(altcamp_campus) && !rebuild_alternate_campuses())
+        return 1;
+    if (cut_right(view_of(text)).empty()) return 0;  // no alternate campus
+    if (count_char(view_of(text), '?') > 0 || not_in_table(text, altcamp_table) || list_key)
+        return choose_from_table(text);
+    return 0;
+}
+
+int check_term(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (CodeTable* table = term_table_of(find_campus_row(text_of(app.campus))))
+        campus_term_table = table;
+    static CodeTable no_terms(1);  // no term system chosen yet: no term is listed
+    CodeTable& terms = campus_term_table != nullptr ? *campus_term_table : no_terms;
+    int result = 0;
+    if (count_char(view_of(text), '?') > 0 || not_in_table(text, terms)) {
+        result = choose_from_table(text);
+    } else {
+        if (text[0] == ' ') return 1;
+        set_text(app.term, view_of(text));
+    }
+    const std::string_view term = cut_right(view_of(text));
+    set_text(app.term_year, term.size() > 4 ? term.substr(term.size() - 4) : term);
+    return result;
+}
+
+void campus_screen() {
+    if (!full_screen_window_active())
+        open_window(0, 0, 25, 79, border_none, screen_attr, screen_attr);
+    for (;;) {
+        draw_campus_frame();
+        form_begin(112, 15);
+        define_campus_block();
+        application_changed = true;
+        define_major_block();
+        form_key_filter(screen_key_filter, &last_key);
+        form_read();
+
+        if (last_key == key::menu) {
+            main_menu();
+            continue;
+        }
+        if (last_key == key::pgup) continue;  // screen 0 has no screen before it
+        if (screen_complete(0)) break;
+        mandatory_fields_notice();
+    }
+    close_window();
+}
+
+int another_campus_screen() {
+    set_text(app.campus, "");
+    set_text(app.alt_campus, "");
+    set_text(app.term_year, "");
+    set_text(app.term, "");
+    set_text(app.major, "");
+    set_text(app.alt_major, "");
+    set_text(app.prev_app_term, "");
+    set_text(app.prev_app_year, "");
+    set_text(app.last_term_attended, "");
+    set_text(app.last_term_year, "");
+    set_text(app.first_application, "");
+    help_line_off = true;
+
+    open_window(1, 4, 22, 76, border_double, other_campus_attr, other_campus_attr);
+    add_shadow();
+    print_at(0, 2, other_campus_note_attr,
+             "You will need to provide the following campus specific information");
+    print_at(1, 2, other_campus_note_attr,
+             "to apply to another campus.  All other information you have entered");
+    print_at(2, 2, other_campus_note_attr, "will remain the same.");
+    for (;;) {
+        form_begin(112, 15);
+        define_other_campus_fields();
+        form_key_filter(screen_key_filter, &last_key);
+        form_read();
+        if (last_key == key::menu) {
+            close_window();
+            return 0;
+        }
+        if (information_confirmed()) break;
+    }
+    close_window();
+    return 1;
+}
