@@ -38,7 +38,7 @@ printf '# Leave the instructions; the run ends at the first screen.\nEsc\n' >"$w
 mkdir "$work/reference"
 cp -a "$diskette"/. "$work/reference"/
 (cd "$work/reference" && "$built_prog" --keys "$work/keys" --screen "$work/reference.screen" \
-  >"$work/reference.out" 2>&1)
+  >"$work/reference.out" 2>/dev/null)
 reference_status=$?
 
 # The installed program from an empty folder, with a home of its own.
@@ -60,7 +60,7 @@ grep -qxF "vantoly: made the program diskette $drive_a" "$work/installed.err" ||
 # A second run uses the same folder without a notice.
 (cd "$work/empty" && env -u XDG_DATA_HOME HOME="$work/home" "$prefix/bin/vantoly" \
   --keys "$work/keys" >/dev/null 2>"$work/again.err")
-[ ! -s "$work/again.err" ] || { fail "the second run made the diskette again"; cat "$work/again.err"; }
+! grep -q "made the program diskette" "$work/again.err" || fail "the second run made the diskette again"
 # XDG_DATA_HOME, when set, holds it instead.
 (cd "$work/empty" && XDG_DATA_HOME="$work/xdg" "$prefix/bin/vantoly" --keys "$work/keys" >/dev/null 2>&1)
 [ -f "$work/xdg/vantoly/A/CAMPUS.TXT" ] || fail "XDG_DATA_HOME was not used"

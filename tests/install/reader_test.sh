@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# vantoly-read on the submission file the program writes: the listing and the JSON are
+# exactly the expected ones; the same file with one byte changed, cut short, or named
+# as a saved application is refused with exit status 1 and its first problem.
+#
+#   reader_test.sh VANTOLY_READ DISKETTE_DIR FIXTURE_DIR
+#
+# With VANTOLY_UPDATE=1 the listings are written into FIXTURE_DIR instead of compared.
+set -u
+reader=$(realpath "$1")
+diskette=$(realpath "$2")
+fixtures=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp "$fixtures/ovkapp.dat" "$work/ovkapp.dat"
+(cd "$work" && "$reader" --data "$diskette" ovkapp.dat >text.out 2>text.err)
+[ $? = 0 ] || { fail "a file the program wrote is refused"; cat "$work/text.err"; }
+(cd "$work" && "$reader" --json --data "$diskette" ovkapp.dat >json.out 2>json.err)
+[ $? = 0 ] || fail "--json refuses a file the program wrote"
+if [ "${VANTOLY_UPDATE:-0}" = 1 ]; then
+  cp "$work/text.out" "$fixtures/ovkapp.txt"
+  cp "$work/json.out" "$fixtures/ovkapp.json"
+  echo "updated $fixtures"
+  exit 0
+fi
+cmp -s "$fixtures/ovkapp.txt" "$work/text.out" ||
+  { fail "the listing differs"; diff -u "$fixtures/ovkapp.txt" "$work/text.out" | head -40; }
+cmp -s "$fixtures/ovkapp.json" "$work/json.out" ||
+  { fail "the JSON differs"; diff -u "$fixtures/ovkapp.json" "$work/json.out" | head -40; }
+if command -v python3 >/dev/null; then
+  python3 -m json.tool "$work/json.out" >/dev/null || fail "--json wrote no valid JSON"
+fi
+[ ! -s "$work/text.err" ] || fail "a valid file gave messages: $(cat "$work/text.err")"
+
+# expect_damaged FILE MESSAGE: exit status 1, nothing listed, a line on stderr that
+# begins with the message.
+expect_damaged() {
+  "$reader" --data "$diskette" "$1" >"$work/out" 2>"$work/err"
+  local status=$?
+  [ $status = 1 ] || fail "$(basename "$1"): exit status $status, expected 1"
+  [ ! -s "$work/out" ] || fail "$(basename "$1"): a damaged file was listed"
+  [ "$(head -c ${#2} "$work/err")" = "$2" ] || { fail "$(basename "$1"): expected '$2', got:"; cat "$work/err"; }
+}
+
+# One letter of the last name (offset 62) changed.
+cp "$work/ovkapp.dat" "$work/changed.dat"
+printf 'R' | dd of="$work/changed.dat" bs=1 seek=62 conv=notrunc status=none
+checksum=$(tail -c 5 "$work/ovkapp.dat")
+expect_damaged "$work/changed.dat" \
+  "vantoly-read: $work/changed.dat: damaged submission file: the checksum $checksum does not match the record ("
+head -c 3230 "$work/ovkapp.dat" >"$work/short.dat"
+expect_damaged "$work/short.dat" \
+  "vantoly-read: $work/short.dat: damaged submission file: the file is 3230 bytes long; a submission file is 3231 (a record of 3226 and a five-digit checksum)"
+mkdir "$work/disk"
+cp "$work/ovkapp.dat" "$work/disk/saved"
+expect_damaged "$work/disk/saved" \
+  "vantoly-read: $work/disk/saved: damaged saved application: the file is 3231 bytes long; a saved application is 4691"
+
+[ $failures = 0 ] && echo "ok"
+exit $((failures > 0))
