@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/disk_bios.h"
 #include "platform/dos.h"
 #include "platform/headless_backend.h"
 #include "platform/install_paths.h"
@@ -67,6 +69,17 @@ int main(int argc, char** argv) {
     if (o.show_version) {
         std::fputs(version_text().c_str(), stdout);
         return 0;
+    }
+
+    const std::pair<int, const std::string*> kinds[] = {{drive_a, &o.drive_a_kind},
+                                                        {drive_b, &o.drive_b_kind}};
+    for (const auto& [drive, text] : kinds) {
+        if (text->empty()) continue;
+        auto kind = parse_drive_kind(*text);
+        if (!kind)
+            return refuse("unknown drive kind '" + *text +
+                          "' (1.44m, 720k, changed, no-size, not-ready or status=XX)");
+        set_drive_kind(drive, *kind);
     }
 
     std::vector<KeyCode> keys;

@@ -16,6 +16,8 @@ const OptionDef option_defs[] = {
     {"--screen", &Options::screen_file},
     {"--drive-a", &Options::drive_a},
     {"--drive-b", &Options::drive_b},
+    {"--drive-a-kind", &Options::drive_a_kind},
+    {"--drive-b-kind", &Options::drive_b_kind},
     {"--printer", &Options::printer},
     {"--new-diskette", &Options::new_diskette},
     {"--monochrome", nullptr, &Options::monochrome},
@@ -107,6 +109,9 @@ std::string usage_text() {
            "Drives:\n"
            "      --drive-a=DIR     the folder that is drive A: (default: the current folder)\n"
            "      --drive-b=DIR     the folder that is drive B: (default: no drive B:)\n"
+           "      --drive-a-kind=KIND, --drive-b-kind=KIND\n"
+           "                        how the drive answers: 1.44m (default), 720k, changed,\n"
+           "                        no-size, not-ready or status=XX (see the README)\n"
            "      --hard-disk       run from drive C:, the current folder, instead of A:\n"
            "      --new-diskette=DIR  make a program diskette in the new or empty folder DIR\n"
            "                        from the installed data files, and exit\n"
