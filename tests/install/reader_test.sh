@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # vantoly-read on the submission file the program writes: the listing and the JSON are
 # exactly the expected ones; the same file with one byte changed, cut short, or named
-# as a saved application is refused with exit status 1 and its first problem.
+# as a saved application is refused with exit status 1 and its first problem. Every
+# file the whole-program cases expect the program to write, and every saved
+# application they load, is valid; each of their submission files with one byte
+# changed is refused.
 #
-#   reader_test.sh VANTOLY_READ DISKETTE_DIR FIXTURE_DIR
+#   reader_test.sh VANTOLY_READ DISKETTE_DIR FIXTURE_DIR SOURCE_DIR
 #
 # With VANTOLY_UPDATE=1 the listings are written into FIXTURE_DIR instead of compared.
 set -u
 reader=$(realpath "$1")
 diskette=$(realpath "$2")
 fixtures=$3
+source=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -58,6 +62,35 @@ mkdir "$work/disk"
 cp "$work/ovkapp.dat" "$work/disk/saved"
 expect_damaged "$work/disk/saved" \
   "vantoly-read: $work/disk/saved: damaged saved application: the file is 3231 bytes long; a saved application is 4691"
+
+# The files of the whole-program cases.
+count=0
+for f in "$source"/tests/e2e/cases/*/[AB]/ovkapp.dat "$source"/tests/e2e/cases/*/[AB]/saved \
+         "$source"/tests/fixtures/e2e/*.saved; do
+  [ -f "$f" ] || continue
+  count=$((count + 1))
+  name=${f#"$source"/}
+  if [[ $f == *.saved ]]; then cp "$f" "$work/saved"; f=$work/saved; fi
+  size=$(stat -c %s "$f")
+  if [ "$size" != 3231 ] && [ "$size" != 4691 ]; then
+    # A stand-in file of a case (the old file a failed save keeps) is no application.
+    "$reader" --data "$diskette" "$f" >/dev/null 2>&1
+    [ $? = 1 ] || fail "$name of $size bytes is not refused"
+    continue
+  fi
+  "$reader" --data "$diskette" "$f" >"$work/out" 2>"$work/err" ||
+    { fail "$name is refused: $(cat "$work/err")"; continue; }
+  if [[ $f == *ovkapp.dat ]]; then
+    grep -qE '^ +55 +2  campus +"[0-9]{2}"  [A-Z]' "$work/out" || fail "$name: no campus decoded"
+    cp "$f" "$work/changed.dat"
+    # The first character of the last name, in another letter.
+    printf 'Q' | dd of="$work/changed.dat" bs=1 seek=62 conv=notrunc status=none
+    cmp -s "$f" "$work/changed.dat" && printf 'X' | dd of="$work/changed.dat" bs=1 seek=62 conv=notrunc status=none
+    "$reader" --data "$diskette" "$work/changed.dat" >/dev/null 2>&1
+    [ $? = 1 ] || fail "$name with one byte changed is not refused"
+  fi
+done
+[ $count -gt 0 ] || fail "no files of the whole-program cases were found"
 
 [ $failures = 0 ] && echo "ok"
 exit $((failures > 0))
