@@ -16,6 +16,7 @@
 #include "platform/install_paths.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
+#include "platform/printer.h"
 #include "platform/terminal_backend.h"
 #include "shell/startup.h"
 
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
 
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
+    // A relative printer file is kept relative to where the program was started.
+    PrinterDestination printer = parse_printer_destination(o.printer);
+    if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
+    set_printer_destination(printer);
     std::string home_a =
         o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a);
     if (o.drive_a.empty() && !o.hard_disk) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "feewaiver/fee_waiver.h"
 #include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/help_line.h"

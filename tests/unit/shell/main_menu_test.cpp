@@ -102,7 +102,8 @@ TEST_F(Menu, NewApplicationFromTheHardDiskDeletesNothing) {
 TEST_F(Menu, RefusedFeeWaiverRingsAndKeepsCheck) {
     set_text(app.payment_method, "2");
     set_text(app.fee_waiver_denied, "1");
-    auto& b = keys({menu_choice_key(2), key::esc});
+    // Enter closes the once-only notice.
+    auto& b = keys({menu_choice_key(2), key::enter, key::esc});
     EXPECT_EQ(main_menu(), 0);
     EXPECT_EQ(b.keys_left(), 0u);
     EXPECT_STREQ(app.payment_method, "0");
