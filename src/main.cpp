@@ -113,8 +113,13 @@ int main(int argc, char** argv) {
 
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
+    // In a terminal the student copy goes to the system's default printer unless told
+    // otherwise: `lp` without a default printer fails, and the off-line notice follows.
+    // A key-script run prints only where --printer says, so no test reaches a printer.
+    std::string printer_text = o.printer.empty() && o.keys_file.empty() ? "lp" : o.printer;
+    if (printer_text == "none") printer_text.clear();
     // A relative printer file is kept relative to where the program was started.
-    PrinterDestination printer = parse_printer_destination(o.printer);
+    PrinterDestination printer = parse_printer_destination(printer_text);
     if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
     set_printer_destination(printer);
     std::string home_a =

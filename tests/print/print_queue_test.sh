@@ -2,7 +2,8 @@
 # The student copy through the system's real print queue: a print server of the test's
 # own with a PDF printer as its default queue; the program loads a complete application
 # and prints it with menu choice 5 on the "lp" destination; the PDF the queue makes is
-# read back as text and compared with the report the same run prints to a file.
+# read back as text and compared with the report the same run prints to a file. Then
+# the program in a terminal (tmux), without --printer, prints on the default printer.
 #
 #   print_queue_test.sh VANTOLY DISKETTE_DIR SOURCE_DIR
 #
@@ -113,24 +114,58 @@ status=$(run_program "$work/copy.prn")
 status=$(run_program lp)
 [ "$status" = 3 ] || fail "printing on lp: exit status $status"
 
-# The job is done when the queue is empty and its PDF has been written.
-for _ in $(seq 300); do
-  pdf=$(ls "$work/pdf"/*.pdf 2>/dev/null | head -1)
-  [ -n "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break
-  sleep 0.1
-done
-[ -n "$pdf" ] || fail "no PDF came out of the queue: $(grep -a '^E' "$work/log/error_log" | tail -3)"
-sleep 0.2  # the PDF printer renames its file into place last
-pdftotext -layout "$pdf" "$work/printed.txt" || fail "pdftotext cannot read $pdf"
-
 # Text against text: line ends, page breaks, blank lines and runs of blanks aside.
 normalise() { tr '\f' '\n' | tr -d '\r' | sed 's/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -v '^$'; }
 normalise <"$work/copy.prn" >"$work/expected.txt"
-normalise <"$work/printed.txt" >"$work/actual.txt"
 [ -s "$work/expected.txt" ] || fail "the report is empty"
-if ! cmp -s "$work/expected.txt" "$work/actual.txt"; then
-  echo "FAIL: the printed copy differs from the report"
-  diff -u "$work/expected.txt" "$work/actual.txt" | head -40
-  exit 1
-fi
-echo "ok: $(wc -l <"$work/expected.txt") lines printed through the queue $queue"
+
+# check_printed WHAT: the one PDF the queue made holds the report; it is then removed.
+check_printed() {
+  local pdf=""
+  # The job is done when the queue is empty and its PDF has been written.
+  for _ in $(seq 300); do
+    pdf=$(ls "$work/pdf"/*.pdf 2>/dev/null | head -1)
+    [ -n "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  [ -n "$pdf" ] || fail "$1: no PDF came out of the queue: $(grep -a '^E' "$work/log/error_log" | tail -3)"
+  sleep 0.2  # the PDF printer renames its file into place last
+  pdftotext -layout "$pdf" "$work/printed.txt" || fail "$1: pdftotext cannot read $pdf"
+  normalise <"$work/printed.txt" >"$work/actual.txt"
+  if ! cmp -s "$work/expected.txt" "$work/actual.txt"; then
+    echo "FAIL: $1: the printed copy differs from the report"
+    diff -u "$work/expected.txt" "$work/actual.txt" | head -40
+    exit 1
+  fi
+  rm -f "$work/pdf"/*.pdf
+  echo "ok: $1: $(wc -l <"$work/expected.txt") lines printed through the queue $queue"
+}
+check_printed "--printer lp"
+
+# In a terminal, without --printer: the system's default printer.
+command -v tmux >/dev/null 2>&1 || { echo "(tmux is not installed: the terminal run is left out)"; exit 0; }
+T() { tmux -L "vantoly_print_$$" "$@"; }
+run=$work/run_terminal
+mkdir -p "$run/A" "$run/B"
+cp -a "$diskette"/. "$run/A"/
+cp "$source/tests/fixtures/e2e/complete.saved" "$run/B/saved"
+T -f /dev/null new-session -d -s p -x 80 -y 25 \
+  "cd '$run/A' && env TERM=xterm-256color LANG=C.UTF-8 CUPS_SERVER='$CUPS_SERVER' '$prog' --drive-b '$run/B'; sleep 60" ||
+  fail "tmux could not start"
+# step TEXT KEY...: once the pane shows TEXT, the keys are typed.
+step() {
+  local text=$1
+  shift
+  for _ in $(seq 200); do
+    T capture-pane -p -t p 2>/dev/null | grep -qF -- "$text" && { T send-keys -t p "$@"; return; }
+    sleep 0.05
+  done
+  fail "the terminal never showed '$text': $(T capture-pane -p -t p)"
+}
+step "INSTRUCTIONS" Escape
+step "VANTOLY MAIN MENU" 3
+step "Drive:" B Enter
+step "press any key" Space
+step "SCREEN 0" Escape
+step "VANTOLY MAIN MENU" 5
+check_printed "a terminal without --printer"
