@@ -34,6 +34,7 @@ queue=vantoly_test_$$
 pdf_settings=/etc/cups/cups-pdf-$queue.conf
 server_pid=
 cleanup() {
+  tmux -L "vantoly_print_$$" kill-server 2>/dev/null
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
   rm -f "$pdf_settings"
   rm -rf "$work"
