@@ -4,9 +4,11 @@
 # as a saved application is refused with exit status 1 and its first problem. Every
 # file the whole-program cases expect the program to write, and every saved
 # application they load, is valid; each of their submission files with one byte
-# changed is refused.
+# changed is refused. The whole-application walks are run again, and the files the
+# program writes for their students are valid and every code in them is found in the
+# tables.
 #
-#   reader_test.sh VANTOLY_READ DISKETTE_DIR FIXTURE_DIR SOURCE_DIR
+#   reader_test.sh VANTOLY_READ DISKETTE_DIR FIXTURE_DIR SOURCE_DIR VANTOLY
 #
 # With VANTOLY_UPDATE=1 the listings are written into FIXTURE_DIR instead of compared.
 set -u
@@ -14,6 +16,7 @@ reader=$(realpath "$1")
 diskette=$(realpath "$2")
 fixtures=$3
 source=$4
+prog=$(realpath "$5")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -92,5 +95,37 @@ for f in "$source"/tests/e2e/cases/*/[AB]/ovkapp.dat "$source"/tests/e2e/cases/*
 done
 [ $count -gt 0 ] || fail "no files of the whole-program cases were found"
 
-[ $failures = 0 ] && echo "ok"
+# The walks of whole applications: run as their cases run them (run_case.sh).
+walks=0
+for case_dir in "$source"/tests/e2e/cases/*/; do
+  grep -qs 'ovkapp.dat' "$case_dir/check" || continue
+  walks=$((walks + 1))
+  name=$(basename "$case_dir")
+  run=$work/walk_$name
+  mkdir -p "$run/A" "$run/B"
+  cp -a "$diskette"/. "$run/A"/
+  if [ -f "$case_dir/prepare" ]; then
+    (cd "$run" && A=$run/A B=$run/B bash "$case_dir/prepare") || { fail "$name: prepare failed"; continue; }
+  fi
+  args=()
+  if [ -f "$case_dir/args" ]; then
+    while IFS= read -r line; do [ -n "$line" ] && args+=("$(A=$run/A B=$run/B eval echo "$line")"); done <"$case_dir/args"
+  fi
+  (cd "$run/A" && timeout 60 "$prog" --keys "$case_dir/keys" --drive-b "$run/B" "${args[@]}" >/dev/null 2>&1)
+  found=0
+  for f in "$run"/[AB]/ovkapp.dat "$run"/[AB]/saved; do
+    [ -f "$f" ] || continue
+    found=1
+    "$reader" --data "$diskette" "$f" >"$work/out" 2>"$work/err" ||
+      { fail "$name: the program's ${f#"$run"/} is refused: $(cat "$work/err")"; continue; }
+    if grep -q '(not in \|(no ' "$work/out"; then
+      fail "$name: codes of ${f#"$run"/} are not in the tables:"
+      grep '(not in \|(no ' "$work/out" | head -5
+    fi
+  done
+  [ $found = 1 ] || fail "$name: the program wrote no file"
+done
+[ $walks -gt 0 ] || fail "no whole-application walks were found"
+
+[ $failures = 0 ] && echo "ok: $count files of the cases, $walks walks"
 exit $((failures > 0))
