@@ -489,6 +489,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
     }
     if (file.empty()) return refuse(err, "no file given");
+    if (std::error_code ec; !data.empty() && !fs::is_directory(data, ec))
+        return refuse(err, "--data: '" + data + "' is not a folder");
 
     std::size_t size = 0;
     auto bytes = read_bytes(file, size);

@@ -256,6 +256,9 @@ TEST_F(ReaderFiles, ExitStatusSaysValidDamagedOrUnusable) {
     EXPECT_EQ(run_reader({"--bogus", good}).status, 2);
     EXPECT_EQ(run_reader({good, saved}).status, 2);
     EXPECT_EQ(run_reader({"--data"}).status, 2);
+    ReaderRun no_tables = run_reader({"--data", (dir / "none").string(), good});
+    EXPECT_EQ(no_tables.status, 2);
+    EXPECT_NE(no_tables.err.find("is not a folder"), std::string::npos);
 }
 
 TEST_F(ReaderFiles, JsonCarriesEveryFieldAndTheProblem) {
