@@ -49,28 +49,29 @@ std::optional<std::string> read_text_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return std::nullopt;
     ++stats.opens;
-    std::string raw;
+    // Room for the whole file at once, and the folding done in place: the
+    // submission file's lookups read the largest tables this way.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[8192];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        raw.append(buf, n);
+        text.append(buf, n);
         ++stats.reads;
         stats.bytes_read += n;
     }
     std::fclose(f);
-    // Copied a line at a time rather than a character at a time: start-up reads
-    // every table this way.
-    std::string_view rest(raw);
-    if (const auto z = rest.find('\x1A'); z != std::string_view::npos) rest = rest.substr(0, z);
-    std::string text;
-    text.reserve(rest.size());
-    for (;;) {
-        const auto crlf = rest.find("\r\n");
-        if (crlf == std::string_view::npos) break;
-        text.append(rest.substr(0, crlf));
-        rest.remove_prefix(crlf + 1);  // the CR goes, the LF stays
+    // A line at a time rather than a character at a time.
+    const std::size_t end = std::min(text.find('\x1A'), text.size());
+    std::size_t kept = 0;
+    for (std::size_t from = 0; from < end;) {
+        const std::size_t crlf = text.find("\r\n", from);
+        const std::size_t stop = crlf < end ? crlf : end;
+        if (kept != from) std::memmove(text.data() + kept, text.data() + from, stop - from);
+        kept += stop - from;
+        from = stop == end ? end : stop + 1;  // the CR goes, the LF stays
     }
-    text.append(rest);
+    text.resize(kept);
     return text;
 }
 
