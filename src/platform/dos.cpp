@@ -3,11 +3,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 namespace {
 std::array<std::string, 3> drive_folders{".", "", ""};
@@ -58,19 +56,14 @@ std::optional<std::string> read_text_file(const std::string& path) {
         stats.bytes_read += n;
     }
     std::fclose(f);
-    // Copied a line at a time rather than a character at a time: start-up reads
-    // every table this way.
-    std::string_view rest(raw);
-    if (const auto z = rest.find('\x1A'); z != std::string_view::npos) rest = rest.substr(0, z);
     std::string text;
-    text.reserve(rest.size());
-    for (;;) {
-        const auto crlf = rest.find("\r\n");
-        if (crlf == std::string_view::npos) break;
-        text.append(rest.substr(0, crlf));
-        rest.remove_prefix(crlf + 1);  // the CR goes, the LF stays
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c == 0x1A) break;
+        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        text += c;
     }
-    text.append(rest);
     return text;
 }
 
@@ -86,14 +79,13 @@ bool TextFile::read_line(char* buffer, std::size_t size) {
     if (size == 0) return false;
     buffer[0] = 0;
     if (!open_ || pos_ >= text_.size()) return false;
-    // Up to the line end, or size - 1 characters, as fgets reads.
-    const std::size_t room = std::min(size - 1, text_.size() - pos_);
-    const char* start = text_.data() + pos_;
-    const void* nl = std::memchr(start, '\n', room);
-    const std::size_t n = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : room;
-    std::memcpy(buffer, start, n);
+    std::size_t n = 0;
+    while (n + 1 < size && pos_ < text_.size()) {
+        char c = text_[pos_++];
+        buffer[n++] = c;
+        if (c == '\n') break;
+    }
     buffer[n] = 0;
-    pos_ += n;
     return true;
 }
 
