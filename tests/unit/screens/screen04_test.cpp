@@ -128,6 +128,19 @@ TEST_F(Screen4, NotTheFirstApplicationAsksForThePreviousOne) {
     EXPECT_EQ(answers[301], 1);
     EXPECT_STREQ(app.prev_app_year, "  ");
 
+    // The term erased (Ctrl-U) after an earlier N that gave the last term attended: the
+    // last term and its year, passed over, are emptied too.
+    set_text(app.prev_app_term, "FALL  ");
+    set_text(app.prev_app_year, "93");
+    set_text(app.last_term_attended, "SPRING");
+    set_text(app.last_term_year, "94");
+    EXPECT_EQ(validate_in_field(check_first_application, 304, "N", {key::ctrl_u, key::enter}), 0);
+    EXPECT_STREQ(app.prev_app_term, "      ");
+    EXPECT_STREQ(app.prev_app_year, "  ");
+    EXPECT_STREQ(app.last_term_attended, "      ");
+    EXPECT_STREQ(app.last_term_year, "  ");
+    EXPECT_EQ(answers[301], 1);
+
     // Y asks nothing more and drops what an earlier N gave; a blank is refused.
     set_text(app.prev_app_term, "FALL  ");
     set_text(app.last_term_year, "94");
