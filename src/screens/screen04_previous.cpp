@@ -250,13 +250,13 @@ int check_prev_term(char* text) {
     static CodeTable no_terms(1);  // no term system known: no term is listed
     CodeTable& terms = campus_trm_table != nullptr ? *campus_trm_table : no_terms;
     const bool empty = cut_right(view_of(text)).empty();
-    // Without a previous application the last term attended is passed over: what
-    // an earlier answer left there goes, or it would stand unseen.
+    // Without a previous application the last term attended is passed over, and
+    // without a last term its year: what an earlier answer left there goes, or it
+    // would stand unseen.
     const FieldDef* f = current_field();
-    if (empty && f != nullptr && f->help == 300) {
-        blank_answer(4, 37, app.last_term_attended);
+    if (empty && f != nullptr && f->help == 300) blank_answer(4, 37, app.last_term_attended);
+    if (empty && f != nullptr && (f->help == 300 || f->help == 301))
         blank_answer(4, 56, app.last_term_year);
-    }
     if (empty || (count_char(view_of(text), '?') == 0 && !not_in_table(text, terms))) {
         record_answer(text);
         return 0;

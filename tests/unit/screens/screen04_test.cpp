@@ -140,6 +140,18 @@ TEST_F(Screen4, NotTheFirstApplicationAsksForThePreviousOne) {
     EXPECT_STREQ(app.last_term_attended, "      ");
     EXPECT_STREQ(app.last_term_year, "  ");
     EXPECT_EQ(answers[301], 1);
+    // Only the last term erased: its year goes with it.
+    load_screen_table(trm_sem_table, "TRM_SEM.TXT");
+    set_text(app.last_term_attended, "SPRING");
+    set_text(app.last_term_year, "94");
+    EXPECT_EQ(validate_in_field(check_first_application, 304, "N",
+                                typed("FALL") + std::vector<KeyCode>{key::enter} + typed("93") +
+                                    std::vector<KeyCode>{key::ctrl_u, key::enter}),
+              0);
+    EXPECT_STREQ(app.prev_app_term, "FALL  ");
+    EXPECT_STREQ(app.prev_app_year, "93");
+    EXPECT_STREQ(app.last_term_attended, "      ");
+    EXPECT_STREQ(app.last_term_year, "  ");
 
     // Y asks nothing more and drops what an earlier N gave; a blank is refused.
     set_text(app.prev_app_term, "FALL  ");
