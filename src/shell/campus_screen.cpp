@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "screens/frame.h"
 #include "screens/major_block.h"
+#include "screens/screen04_previous.h"
 #include "screens/validators.h"
 #include "shell/completeness.h"
 #include "shell/run_state.h"

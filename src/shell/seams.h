@@ -12,7 +12,3 @@
 #include "shell/main_menu.h"
 #include "shell/save_application.h"
 
-// The check of the first-application question (screen 4 and the further-campus
-// screen): asks for the previous application when the answer is N; the answer may
-// not be blank.
-int check_first_application(char* text);
