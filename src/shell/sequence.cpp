@@ -29,11 +29,20 @@ namespace {
 
 // The program's screens, by number.
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
-    [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
-    [] { evidence_screen(); },   [] { previous_applications_screen(); },   [] { income_screen(); },
-    [] { high_school_screen(); }, [] { math_history_screen(); }, [] { science_language_screen(); },
-    [] { arts_electives_screen(); }, [] { ge_courses_screen(); }, [] { colleges_screen(); },
-    [] { courses_screen(); }, [] { certification_screen(); },
+    [] { campus_screen(); },
+    [] { personal_screen(); },
+    [] { residence_screen(); },
+    [] { evidence_screen(); },
+    [] { previous_applications_screen(); },
+    [] { income_screen(); },
+    [] { high_school_screen(); },
+    [] { math_history_screen(); },
+    [] { science_language_screen(); },
+    [] { arts_electives_screen(); },
+    [] { ge_courses_screen(); },
+    [] { colleges_screen(); },
+    [] { courses_screen(); },
+    [] { certification_screen(); },
 };
 
 constexpr SequenceServices program_services{title_step, save_application, main_menu};
