@@ -20,6 +20,8 @@
 #                 put, walks to the end without changes and saves onto drive A:; both
 #                 files must come out byte for byte as the walk wrote them; its check
 #                 points are kept as screens/reload.NAME
+#   reload_b      the same for the files the walk left on drive B: (optional; check
+#                 points as screens/reload_b.NAME)
 #
 # With VANTOLY_UPDATE=1 the screens and the expected fields are written into the
 # student folder instead of being compared (read the diff before committing).
@@ -106,35 +108,42 @@ for drive in A B; do
   done
 done
 
-# Reload: the walk's files on drive B:, loaded, walked through unchanged, saved on A:.
-if [ -f "$student/reload" ]; then
-  mkdir -p "$work/walk_files"
+# reload SCRIPT DRIVE: the walk's files of DRIVE put on drive B:, loaded, walked through
+# unchanged and saved on A:; both must come out as the walk wrote them.
+reload() {
+  local script=$1 drive=$2 tag=reload.$2 f kind
+  mkdir -p "$work/walk_files.$drive"
   for f in saved ovkapp.dat; do
-    [ -f "$work/walk/A/$f" ] && cp "$work/walk/A/$f" "$work/walk_files/"
+    [ -f "$work/walk/$drive/$f" ] && cp "$work/walk/$drive/$f" "$work/walk_files.$drive/"
   done
-  check_points "$student/reload" reload. "$work/walk_files"
-  run reload "$student/reload" "$work/walk_files"
-  status=$(cat "$work/reload/out/exit")
+  local prefix=reload.
+  [ "$drive" = B ] && prefix=reload_b.
+  check_points "$script" $prefix "$work/walk_files.$drive"
+  run $tag "$script" "$work/walk_files.$drive"
+  status=$(cat "$work/$tag/out/exit")
   if [ "$status" != 0 ]; then
-    echo "--- $name: the reload run ended with status $status"
-    cat "$work/reload/out/stderr"
+    echo "--- $name: the reload run of the $drive: files ended with status $status"
+    cat "$work/$tag/out/stderr"
     fail=1
   fi
   for f in saved ovkapp.dat; do
-    if [ -f "$work/walk_files/$f" ] && ! cmp -s "$work/walk_files/$f" "$work/reload/A/$f"; then
-      echo "--- $name: A:$f saved again after the reload differs from the walk's"
-      if [ -f "$work/reload/A/$f" ]; then
+    if [ -f "$work/walk_files.$drive/$f" ] && ! cmp -s "$work/walk_files.$drive/$f" "$work/$tag/A/$f"; then
+      echo "--- $name: $drive:$f loaded and saved again differs from the walk's"
+      if [ -f "$work/$tag/A/$f" ]; then
         kind=saved
         [ $f = ovkapp.dat ] && kind=submission
-        diff -u <("$decoder" $kind "$work/walk_files/$f") <("$decoder" $kind "$work/reload/A/$f") | head -40
-        cmp -l "$work/walk_files/$f" "$work/reload/A/$f" | head -10
+        diff -u <("$decoder" $kind "$work/walk_files.$drive/$f") <("$decoder" $kind "$work/$tag/A/$f") | head -40
+        cmp -l "$work/walk_files.$drive/$f" "$work/$tag/A/$f" | head -10
       else
         echo "    (not written)"
       fi
       fail=1
     fi
   done
-fi
+}
+
+[ -f "$student/reload" ] && reload "$student/reload" A
+[ -f "$student/reload_b" ] && reload "$student/reload_b" B
 
 [ "$update" = 1 ] && echo "updated $student"
 exit $fail
