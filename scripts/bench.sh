@@ -23,6 +23,8 @@ keys=$root/bench/keys
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A key file: a name in bench/keys/, or a path.
+keyfile() { if [[ $1 = /* ]]; then echo "$1"; else echo "$keys/$1"; fi; }
 # A fresh copy of the program diskette (drive A:) and an empty drive B:.
 fresh() {
   local d
@@ -35,14 +37,14 @@ fresh() {
 pty_out() {
   local d args=()
   d=$(fresh)
-  for k in "$@"; do args+=(--keys "$keys/$k"); done
-  (cd "$d/A" && "$pty" "${args[@]}" -- "$prog" --drive-b "$d/B")
+  for k in "$@"; do args+=(--keys "$(keyfile "$k")"); done
+  (cd "$d/A" && "$pty" --settle "${SETTLE:-150}" "${args[@]}" -- "$prog" --drive-b "$d/B")
 }
 # The least bytes for the same keys: least_out KEYFILE...
 least_out() {
   local d args=()
   d=$(fresh)
-  for k in "$@"; do args+=("$keys/$k"); done
+  for k in "$@"; do args+=("$(keyfile "$k")"); done
   "$screens" "$d/A" "$d/B" "${args[@]}"
 }
 # Instructions of a headless run of the keys: instr_headless KEYFILE...
@@ -51,7 +53,7 @@ instr_headless() {
   d=$(fresh)
   script=$d/keys
   for k in "$@"; do
-    if [[ $k = /* ]]; then cat "$k"; else cat "$keys/$k"; fi
+    cat "$(keyfile "$k")"
     echo
   done >"$script"
   (cd "$d/A" && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$d/log" \
@@ -68,12 +70,15 @@ instr_pty() {
     --callgrind-out-file=/dev/null --log-file="$d/log" "$@" >/dev/null)
   awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
 }
-# Median CPU time (user + system, microseconds) of RUNS runs: cpu_median ARGS-of-pty_run...
+# Median CPU time (user + system, microseconds) of RUNS runs, each on a fresh
+# diskette: cpu_median ARGS-of-pty_run... (an argument @B@ names the run's drive B:)
 cpu_median() {
-  local d i
+  local d i a args
   for ((i = 0; i < runs; i++)); do
     d=$(fresh)
-    (cd "$d/A" && "$pty" "$@") | awk '/^user_us/ {u=$2} /^system_us/ {s=$2} END {print u+s}'
+    args=()
+    for a in "$@"; do args+=("${a//@B@/$d/B}"); done
+    (cd "$d/A" && "$pty" "${args[@]}") | awk '/^user_us/ {u=$2} /^system_us/ {s=$2} END {print u+s}'
   done | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'
 }
 field() { awk -v k="$1" '$1==k {print $2}'; }
@@ -146,12 +151,18 @@ for spec in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.ke
 done
 
 echo "measuring a whole application..." >&2
-walk_keys=$(least_out walk.keys | awk '$1=="key"' | wc -l)
-walk_ir=$(instr_headless walk.keys)
-d=$(fresh)
-cp "$keys/walk.keys" "$d/walk.keys"
-walk_cpu=$(cpu_median --wait -- "$prog" --keys "$d/walk.keys")
-row "whole application ($walk_keys keys, headless): instructions" "$walk_ir" "-" "-" "-"
+# The longest walk of the acceptance suite, in keys the program reads.
+walk=""
+walk_keys=0
+for w in "$root"/tests/acceptance/students/*/walk; do
+  [ -f "$w" ] || continue
+  n=$(least_out "$w" | awk '$1=="key"' | wc -l)
+  if [ "$n" -gt "$walk_keys" ]; then walk=$w walk_keys=$n; fi
+done
+walk_name=$(basename "$(dirname "$walk")")
+walk_ir=$(instr_headless "$walk")
+walk_cpu=$(cpu_median --wait -- "$prog" --keys "$walk" --drive-b @B@)
+row "whole application ($walk_name, $walk_keys keys, headless): instructions" "$walk_ir" "-" "-" "-"
 row "whole application: instructions per key" "$(per "$walk_ir" "$walk_keys")" "-" "-" "-"
 row "whole application: CPU time (us, median of $runs)" "$walk_cpu" "-" "-" "-"
 row "whole application: CPU time per key (us)" "$(div1 "$walk_cpu" "$walk_keys")" "-" "-" "-"
@@ -165,13 +176,17 @@ row "saving: verify_codes + build + both writes (us)" "$(bm BM_Save)" "-" "-" "-
 row "saving: bytes read (reference: all .TXT tables)" "$(fig save_bytes_read)" "$(fig table_files_bytes)" \
   "$(ratio "$(fig save_bytes_read)" "$(fig table_files_bytes)")" "-"
 row "saving: files opened" "$(fig save_opens)" "-" "-" "-"
+row "saving: the application passes verify_codes (1 yes)" "$(fig save_valid)" "-" "-" "1"
 row "high-school search: index records read, worst city" "$(fig hs_index_records_max)" "10" \
   "$(ratio "$(fig hs_index_records_max)" 10)" "<= 1.0"
 row "high-school search: records read per search, mean of $(fig hs_searches)" "$(fig hs_records_mean)" "-" "-" "-"
 row "high-school search: time per search (us)" "$(bm BM_HighSchoolSearch)" "-" "-" "-"
 
 echo "measuring memory..." >&2
-ours_rss=$(pty_out walk.keys | field maxrss_kb)
+# Keys a little faster here: only the memory is read from this run.
+mem_run=$(SETTLE=60 pty_out "$walk")
+ours_rss=$(field maxrss_kb <<<"$mem_run")
+if [ "$(field status <<<"$mem_run")" != 0 ]; then ours_rss="$ours_rss (walk did not finish)"; fi
 d=$(fresh)
 ref_rss=$(cd "$d/A" && "$pty" --wait -- "$minimal" | field maxrss_kb)
 row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((ref_rss + 1024))" \
