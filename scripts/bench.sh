@@ -113,8 +113,8 @@ refused=$(instr_headless to_screen1.keys field_type.keys field_move.keys to_ssn.
 seq=(to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys)
 ours=$(pty_out "${seq[@]}")
 least=$(least_out "${seq[@]}")
-for spec in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a refused field (Enter on a half-typed number) $refused $at_ssn"; do
-  set -- $spec
+for item in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a refused field (Enter on a half-typed number) $refused $at_ssn"; do
+  set -- $item
   part=$1; shift
   before=${!#}; after=${@:$#-1:1}
   what=${*:1:$#-2}
@@ -127,9 +127,9 @@ done
 
 echo "measuring pick lists..." >&2
 ops=("opening (F2)" "Down" "PgDn" "End" "a first letter")
-for spec in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.keys"; do
-  name=${spec%%:*}
-  base_keys=${spec#*:}
+for item in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.keys"; do
+  name=${item%%:*}
+  base_keys=${item#*:}
   case $name in
     majors) rows_in=$(grep -c : "$build/diskette/01.TXT") ;;
     cities) rows_in=$(grep -c : "$build/diskette/CITY.TXT") ;;
