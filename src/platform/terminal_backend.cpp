@@ -29,6 +29,7 @@ namespace {
 
 constexpr int escape_delay_ms = 25;  // Esc arrives at once, not after a second
 constexpr std::size_t max_burst = 4096;
+constexpr short max_pairs = 1 + 8 * 16;
 
 // --- Signals ----------------------------------------------------------------
 //
@@ -213,6 +214,14 @@ class TerminalBackend final : public Backend {
     const char* shape_sequence_ = nullptr;  // sets the cursor shape (DECSCUSR), if known
     const char* shape_reset_ = nullptr;     // gives the terminal's own shape back
     int idle_wakeups_ = 0;
+    std::array<PairColours, max_pairs> pair_colours_{};
+    std::array<bool, max_pairs> pair_ready_{};
+    void use_pair(short pair) {
+        if (pair <= 0 || pair >= max_pairs || pair_ready_[pair]) return;
+        const PairColours& p = pair_colours_[pair];
+        init_pair(pair, p.foreground, p.background);
+        pair_ready_[pair] = true;
+    }
 };
 
 bool TerminalBackend::start() {
@@ -255,7 +264,13 @@ bool TerminalBackend::start() {
             mode_ = std::max(mode_, mode_for(COLORS, COLOR_PAIRS));
             // Pair 0 (blank space, the notice) is white on black, not the theme's.
             assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-            for (const auto& p : colour_pairs(mode_)) init_pair(p.pair, p.foreground, p.background);
+            // Each pair is set up the first time a cell uses it: a screen uses a
+            // handful of the 128.
+            for (const auto& p : colour_pairs(mode_))
+                if (p.pair >= 0 && p.pair < static_cast<short>(pair_colours_.size()))
+                    pair_colours_[p.pair] = p;
+            pair_ready_.fill(false);
+            pair_ready_[0] = true;
         }
     }
 
@@ -364,6 +379,7 @@ void TerminalBackend::draw_cells(int row, int first, int last) {
         for (int i = 0; i < n; ++i) {
             const Cell c = model_.cells[row][first + i];
             const CellStyle st = cell_style(c.attr, mode_);
+            use_pair(st.pair);
             const attr_t a =
                 (st.bold ? A_BOLD : 0) | (st.blink ? A_BLINK : 0) | (st.reverse ? A_REVERSE : 0);
             // 0xFF is the PC's blank too; drawn as a space it copies as one.
@@ -378,6 +394,7 @@ void TerminalBackend::draw_cells(int row, int first, int last) {
         for (int i = 0; i < n; ++i) {
             const Cell c = model_.cells[row][first + i];
             const CellStyle st = cell_style(c.attr, mode_);
+            use_pair(st.pair);
             const NarrowGlyph g = narrow_glyph(c.ch);
             chtype ch =
                 g.line != LineGlyph::none ? line_character(g.line) : static_cast<chtype>(g.ascii);
