@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/glyph_map.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_probe.h"
 
 namespace {
@@ -190,6 +191,10 @@ class TerminalBackend final : public Backend {
     bool too_small() const { return LINES < model_.rows || COLS < screen_cols; }
     void draw_notice();
     void draw_cells(int row, int first, int last);
+    bool write_changes();
+    void write_cells(int row, int first, int last);
+    void library_drew();
+    TerminalLook look_of(TextAttr attr) const;
     void place_cursor();
     void set_cursor(CursorShape shape);
     void reset_cursor_shape();
@@ -214,6 +219,9 @@ class TerminalBackend final : public Backend {
     const char* shape_sequence_ = nullptr;  // sets the cursor shape (DECSCUSR), if known
     const char* shape_reset_ = nullptr;     // gives the terminal's own shape back
     int idle_wakeups_ = 0;
+    bool auto_right_margin_ = true;
+    bool wrap_glitch_ = false;
+    TerminalOutput output_;  // writes the changes of each update itself, when it can
     std::array<PairColours, max_pairs> pair_colours_{};
     std::array<bool, max_pairs> pair_ready_{};
     void use_pair(short pair) {
@@ -299,8 +307,16 @@ bool TerminalBackend::start() {
     };
     shape_sequence_ = capability("Ss");
     shape_reset_ = capability("Se");
+    auto_right_margin_ = tigetflag("am") > 0;
+    wrap_glitch_ = tigetflag("xenl") > 0;
     if (shape_sequence_ == nullptr || shape_reset_ == nullptr)
         shape_sequence_ = shape_reset_ = nullptr;
+    TerminalLook normal;
+    if (mode_ != ColourMode::monochrome) {
+        normal.foreground = terminal_colour(7);
+        normal.background = terminal_colour(0);
+    }
+    output_.start(normal, COLS);
     reset_length = 0;
     for (const char* cap : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"}) add_reset_capability(cap);
     redraw_all_ = true;
@@ -319,6 +335,7 @@ void TerminalBackend::shutdown() {
         state_ = State::finished;
         return;
     }
+    output_.give_back();
     reset_cursor_shape();
     curs_set(1);
     endwin();
@@ -343,10 +360,22 @@ void TerminalBackend::present(const Screen& s) {
 }
 
 void TerminalBackend::render() {
+    output_.set_columns(COLS);
     if (too_small()) {
+        output_.give_back();
+        if (output_.usable()) clearok(curscr, TRUE);
         draw_notice();
         refresh();
+        library_drew();
         return;
+    }
+    if (!notice_up_ && !redraw_all_ && shown_.rows == model_.rows && write_changes()) return;
+    if (output_.usable()) {
+        // The library's copy of the terminal's contents is stale after our own
+        // writes: it clears and draws everything.
+        output_.give_back();
+        clearok(curscr, TRUE);
+        redraw_all_ = true;
     }
     if (notice_up_ || redraw_all_ || shown_.rows != model_.rows) {
         // A larger terminal shows the screen at the top-left, blank elsewhere.
@@ -370,6 +399,83 @@ void TerminalBackend::render() {
     shown_ = model_;
     place_cursor();
     refresh();
+    library_drew();
+}
+
+void TerminalBackend::library_drew() {
+    int y = 0, x = 0;
+    getyx(stdscr, y, x);
+    output_.library_left(y, x);
+}
+
+TerminalLook TerminalBackend::look_of(TextAttr attr) const {
+    const CellStyle st = cell_style(attr, mode_);
+    TerminalLook look;
+    look.bold = st.bold;
+    look.blink = st.blink;
+    look.reverse = st.reverse;
+    if (mode_ == ColourMode::colours16) {
+        look.foreground = terminal_colour(attr & 0x0F);
+        look.background = terminal_colour((attr >> 4) & 0x07);
+    } else if (mode_ == ColourMode::colours8) {
+        look.foreground = terminal_colour(attr & 0x07);
+        look.background = terminal_colour((attr >> 4) & 0x07);
+    }
+    return look;
+}
+
+// Writes the cells that changed since the last update, and the cursor. False
+// (nothing written) when the library must draw this update.
+bool TerminalBackend::write_changes() {
+    if (!output_.usable()) return false;
+    struct Run {
+        int row, first, last;
+    };
+    std::array<Run, max_screen_rows> runs{};
+    int count = 0;
+    for (int r = 0; r < model_.rows; ++r) {
+        const auto& now = model_.cells[r];
+        const auto& before = shown_.cells[r];
+        int first = 0;
+        while (first < screen_cols && now[first] == before[first]) ++first;
+        if (first == screen_cols) continue;
+        int last = screen_cols - 1;
+        while (now[last] == before[last]) --last;
+        // Writing the terminal's last cell can scroll it where the margin
+        // wraps at once: the library knows how to avoid that.
+        if (r == LINES - 1 && last == COLS - 1 && auto_right_margin_ && !wrap_glitch_) return false;
+        runs[count++] = {r, first, last};
+    }
+    for (int i = 0; i < count; ++i) write_cells(runs[i].row, runs[i].first, runs[i].last);
+    shown_ = model_;
+    const bool cursor_shown = model_.contains(model_.cursor_row, model_.cursor_col);
+    if (cursor_shown) output_.move_to(model_.cursor_row, model_.cursor_col);
+    output_.flush();
+    set_cursor(cursor_shown ? model_.cursor_shape : CursorShape::hidden);
+    return true;
+}
+
+void TerminalBackend::write_cells(int row, int first, int last) {
+    output_.move_to(row, first);
+    for (int col = first; col <= last; ++col) {
+        const Cell c = model_.cells[row][col];
+        TerminalLook look = look_of(c.attr);
+        if (utf8_) {
+            output_.set_look(look);
+            // 0xFF is the PC's blank too; drawn as a space it copies as one.
+            output_.put(c.ch == 0xFF ? std::string(" ") : cp437_to_utf8(c.ch), 1);
+        } else {
+            const NarrowGlyph g = narrow_glyph(c.ch);
+            char byte = g.ascii;
+            if (g.line != LineGlyph::none) {
+                const chtype ch = line_character(g.line);
+                look.line_set = (ch & A_ALTCHARSET) != 0;
+                byte = static_cast<char>(ch & A_CHARTEXT);
+            }
+            output_.set_look(look);
+            output_.put(std::string_view(&byte, 1), 1);
+        }
+    }
 }
 
 void TerminalBackend::draw_cells(int row, int first, int last) {
@@ -439,7 +545,10 @@ void TerminalBackend::set_cursor(CursorShape shape) {
     if (curs_set(v) == ERR && v == 2) curs_set(1);
     // Terminals that can set the cursor's shape show insert mode as a block and
     // overtype as an underline, as the PC did.
-    if (v != 0 && shape_sequence_ != nullptr) putp(tiparm(shape_sequence_, v == 2 ? 2 : 4));
+    if (v != 0 && shape_sequence_ != nullptr) {
+        output_.capability(tiparm(shape_sequence_, v == 2 ? 2 : 4));
+        output_.flush();
+    }
     visibility_ = v;
 }
 
@@ -469,6 +578,8 @@ void TerminalBackend::discard_typeahead() {
 void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
     wtimeout(stdscr, 0);
     while (burst.size() < max_burst) {
+        // After a resize the library redraws on its own as it reads.
+        if (is_wintouched(stdscr)) output_.give_back();
         wint_t ch = 0;
         const int r = wget_wch(stdscr, &ch);
         if (r == ERR) break;
@@ -519,6 +630,7 @@ void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
 // the whole screen is drawn again. Started where no shell can resume it (its
 // process group is orphaned), the stop does not happen and the screen returns.
 void TerminalBackend::suspend() {
+    output_.give_back();
     reset_cursor_shape();
     endwin();
     terminal_up = 0;

@@ -1,0 +1,73 @@
+// Writes cells to the terminal with its own capabilities, keeping the look and
+// the cursor position in force between updates, so that a typed letter costs
+// the letter and nothing is sent again that the terminal already shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The video attributes and colours of a cell as the terminal is told them.
+// A colour of -1 is none (a terminal without colours).
+struct TerminalLook {
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool line_set = false;  // the terminal's line-drawing character set
+    short foreground = -1;
+    short background = -1;
+    friend bool operator==(const TerminalLook&, const TerminalLook&) = default;
+};
+
+class TerminalOutput {
+  public:
+    // Reads the capabilities of the current terminal. False when it lacks one
+    // that direct writing needs (then the library draws every update).
+    // `normal` is the look the library leaves the terminal in after an update.
+    bool start(TerminalLook normal, int width);
+    bool usable() const { return usable_; }
+    void set_columns(int width) { columns_ = width; }
+
+    // The terminal is as the library left it: normal look, cursor at (row, col).
+    void library_left(int row, int col);
+    // Puts the terminal back as the library believes it is (normal look, the
+    // cursor where it left it), before the library writes to it again.
+    void give_back();
+    bool given_back() const { return look_known_ && look_ == normal_ && at_library_position(); }
+
+    void move_to(int row, int col);
+    void set_look(const TerminalLook& look);
+    // Bytes that fill `cells` cells from the cursor on.
+    void put(std::string_view bytes, int cells);
+    // A string capability (padding honoured), that moves nothing and sets no look.
+    void capability(const char* value);
+    void flush();
+
+  private:
+    bool at_library_position() const {
+        return position_known_ && row_ == library_row_ && col_ == library_col_;
+    }
+    void emit(const char* value);
+
+    bool usable_ = false;
+    int columns_ = 80;
+    TerminalLook normal_;
+    TerminalLook look_;
+    bool look_known_ = false;
+    bool position_known_ = false;
+    int row_ = 0;
+    int col_ = 0;
+    int library_row_ = 0;
+    int library_col_ = 0;
+    std::string out_;
+    const char* cup_ = nullptr;
+    const char* hpa_ = nullptr;
+    const char* cuf_ = nullptr;
+    const char* sgr0_ = nullptr;
+    const char* bold_ = nullptr;
+    const char* blink_ = nullptr;
+    const char* rev_ = nullptr;
+    const char* smacs_ = nullptr;
+    const char* rmacs_ = nullptr;
+    const char* setaf_ = nullptr;
+    const char* setab_ = nullptr;
+};
