@@ -31,6 +31,7 @@ namespace {
 constexpr int escape_delay_ms = 25;  // Esc arrives at once, not after a second
 constexpr std::size_t max_burst = 4096;
 constexpr short max_pairs = 1 + 8 * 16;
+constexpr int min_skip = 5;  // unchanged cells worth a cursor move rather than a rewrite
 
 // --- Signals ----------------------------------------------------------------
 //
@@ -375,6 +376,20 @@ void TerminalBackend::render() {
         // writes: it clears and draws everything.
         output_.give_back();
         clearok(curscr, TRUE);
+        // The library clears the terminal, and the cells are written here,
+        // which costs a good deal less than the library's drawing of them.
+        attrset(A_NORMAL);
+        erase();
+        refresh();
+        library_drew();
+        const int rows = model_.rows;
+        shown_ = Screen{};  // blank, as the terminal now is
+        shown_.rows = rows;
+        if (write_changes()) {
+            notice_up_ = false;
+            redraw_all_ = false;
+            return;
+        }
         redraw_all_ = true;
     }
     if (notice_up_ || redraw_all_ || shown_.rows != model_.rows) {
@@ -456,9 +471,20 @@ bool TerminalBackend::write_changes() {
 }
 
 void TerminalBackend::write_cells(int row, int first, int last) {
-    output_.move_to(row, first);
+    const auto& before = shown_.cells[row];
     for (int col = first; col <= last; ++col) {
         const Cell c = model_.cells[row][col];
+        if (c == before[col]) {
+            // A few unchanged cells are written over; a longer stretch is passed
+            // with a cursor move.
+            int end = col;
+            while (end <= last && model_.cells[row][end] == before[end]) ++end;
+            if (end - col >= min_skip) {
+                col = end - 1;
+                continue;
+            }
+        }
+        output_.move_to(row, col);
         TerminalLook look = look_of(c.attr);
         if (utf8_) {
             output_.set_look(look);
