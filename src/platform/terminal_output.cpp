@@ -39,8 +39,10 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     setaf_ = string_capability("setaf");
     setab_ = string_capability("setab");
     const bool colours = normal.foreground >= 0;
-    usable_ = cup_ != nullptr && sgr0_ != nullptr &&
-              (!colours || (setaf_ != nullptr && setab_ != nullptr));
+    // The cursor is moved with attributes on, which a terminal must allow;
+    // one with attribute cookies is left to the library.
+    usable_ = cup_ != nullptr && sgr0_ != nullptr && tigetflag("msgr") > 0 &&
+              tigetnum("xmc") <= 0 && (!colours || (setaf_ != nullptr && setab_ != nullptr));
     look_known_ = false;
     position_known_ = false;
     return usable_;
@@ -126,7 +128,7 @@ void TerminalOutput::put(std::string_view bytes, int cells) {
 void TerminalOutput::flush() {
     std::size_t done = 0;
     while (done < out_.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, out_.data() + done, out_.size() - done);
+        const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             break;  // the terminal is gone; the key reader will see it

@@ -20,6 +20,9 @@ struct TerminalLook {
 
 class TerminalOutput {
   public:
+    // Writes to the terminal on `fd` (standard output unless a test says).
+    explicit TerminalOutput(int fd = 1) : fd_(fd) {}
+
     // Reads the capabilities of the current terminal. False when it lacks one
     // that direct writing needs (then the library draws every update).
     // `normal` is the look the library leaves the terminal in after an update.
@@ -48,6 +51,7 @@ class TerminalOutput {
     }
     void emit(const char* value);
 
+    int fd_;
     bool usable_ = false;
     int columns_ = 80;
     TerminalLook normal_;
