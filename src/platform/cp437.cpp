@@ -28,7 +28,9 @@ constexpr char32_t table[256] = {
 };
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t ch) { return table[ch]; }
+char32_t cp437_to_unicode(std::uint8_t ch) {
+    return table[ch];
+}
 
 std::uint8_t unicode_to_cp437(char32_t cp) {
     if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
@@ -37,18 +39,24 @@ std::uint8_t unicode_to_cp437(char32_t cp) {
     return 0;
 }
 
-std::string cp437_to_utf8(std::uint8_t ch) {
-    char32_t cp = table[ch];
-    std::string out;
+std::size_t cp437_to_utf8(std::uint8_t ch, char (&out)[3]) {
+    const char32_t cp = table[ch];
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out[0] = static_cast<char>(cp);
+        return 1;
     }
-    return out;
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
+std::string cp437_to_utf8(std::uint8_t ch) {
+    char bytes[3];
+    return std::string(bytes, cp437_to_utf8(ch, bytes));
 }

@@ -472,6 +472,10 @@ bool TerminalBackend::write_changes() {
 
 void TerminalBackend::write_cells(int row, int first, int last) {
     const auto& before = shown_.cells[row];
+    // Neighbouring cells mostly share their attribute: its look is worked out
+    // once for a stretch.
+    int look_attr = -1;
+    TerminalLook attr_look;
     for (int col = first; col <= last; ++col) {
         const Cell c = model_.cells[row][col];
         if (c == before[col]) {
@@ -485,11 +489,17 @@ void TerminalBackend::write_cells(int row, int first, int last) {
             }
         }
         output_.move_to(row, col);
-        TerminalLook look = look_of(c.attr);
+        if (c.attr != look_attr) {
+            attr_look = look_of(c.attr);
+            look_attr = c.attr;
+        }
+        TerminalLook look = attr_look;
         if (utf8_) {
             output_.set_look(look);
             // 0xFF is the PC's blank too; drawn as a space it copies as one.
-            output_.put(c.ch == 0xFF ? std::string(" ") : cp437_to_utf8(c.ch), 1);
+            char bytes[3];
+            const std::size_t n = cp437_to_utf8(c.ch == 0xFF ? std::uint8_t{' '} : c.ch, bytes);
+            output_.put(std::string_view(bytes, n), 1);
         } else {
             const NarrowGlyph g = narrow_glyph(c.ch);
             char byte = g.ascii;

@@ -43,6 +43,9 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     // one with attribute cookies is left to the library.
     usable_ = cup_ != nullptr && sgr0_ != nullptr && tigetflag("msgr") > 0 &&
               tigetnum("xmc") <= 0 && (!colours || (setaf_ != nullptr && setab_ != nullptr));
+    for (auto& code : foreground_codes_) code.clear();
+    for (auto& code : background_codes_) code.clear();
+    out_.reserve(16384);  // a whole screen in colour, written without growing
     look_known_ = false;
     position_known_ = false;
     return usable_;
@@ -72,22 +75,30 @@ void TerminalOutput::emit(const char* value) {
     output_buffer = nullptr;
 }
 
+const char* TerminalOutput::colour_code(std::array<std::string, 16>& codes, const char* cap,
+                                        short colour) {
+    if (colour >= 16) return tiparm(cap, colour);
+    std::string& code = codes[colour];
+    if (code.empty()) code = tiparm(cap, colour);
+    return code.c_str();
+}
+
 void TerminalOutput::capability(const char* value) {
     emit(value);
 }
 
 void TerminalOutput::move_to(int row, int col) {
     if (position_known_ && row == row_ && col == col_) return;
-    std::string best = tiparm(cup_, row, col);
-    if (position_known_ && row == row_) {
-        if (hpa_ != nullptr) {
-            std::string s = tiparm(hpa_, col);
-            if (s.size() < best.size()) best = s;
-        }
+    std::string best;
+    if (position_known_ && row == row_ && (hpa_ != nullptr || (cuf_ != nullptr && col > col_))) {
+        // On the same row a column move is shorter than a full address.
+        if (hpa_ != nullptr) best = tiparm(hpa_, col);
         if (cuf_ != nullptr && col > col_) {
             std::string s = tiparm(cuf_, col - col_);
-            if (s.size() < best.size()) best = s;
+            if (best.empty() || s.size() < best.size()) best = s;
         }
+    } else {
+        best = tiparm(cup_, row, col);
     }
     emit(best.c_str());
     row_ = row;
@@ -111,9 +122,9 @@ void TerminalOutput::set_look(const TerminalLook& want) {
     if (want.reverse && !now.reverse) emit(rev_);
     if (want.line_set != now.line_set) emit(want.line_set ? smacs_ : rmacs_);
     if (want.foreground >= 0 && want.foreground != now.foreground)
-        emit(tiparm(setaf_, want.foreground));
+        emit(colour_code(foreground_codes_, setaf_, want.foreground));
     if (want.background >= 0 && want.background != now.background)
-        emit(tiparm(setab_, want.background));
+        emit(colour_code(background_codes_, setab_, want.background));
     look_ = want;
     look_known_ = true;
 }

@@ -3,6 +3,7 @@
 // the letter and nothing is sent again that the terminal already shows.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ class TerminalOutput {
         return position_known_ && row_ == library_row_ && col_ == library_col_;
     }
     void emit(const char* value);
+    // The sequence for a colour, worked out the first time it is used.
+    static const char* colour_code(std::array<std::string, 16>& codes, const char* cap,
+                                   short colour);
 
     int fd_;
     bool usable_ = false;
@@ -74,4 +78,7 @@ class TerminalOutput {
     const char* rmacs_ = nullptr;
     const char* setaf_ = nullptr;
     const char* setab_ = nullptr;
+    // The colour sequences of the 16 colours.
+    std::array<std::string, 16> foreground_codes_;
+    std::array<std::string, 16> background_codes_;
 };
