@@ -237,6 +237,18 @@ bool TerminalBackend::start() {
         fail_to_start(std::string("cannot use the terminal type '") + (term ? term : "") + "'");
     }
     set_term(terminal_);
+    // A terminal that cannot place the cursor (TERM=dumb, as in an editor's
+    // shell window) would show nothing at all while the program waits for keys.
+    const char* cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(terminal_);
+        terminal_ = nullptr;
+        restore_signal_handlers();
+        const char* term = std::getenv("TERM");
+        fail_to_start(std::string("the terminal type '") + (term ? term : "") +
+                      "' cannot place the cursor; set TERM to your terminal's type");
+    }
     state_ = State::up;
     terminal_up = 1;
     raw();

@@ -219,6 +219,12 @@ no-terminal)
     </dev/null >"$work/out" 2>&1
   grep -q "cannot use the terminal type 'no-such-terminal'" "$work/out" ||
     fail "an unknown TERM: $(cat "$work/out")"
+  # A terminal that cannot place the cursor would show a blank screen: refused too.
+  env TERM=dumb script -q -e -c "$demo $work/model $work/keys" /dev/null </dev/null >"$work/out" 2>&1
+  status=$?
+  [ $status = 1 ] || fail "status $status with TERM=dumb"
+  grep -q "the terminal type 'dumb' cannot place the cursor" "$work/out" ||
+    fail "TERM=dumb: $(cat "$work/out")"
   ;;
 
 startup)
