@@ -234,7 +234,9 @@ bool TerminalBackend::start() {
     if (terminal_ == nullptr) {
         restore_signal_handlers();
         const char* term = std::getenv("TERM");
-        fail_to_start(std::string("cannot use the terminal type '") + (term ? term : "") + "'");
+        if (term == nullptr || *term == '\0')
+            fail_to_start("TERM is not set; set it to your terminal's type (xterm-256color, say)");
+        fail_to_start(std::string("cannot use the terminal type '") + term + "'");
     }
     set_term(terminal_);
     // A terminal that cannot place the cursor (TERM=dumb, as in an editor's
