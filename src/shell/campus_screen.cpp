@@ -305,6 +305,9 @@ void campus_screen() {
 }
 
 int another_campus_screen() {
+    // Leaving with Esc takes back the choice of a further campus: every answer
+    // this screen empties or changes (and the campus they belong to) is put back.
+    const ApplicationRecord before = app;
     set_text(app.campus, "");
     set_text(app.alt_campus, "");
     set_text(app.term_year, "");
@@ -331,6 +334,7 @@ int another_campus_screen() {
         form_key_filter(screen_key_filter, &last_key);
         form_read();
         if (last_key == key::menu) {
+            app = before;
             close_window();
             return 0;
         }
