@@ -1,0 +1,36 @@
+// The answer fields of a screen as a table: one row a field, with its label, mask,
+// check, help category and hooks, defined on the current form in table order.
+#pragma once
+
+#include <span>
+
+#include "forms/field_engine.h"
+#include "platform/keycodes.h"
+
+// The colour of the screens' labels.
+constexpr TextAttr screen_label_attr = 31;
+
+struct ScreenField {
+    int row;
+    // The label printed on the field's row before the field is defined; a null
+    // label prints nothing (its column is then 0 by custom).
+    int label_col;
+    const char* label;
+    int col;
+    char* buffer;
+    const char* mask;
+    char conversion;
+    ValidateFn check;
+    HelpCategory help;
+    HookFn before = nullptr;
+    HookFn after = nullptr;
+};
+
+// Prints the field's label (if it has one) and defines the field, with its hooks,
+// on the current form.
+void define_field(const ScreenField& field, TextAttr label_attr = screen_label_attr);
+// The same for every row of a table, in order.
+void define_fields(std::span<const ScreenField> fields, TextAttr label_attr = screen_label_attr);
+
+// The help category of the field being entered; 0 when no field is.
+HelpCategory field_help();
