@@ -1,4 +1,5 @@
-// Defining a screen's table of answer fields on the current form.
+// Defining a screen's table of answer fields on the current form, and printing its
+// table of texts.
 #include "screens/screen_fields.h"
 
 #include "forms/windows.h"
@@ -12,6 +13,10 @@ void define_field(const ScreenField& field, TextAttr label_attr) {
 
 void define_fields(std::span<const ScreenField> fields, TextAttr label_attr) {
     for (const ScreenField& f : fields) define_field(f, label_attr);
+}
+
+void print_texts(std::span<const ScreenText> texts, TextAttr attr) {
+    for (const ScreenText& t : texts) print_at(t.row, t.col, attr, t.text);
 }
 
 HelpCategory field_help() {

@@ -2,6 +2,7 @@
 // check, help category and hooks, defined on the current form in table order.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "forms/field_engine.h"
@@ -31,6 +32,19 @@ struct ScreenField {
 void define_field(const ScreenField& field, TextAttr label_attr = screen_label_attr);
 // The same for every row of a table, in order.
 void define_fields(std::span<const ScreenField> fields, TextAttr label_attr = screen_label_attr);
+
+// A line of text a screen prints where it stands.
+struct ScreenText {
+    int row;
+    int col;
+    const char* text;
+};
+
+void print_texts(std::span<const ScreenText> texts, TextAttr attr = screen_label_attr);
+template <std::size_t N>
+void print_texts(const ScreenText (&texts)[N], TextAttr attr = screen_label_attr) {
+    print_texts(std::span<const ScreenText>(texts), attr);
+}
 
 // The help category of the field being entered; 0 when no field is.
 HelpCategory field_help();

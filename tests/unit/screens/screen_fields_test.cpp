@@ -17,13 +17,6 @@ int accept_all(char*) {
 void before_hook() {}
 void after_hook() {}
 
-std::string screen_text(int row, int col, int length) {
-    std::string text;
-    for (int c = col; c < col + length; ++c)
-        text.push_back(static_cast<char>(screen().get(row, c).ch));
-    return text;
-}
-
 TEST_F(ScreenFields, DefinesEveryRowInOrderAndPrintsOnlyTheLabelsGiven) {
     char first[4] = "AB";
     char second[3] = "";
@@ -64,6 +57,14 @@ TEST_F(ScreenFields, PrintsLabelsInTheColourAskedFor) {
     define_field({4, 1, "Term:", 7, answer, "?", 'U', nullptr, 4}, 63);
     EXPECT_EQ(screen_text(4, 1, 5), "Term:");
     EXPECT_EQ(screen().get(4, 1).attr, 63);
+}
+
+TEST_F(ScreenFields, PrintsEveryTextOfATableWhereItStands) {
+    open_window(0, 0, 25, 79, border_none, 27, 27);
+    print_texts({ScreenText{2, 4, "List ALL"}, {3, 6, "courses"}}, 30);
+    EXPECT_EQ(screen_text(2, 4, 8), "List ALL");
+    EXPECT_EQ(screen_text(3, 6, 7), "courses");
+    EXPECT_EQ(screen().get(3, 6).attr, 30);
 }
 
 }  // namespace
