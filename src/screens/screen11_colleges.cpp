@@ -42,13 +42,6 @@ bool inside(const void* p, const T& object) {
            std::less<const char*>()(at, first + sizeof(T));
 }
 
-// The row of the field's own answer buffer: the checks of a column look at the row
-// the field stands on, whichever row was entered last.
-bool row_filled_here() {
-    const int row = college_grid_row_of_field();
-    return row >= 0 && row_filled[row] == 1;
-}
-
 // A To date or a degree date is compared with the From date of its own row, also
 // when the cursor came back to it from another row whose From date was checked
 // last. Returns that From date.
@@ -121,6 +114,26 @@ int college_grid_row_of_field() {
     return -1;
 }
 
+// The row of the field's own answer buffer: the checks of a column look at the row
+// the field stands on, whichever row was entered last.
+bool college_grid_row_filled() {
+    const int row = college_grid_row_of_field();
+    return row >= 0 && row_filled[row] == 1;
+}
+
+int check_grid_units(char* text, int shift_tabs) {
+    if (college_grid_navigation(shift_tabs)) return 0;
+    if (!college_grid_row_filled()) return 0;
+    const std::string_view units = trimmed_view(text);
+    if (units.empty()) {
+        console_putc('\a');
+        return 1;
+    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (units[i] < '0' || units[i] > '9') return static_cast<int>(i) + 1;
+    return 0;
+}
+
 bool college_grid_navigation(int shift_tabs) {
     // A Left before the Up is spent here too: the fields the Shift-Tabs pass on the
     // way to the row above are checked as ever.
@@ -174,7 +187,7 @@ void degree_date_hook() {
 int check_college_date(char* text) {
     const bool from = field_help() == 802;
     if (college_grid_navigation(from ? 1 : 2)) return 0;
-    if (!row_filled_here()) return 0;
+    if (!college_grid_row_filled()) return 0;
     const std::string_view date = trimmed_view(text);
     if (from) {
         const int result = check_date(text);
@@ -193,21 +206,12 @@ int check_college_date(char* text) {
 }
 
 int check_college_units(char* text) {
-    if (college_grid_navigation(3)) return 0;
-    if (!row_filled_here()) return 0;
-    const std::string_view units = trimmed_view(text);
-    if (units.empty()) {
-        console_putc('\a');
-        return 1;
-    }
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (units[i] < '0' || units[i] > '9') return static_cast<int>(i) + 1;
-    return 0;
+    return check_grid_units(text, 3);
 }
 
 int check_term_system(char* text) {
     if (college_grid_navigation(4)) return 0;
-    if (!row_filled_here()) return 0;
+    if (!college_grid_row_filled()) return 0;
     const char c = text == nullptr ? ' ' : text[0];
     if (c == ' ' || c == 0) return 1;
     if (c != 'S' && c != 's' && c != 'Q' && c != 'q') {

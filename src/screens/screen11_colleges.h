@@ -32,6 +32,13 @@ int check_degree_date(char* text);
 // above; leaving with Left, it clears cursor_left. Past it, application_changed is set.
 bool college_grid_navigation(int shift_tabs);
 
+// True when the row of the field being entered (found as below) is filled in.
+bool college_grid_row_filled();
+
+// The units column of a college grid row, after the navigation test (with its
+// `shift_tabs`): a filled row needs its units, in digits only.
+int check_grid_units(char* text, int shift_tabs);
+
 // The grid row number (45 to 62) of the row the field being entered belongs to,
 // found from its answer buffer; -1 for a field outside the college grids.
 int college_grid_row_of_field();
