@@ -67,4 +67,31 @@ TEST_F(ScreenFields, PrintsEveryTextOfATableWhereItStands) {
     EXPECT_EQ(screen().get(3, 6).attr, 30);
 }
 
+TEST_F(ScreenFields, BlankAnswerEmptiesTheAnswerAndItsFieldButNoOtherField) {
+    char income[6] = "12000";
+    char size[3] = "4";
+    char other[3] = "7";
+    open_window(0, 0, 25, 79, border_none, 27, 27);
+    form_begin(112, 15);
+    const ScreenField fields[] = {
+        {18, 0, nullptr, 40, income, "?????", 0, nullptr, 314},
+        {18, 0, nullptr, 67, other, "??", 0, nullptr, 315},
+    };
+    define_fields(fields);
+    EXPECT_EQ(screen_text(18, 40, 5), "12000");
+
+    EXPECT_TRUE(blank_answer(18, 40, income));
+    EXPECT_STREQ(income, "     ");
+    EXPECT_STREQ(find_field_at(18, 40)->edit_buffer, "     ");
+    EXPECT_EQ(screen_text(18, 40, 5), "     ");
+    EXPECT_EQ(screen().get(18, 40).attr, 112);
+    EXPECT_FALSE(blank_answer(18, 40, income));
+
+    // The field at (18, 67) holds another answer: only the answer asked for goes.
+    EXPECT_TRUE(blank_answer(18, 67, size));
+    EXPECT_STREQ(size, "  ");
+    EXPECT_EQ(screen_text(18, 67, 1), "7");
+    EXPECT_STREQ(other, "7 ");
+}
+
 }  // namespace
