@@ -160,16 +160,10 @@ void colleges_row_hook() {
     grid_row_hook();
 }
 
-void college_from_hook() {
+void grid_value_hook(bool named) {
     FieldDef* f = current_field();
     if (f == nullptr) return;
-    // A stored From date on a named row whose name has not been accepted in this run
-    // (as after loading a saved application): the name is checked first. A row whose
-    // name was blanked is passed over like any empty row, so it cannot hold the
-    // cursor.
     const bool stored = !all_blank(f->user_buffer);
-    const int row = college_grid_row_of_field();
-    const bool named = row >= 45 && row <= 50 && !all_blank(app.colleges[row - 45].name);
     if (!stored || last_institution[0] != 0 || !named) {
         skip_hook();
         return;
@@ -177,6 +171,13 @@ void college_from_hook() {
     console_putc('\a');
     cursor_left = true;
     push_key(key::shift_tab);
+}
+
+void college_from_hook() {
+    // A stored From date on a named row whose name has not been accepted in this run:
+    // the name is checked first.
+    const int row = college_grid_row_of_field();
+    grid_value_hook(row >= 45 && row <= 50 && !all_blank(app.colleges[row - 45].name));
 }
 
 void degree_date_hook() {

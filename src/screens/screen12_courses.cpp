@@ -95,22 +95,10 @@ void course_row_hook() {
 }
 
 // A stored course value on a named row whose college has not been accepted in this
-// run (as after loading a saved application) sends the cursor back to the college.
-// A row whose college was blanked is passed over like any empty row.
+// run sends the cursor back to the college.
 void course_value_check() {
-    FieldDef* f = current_field();
-    if (f == nullptr) return;
-    const bool stored = !all_blank(f->user_buffer);
-    const int row = college_grid_row_of_field();
-    RowMarks m = marks_of_row(row);
-    const bool named = m.name != nullptr && !all_blank(m.name);
-    if (!stored || last_institution[0] != 0 || !named) {
-        skip_hook();
-        return;
-    }
-    console_putc('\a');
-    cursor_left = true;
-    push_key(key::shift_tab);
+    const RowMarks m = marks_of_row(college_grid_row_of_field());
+    grid_value_hook(m.name != nullptr && !all_blank(m.name));
 }
 
 void define_section(CollegeCourse* rows, int first_screen_row, HelpCategory key_base,
