@@ -61,11 +61,6 @@ class Dialog {
 };
 
 // Campus names come from a diskette or the answers: at most what the row holds.
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 bool invalid_value_notice() {
@@ -76,7 +71,7 @@ bool invalid_value_notice() {
     std::snprintf(line, sizeof line,
                   "Screen #%d contains an invalid field value:", invalid_screen - 1);
     print_centered(2, dialog_attr, line);
-    print_centered(4, dialog_attr, trimmed(text_of(invalid_value)));
+    print_centered(4, dialog_attr, trimmed_view(text_of(invalid_value)));
     print_at(6, 2, dialog_attr, "  If you elect to quit now, the field will be cleared");
     print_at(7, 2, dialog_attr, "  and you will be given the option of saving.");
     print_at(9, 2, dialog_attr, "   Are you sure you want to quit? N");
@@ -132,10 +127,10 @@ void label_disks_notice() {
     hide_cursor();
     print_at(0, 2, note_attr, "Please label the disk you have removed from the  disk");
     print_at(1, 2, note_attr, "drive as:");
-    print_centered(3, note_attr, trimmed(text_of(first_campus)));
+    print_centered(3, note_attr, trimmed_view(text_of(first_campus)));
     print_at(5, 2, note_attr, "When the save is complete, don't forget to label the");
     print_at(6, 2, note_attr, "disk currently in the disk drive as:");
-    print_centered(8, note_attr, trimmed(text_of(app.campus)));
+    print_centered(8, note_attr, trimmed_view(text_of(app.campus)));
     print_centered(10, dialog_attr, "(press any key)");
     d.wait();
     show_cursor();

@@ -75,11 +75,6 @@ void disk_error_with_help(const char* message, HelpCategory help) {
     message_box(15, 65, help, "Error reading disk drive:", message);
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 char letter_of_drive(int drive) {
@@ -223,8 +218,8 @@ const char* campus_on_diskette(int drive) {
     close_window();
     // A missing file, or one that is not a whole saved application, holds no campus.
     if (status != SavedFileStatus::ok) return nullptr;
-    if (trimmed(campus) == trimmed(text_of(app.campus))) return nullptr;
-    set_text(other_campus, trimmed(campus));
+    if (trimmed_view(campus) == trimmed_view(text_of(app.campus))) return nullptr;
+    set_text(other_campus, trimmed_view(campus));
     return other_campus;
 }
 
