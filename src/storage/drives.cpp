@@ -13,6 +13,7 @@
 #include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
+#include "forms/message_box.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/disk_bios.h"
@@ -59,20 +60,15 @@ void wait_for_any_key() {
 }
 
 // A three-line message box that waits for a key, with its help category in force.
-void message_box(int left, int right, HelpCategory help, const char* heading, const char* message) {
+void help_message_box(int left, int right, HelpCategory help, const char* heading,
+                      const char* message) {
     set_help_category(help);
-    console_putc(bell);
-    open_box(10, left, 14, right);
-    print_centered(0, box_attr, heading);
-    print_centered(1, box_attr, message);
-    print_centered(2, box_attr, "(Press any key)");
-    wait_for_any_key();
-    close_window();
+    message_box(10, left, 14, right, box_attr, {heading, message, "(Press any key)"});
     restore_help_category();
 }
 
 void disk_error_with_help(const char* message, HelpCategory help) {
-    message_box(15, 65, help, "Error reading disk drive:", message);
+    help_message_box(15, 65, help, "Error reading disk drive:", message);
 }
 
 }  // namespace
@@ -87,7 +83,7 @@ void show_status(const char* text) {
 }
 
 void storage_error_box(const char* message) {
-    message_box(20, 62, storage_error_help, "Error saving/reading application:", message);
+    help_message_box(20, 62, storage_error_help, "Error saving/reading application:", message);
 }
 
 void disk_error_box(const char* message) {
