@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/dialog.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/text.h"
@@ -26,39 +27,6 @@ constexpr TextAttr hint_attr = 46;
 constexpr TextAttr disk_attr = 52;
 constexpr TextAttr notice_attr = 79;
 constexpr char bell = 7;
-
-// A box of one of the dialogs, with its help category (0: the one in force stays).
-class Dialog {
-  public:
-    Dialog(int top, int left, int bottom, int right, TextAttr attr, HelpCategory help)
-        : pushed_(help != 0) {
-        if (pushed_) set_help_category(help);
-        open_window(top, left, bottom, right, border_single, attr, attr);
-        add_shadow();
-    }
-    ~Dialog() {
-        close_window();
-        if (pushed_) restore_help_category();
-    }
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
-
-    // Y or N with the cursor on the printed default "N"; Enter gives N, Esc no.
-    bool ask(int row, int col) {
-        goto_rc(row, col);
-        show_cursor();
-        discard_pending_keys();
-        return get_choice("YN", 'N') == 'Y';
-    }
-    // Any key.
-    void wait() {
-        discard_pending_keys();
-        wait_key();
-    }
-
-  private:
-    bool pushed_;
-};
 
 // Campus names come from a diskette or the answers: at most what the row holds.
 }  // namespace

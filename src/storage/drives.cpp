@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/dialog.h"
 #include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
@@ -51,12 +52,6 @@ char other_campus[41] = {};
 void open_box(int top, int left, int bottom, int right) {
     open_window(top, left, bottom, right, border_single, box_attr, box_attr);
     add_shadow();
-}
-
-// Any key closes a box; keys typed before it appeared do not.
-void wait_for_any_key() {
-    discard_pending_keys();
-    wait_key();
 }
 
 // A three-line message box that waits for a key, with its help category in force.
@@ -108,17 +103,14 @@ int prompt_for_drive(const char* first_line, const char* second_line, const char
 }
 
 void ask_to_insert(const char* diskette_name, int drive) {
-    set_help_category(insert_help);
+    Dialog d(10, 15, 14, 65, box_attr, insert_help);
     console_putc(bell);
-    open_box(10, 15, 14, 65);
     print_centered(0, insert_attr, "Please insert the");
     print_centered(1, insert_attr, diskette_name);
     char line[48];
     std::snprintf(line, sizeof line, "into the %c drive and press any key", letter_of_drive(drive));
     print_centered(2, insert_attr, line);
-    wait_for_any_key();
-    close_window();
-    restore_help_category();
+    d.wait();
 }
 
 int check_drive(int drive) {
@@ -154,8 +146,7 @@ int check_drive(int drive) {
 }
 
 bool confirm_35_inch(int drive) {
-    set_help_category(confirm_help);
-    open_box(7, 15, 14, 65);
+    Dialog d(7, 15, 14, 65, box_attr, confirm_help);
     char line[48];
     std::snprintf(line, sizeof line, "Are you sure the disk in drive %c is 3.5\"?",
                   letter_of_drive(drive));
@@ -163,13 +154,7 @@ bool confirm_35_inch(int drive) {
     print_centered(2, box_attr, "(If the disk is not a 3.5\" disk, the OVK");
     print_centered(3, box_attr, "will reject it).");
     print_at(5, 2, box_attr, "Would you still like to use this diskette? N");
-    goto_rc(5, 45);
-    show_cursor();
-    discard_pending_keys();
-    const std::uint8_t answer = get_choice("YN", 'N');
-    close_window();
-    restore_help_category();
-    return answer == 'Y';
+    return d.ask(5, 45);
 }
 
 bool running_from_hard_disk() {
