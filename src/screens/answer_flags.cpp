@@ -32,10 +32,6 @@ void reset_answer_flags() {
 
 namespace {
 
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
 std::string_view cut_right(std::string_view s) {
     while (!s.empty() &&
            (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
@@ -155,7 +151,7 @@ int record_answer(const char* text) {
     FieldDef* f = current_field();
     if (f == nullptr) return 0;
     HelpCategory h = f->help;
-    std::string_view answer = view_of(text);
+    std::string_view answer = text_view(text);
 
     int row = grid_row_of_category(h);
     if (row >= 0) {
