@@ -66,13 +66,10 @@ void draw_personal_screen() {
 
 // The optional tribe, asked in a small form of its own.
 void ask_tribe() {
-    open_window(5, 10, 9, 55, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    form_begin(112, 15);
-    print_at(1, 4, dialog_attr, "Tribe (optional):");
-    form_field(1, 22, app.tribe, "???????????????", 0, 1, nullptr, 115);
-    form_read();
-    close_window();
+    const ScreenField tribe[] = {
+        {1, 4, "Tribe (optional):", 22, app.tribe, "???????????????", 0, nullptr, 115},
+    };
+    run_box_form({5, 10, 9, 55, dialog_attr}, {}, tribe);
 }
 
 }  // namespace

@@ -72,13 +72,11 @@ void draw_residence_screen() {
 
 // The state or country of birth, asked in a small form of its own.
 void ask_birth_place() {
-    open_window(5, 10, 9, 75, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    form_begin(112, 15);
-    print_at(1, 4, dialog_attr, "State/Country of Birth:");
-    form_field(1, 28, app.birth_place, "?????????????????????????", 'U', 1, nullptr, 246);
-    form_read();
-    close_window();
+    const ScreenField birth_place[] = {
+        {1, 4, "State/Country of Birth:", 28, app.birth_place, "?????????????????????????", 'U',
+         nullptr, 246},
+    };
+    run_box_form({5, 10, 9, 75, dialog_attr}, {}, birth_place);
 }
 
 }  // namespace

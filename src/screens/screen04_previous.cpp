@@ -103,11 +103,8 @@ void draw_previous_applications_screen() {
 
 // The term and year of the previous application and of the last term attended.
 void ask_previous_application() {
-    open_window(5, 4, 13, 75, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    form_begin(112, 15);
     constexpr std::string_view title = "For the OVK of application, please indicate";
-    print_at(1, (70 - length_of(title)) / 2, dialog_attr, title);
+    const ScreenText texts[] = {{1, (70 - length_of(title)) / 2, title.data()}};
     const ScreenField fields[] = {
         {3, 7, "Term of previous application:", 37, app.prev_app_term, "??????", 'U',
          check_prev_term, 300, show_help_line},
@@ -117,9 +114,7 @@ void ask_previous_application() {
         {4, 50, "Year:", 56, app.last_term_year, year_mask, 0, check_last_term_year, 303,
          skip_hook},
     };
-    define_fields(fields, dialog_attr);
-    form_read();
-    close_window();
+    run_box_form({5, 4, 13, 75, dialog_attr}, texts, fields);
 }
 
 // The earlier-terms table of the campus's term system.

@@ -23,6 +23,17 @@ void print_texts(std::span<const ScreenText> texts, TextAttr attr) {
     for (const ScreenText& t : texts) print_at(t.row, t.col, attr, t.text);
 }
 
+void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
+                  std::span<const ScreenField> fields) {
+    open_window(box.top, box.left, box.bottom, box.right, border_single, box.attr, box.attr);
+    add_shadow();
+    form_begin(112, 15);
+    print_texts(texts, box.attr);
+    define_fields(fields, box.attr);
+    form_read();
+    close_window();
+}
+
 bool blank_answer(int row, int col, char* answer, std::size_t size) {
     if (answer == nullptr || size == 0) return false;
     bool had_answer = !all_blank(std::string_view(answer, strnlen(answer, size)));

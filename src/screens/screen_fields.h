@@ -46,6 +46,16 @@ void print_texts(const ScreenText (&texts)[N], TextAttr attr = screen_label_attr
     print_texts(std::span<const ScreenText>(texts), attr);
 }
 
+// A small form of its own in a box over the screen (single border, drop shadow):
+// its texts and fields are drawn, the form is read until it is left, and the box
+// closes.
+struct FormBox {
+    int top, left, bottom, right;
+    TextAttr attr;  // the box's and its texts' colour
+};
+void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
+                  std::span<const ScreenField> fields);
+
 // Blanks an answer, and the form's field at (row, col) when that field is the
 // answer's: on the screen and in its edit buffer, so that the form does not write
 // the earlier answer back when it is accepted. The answer is blanked even where
