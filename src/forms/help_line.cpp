@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/field_engine.h"
+#include "forms/help.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -60,12 +61,11 @@ void load_help_lines() {
     load_help_lines_from(*text);
 }
 
+// The hints cover only the 45 rows of the course grid (10000 to 10044); the other
+// grids map as the help texts do.
 HelpCategory hint_category(HelpCategory c) {
-    if (c >= 10000 && c <= 10044) return 500;
-    if (c >= 9000 && c <= 9005) return 900;
-    if (c >= 9006 && c <= 9011) return 906;
-    if (c >= 8000 && c <= 8005) return 800;
-    return c;
+    if (c >= 10000 && c <= 19999) return c <= 10044 ? 500 : c;
+    return remap_help_category(c);
 }
 
 std::string_view help_line_text(HelpCategory c) {

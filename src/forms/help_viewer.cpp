@@ -29,7 +29,8 @@ struct ViewerSettings {
 
 ViewerSettings settings;
 
-// The page labels; every 'D' becomes the bottom line of the window's border.
+// The page labels; the leading 'D's are filler that becomes the bottom line of the
+// window's border (the D of "PgDn" stays a letter).
 struct PageLabels {
     std::string both = "PgUp/PgDn";
     std::string last = "DDDDDPgUp";
@@ -43,9 +44,9 @@ PageLabels prepare_labels() {
     WindowInfo w{};
     if (!active_window(w)) return labels;
     const std::uint8_t line = screen().get(w.bottom, w.left + 1).ch;
-    for (std::string* s : {&labels.last, &labels.first, &labels.only})
-        for (char& c : *s)
-            if (c == 'D') c = static_cast<char>(line);
+    for (std::string* s : {&labels.both, &labels.last, &labels.first, &labels.only})
+        for (std::size_t i = 0; i < s->size() && (*s)[i] == 'D'; ++i)
+            (*s)[i] = static_cast<char>(line);
     return labels;
 }
 
@@ -253,7 +254,9 @@ void help_init(char* file_name, KeyCode help_key, TextAttr frame_attr, TextAttr 
     settings.link_attr = link_attr;
     settings.selected_attr = selected_attr;
     settings.opened = opened;
-    reset_help_categories();
+    const HelpCategory current = current_help_category;
+    reset_help_categories();  // the stack starts empty
+    make_help_category_current(current);
     set_hot_key(help_key, help_viewer, 0);
 }
 

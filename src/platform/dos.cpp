@@ -89,4 +89,32 @@ bool TextFile::read_line(char* buffer, std::size_t size) {
     return true;
 }
 
+RecordFile::~RecordFile() { close(); }
+
+bool RecordFile::open(const std::string& path) {
+    close();
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) return false;
+    ++stats.opens;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+void RecordFile::close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    size_ = 0;
+}
+
+std::size_t RecordFile::read_at(std::uint64_t offset, char* buffer, std::size_t n) {
+    if (file_ == nullptr || n == 0 || offset >= size_) return 0;
+    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
+    const std::size_t got = std::fread(buffer, 1, n, file_);
+    ++stats.reads;
+    stats.bytes_read += got;
+    return got;
+}
+
 FileStats& file_stats() { return stats; }

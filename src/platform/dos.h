@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,30 @@ private:
     std::string text_;
     std::size_t pos_ = 0;
     bool open_ = false;
+};
+
+// A file of fixed-size records read at explicit positions, one piece at a time, so
+// that a large file is never read whole. Only the bytes asked for are read; line
+// ends inside the records are the caller's to ignore.
+class RecordFile {
+public:
+    RecordFile() = default;
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    bool open(const std::string& path);
+    bool is_open() const { return file_ != nullptr; }
+    void close();
+    // The file's length in bytes (0 when it is not open).
+    std::uint64_t size() const { return size_; }
+    // Reads up to n bytes from the offset into buffer; the number of bytes read
+    // (fewer at the end of the file, 0 past it or when the file is not open).
+    std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t n);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
 };
 
 // Counts of what the file layer read (for the benchmarks).

@@ -112,8 +112,18 @@ class Pager {
     }
 
     // A form-feed line starts a page without being shown, but it counts as a line.
+    // Tabs stop every eight columns; what passes the right edge is cut.
     void show(std::string_view line) {
-        if (line.empty() || line[0] != form_feed) print_at(row_++, 0, document_attr, line);
+        if (line.empty() || line[0] != form_feed) {
+            std::string text;
+            for (char c : line) {
+                if (c == '\t')
+                    text.append(8 - text.size() % 8, ' ');
+                else
+                    text += c;
+            }
+            print_at(row_++, 0, document_attr, text);
+        }
         ++shown_;
     }
 
@@ -149,21 +159,24 @@ bool PageStarts::back(std::size_t& previous) {
     return true;
 }
 
-void show_document(std::string_view file_name) {
-    std::optional<std::string> text = read_text_file(std::string(file_name));
+void show_document(const char* file_name) {
+    if (file_name == nullptr) return;
+    std::optional<std::string> text = read_text_file(file_name);
     if (!text) {
         storage_error("cannot open instructions");
         return;
     }
-    set_help_category(document_help);
     const bool college_prep = equal_ignoring_case(file_name, "collprep.txt");
     if (open_window(college_prep ? 1 : 5, 3, college_prep ? 14 : 18, 76, border_double,
-                    document_attr, document_attr) != 0) {
-        add_shadow();
-        hide_cursor();
-        Pager(std::move(*text)).run();
-        show_cursor();
-        close_window();
-    }
+                    document_attr, document_attr) == 0)
+        return;
+    // Set once the window is open, the category is remembered by the document's own
+    // window and leaves with it: the window below keeps the category it had.
+    set_help_category(document_help);
+    add_shadow();
+    hide_cursor();
+    Pager(std::move(*text)).run();
     restore_help_category();
+    show_cursor();
+    close_window();
 }

@@ -9,7 +9,7 @@
 
 // Shows the document; a document that cannot be opened is reported in the storage
 // error box and the caller carries on.
-void show_document(std::string_view file_name);
+void show_document(const char* file_name);
 
 // Where each page from the first to the one on the screen begins. It holds the
 // last 50 pages: past that the oldest is forgotten, so PgUp walks back 49 pages.

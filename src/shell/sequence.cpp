@@ -8,8 +8,10 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/keycodes.h"
+#include "screens/prep_courses.h"
 #include "screens/screen01_personal.h"
 #include "screens/screen02_residence.h"
+#include "screens/screen06_high_school.h"
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
@@ -22,8 +24,8 @@ namespace {
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
     [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
-    [] { stand_in_screen(6); },  [] { stand_in_screen(7); },  [] { stand_in_screen(8); },
-    [] { stand_in_screen(9); },  [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
+    [] { high_school_screen(); }, [] { math_history_screen(); }, [] { science_language_screen(); },
+    [] { arts_electives_screen(); }, [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
     [] { stand_in_screen(12); }, [] { stand_in_screen(13); },
 };
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,7 @@ HelpPage page_of(const HelpFile& f, std::size_t start, int k, int rows = 9, int 
 TEST_F(HelpFileTest, FindsCategoriesByNumberAndByNameIgnoringCase) {
     HelpFile f;
     ASSERT_TRUE(f.open(fixture));
-    ASSERT_EQ(f.index().size(), 6u);
+    ASSERT_EQ(f.index().size(), 7u);
     const auto campus = f.find(HelpCategory{1});
     ASSERT_TRUE(campus);
     EXPECT_EQ(page_of(f, *campus, 0).lines.front(), "The campus you apply to.");
@@ -251,6 +253,67 @@ TEST_F(HelpFileTest, ControlBytesShowAsBlanksAndTheCaretSwitchCarriesOver) {
     EXPECT_EQ(p.links[0].row, 2);
     EXPECT_EQ(p.links[0].col, 0);
     EXPECT_FALSE(in_link);
+}
+
+// The help file of the program diskette as the viewer reads it: every topic has
+// pages that fit the window whole, and every link leads somewhere.
+TEST_F(HelpFileTest, ShippedHelpFileFitsTheWindowAndEveryLinkLeadsSomewhere) {
+    HelpFile f;
+    ASSERT_TRUE(f.open(std::string(VANTOLY_DISKETTE) + "/OVKHELP.HLP"));
+    ASSERT_FALSE(f.index().empty());
+    for (const HelpIndexEntry& e : f.index()) {
+        const auto start = f.find(e.number);
+        ASSERT_TRUE(start) << e.number;
+        bool in_link = false;
+        for (int k = 0;; ++k) {
+            const auto at = f.page_start(*start, k);
+            ASSERT_TRUE(at) << e.number << " page " << k;
+            // Read with room to spare, so that nothing the window would lose is cut here.
+            const HelpPage p = f.read_page(*at, in_link, 50, 80);
+            EXPECT_LE(p.lines.size(), 8u) << e.number << " page " << k;
+            for (const std::string& line : p.lines)
+                EXPECT_LE(line.size(), 48u) << e.number << ": " << line;
+            for (const HelpLink& l : p.links)
+                EXPECT_TRUE(f.find(std::string_view(l.text))) << l.text;
+            if (p.end == HelpPageEnd::category_end) break;
+        }
+        EXPECT_FALSE(in_link) << e.number;
+    }
+}
+
+// Damaged copies of the fixture (bytes overwritten at random, the file cut short):
+// every lookup, page and link is still read from inside the file. Run under the
+// sanitizers this shows any read past the end.
+TEST_F(HelpFileTest, DamagedFilesAreReadOnlyWithinTheirBytes) {
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    std::mt19937 random(12345);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < changes; ++i)
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        if (round % 3 == 0) bytes.resize(random() % bytes.size());
+        const HelpFile f = open_bytes(bytes);
+        for (const HelpIndexEntry& e : f.index()) {
+            for (const auto start : {f.find(e.number), f.find(std::string_view(e.name))}) {
+                if (!start) continue;
+                EXPECT_LT(*start, bytes.size());
+                bool in_link = false;
+                for (int k = 0; k < 40; ++k) {
+                    const auto at = f.page_start(*start, k);
+                    if (!at) break;
+                    const HelpPage p = f.read_page(*at, in_link, 9, 49);
+                    EXPECT_LE(p.lines.size(), 9u);
+                    EXPECT_LE(p.links.size(), help_page_links);
+                    for (const HelpLink& l : p.links) {
+                        EXPECT_LE(l.col + l.text.size(), 49u);
+                        f.find(std::string_view(l.text));
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

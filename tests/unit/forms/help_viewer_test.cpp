@@ -11,39 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "../recording_backend.h"
 #include "../test_support.h"
+#include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/pick_list.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps a copy of the screen each time the program waits for a key.
-class RecordingBackend final : public Backend {
-  public:
-    explicit RecordingBackend(std::vector<KeyCode> keys) : keys_(std::move(keys)) {}
-    void present(const Screen& s) override { seen.push_back(s); }
-    std::optional<KeyCode> read_key() override {
-        if (next_ >= keys_.size()) return std::nullopt;
-        return keys_[next_++];
-    }
-    void bell() override {}
-    std::vector<Screen> seen;
-
-  private:
-    std::vector<KeyCode> keys_;
-    std::size_t next_ = 0;
-};
-
-std::string row_text(const Screen& s, int row, int col, int length) {
-    std::string out;
-    for (int c = col; c < col + length; ++c) out += static_cast<char>(s.get(row, c).ch);
-    return out;
-}
 
 // The interior of the help window as the program configures it (rows 7 to 15,
 // columns 16 to 64).
@@ -93,10 +73,7 @@ class HelpViewerTest : public FormsTest {
     // Sets the viewer up as the program does, over a screen-sized window with some
     // text, and installs the keys.
     RecordingBackend& start(std::vector<KeyCode> keys) {
-        auto b = std::make_unique<RecordingBackend>(std::move(keys));
-        backend_ = b.get();
-        install_backend(std::move(b));
-        set_input_end_handler([] { throw InputEnded(); });
+        backend_ = &install_recording(std::move(keys));
         static char name[] = "ovkhelp.hlp";
         help_init(name, key::f1, 0x21, 0x21, 0x12, 0x12, help_window_opened);
         help_window(6, 15, 16, 65, border_double, 1);
@@ -262,6 +239,97 @@ TEST_F(HelpViewerTest, UnknownLinkShowsTheMessageThenTheFirstPageAgain) {
     EXPECT_EQ(help_row(inside(3), 0), padded("Help category not found:  Dates"));
     EXPECT_EQ(help_row(inside(3), 1), padded("Press a key to continue."));
     EXPECT_EQ(help_row(inside(4), 0), padded("The campus you apply to."));
+}
+
+TEST_F(HelpViewerTest, FormGoesOnWhereItWasWithTheTypedTextIntact) {
+    start({ch('A'), ch('B'), key::f1, key::esc, ch('C'), key::enter});
+    char buffer[6] = "     ";
+    form_begin(112, 15);
+    form_field(3, 10, buffer, "XXXXX", 0, 0, nullptr, 300);
+    EXPECT_EQ(form_read(), form_result::done);
+    EXPECT_STREQ(buffer, "ABC  ");
+    // While the help was shown it covered the window; before F1 and after Esc the
+    // field and its cursor were the same.
+    const Screen& before = inside(2);  // waiting for F1
+    const Screen& after = inside(4);   // waiting for C
+    EXPECT_EQ(help_row(inside(3), 0), padded("First page of three."));
+    EXPECT_EQ(before.cells, after.cells);
+    EXPECT_EQ(before.cursor_row, after.cursor_row);
+    EXPECT_EQ(before.cursor_col, after.cursor_col);
+    EXPECT_EQ(after.cursor_col, 12);
+    EXPECT_EQ(before.cursor_shape, after.cursor_shape);
+    EXPECT_NE(after.cursor_shape, CursorShape::hidden);
+}
+
+TEST_F(HelpViewerTest, PickListGoesOnAfterTheHelp) {
+    start({key::down, key::f1, key::esc, key::down, key::enter});
+    set_help_category(906);
+    const char* items[] = {"ONE", "TWO", "THREE", nullptr};
+    EXPECT_EQ(pick_list(3, 10, 8, -1, border_single, 0x4F, 0x4B, 0x71, items, 0, add_shadow), 2);
+    EXPECT_EQ(help_row(inside(2), 0), padded("Courses you plan to take."));
+    EXPECT_EQ(inside(1).cells, inside(3).cells);
+}
+
+// Topic 3 holds its links on three rows:
+//   Campus (col 0)   Dates (col 10)   School (col 19)
+//   Pick lists (col 0)
+//   Planned courses (col 8)
+TEST_F(HelpViewerTest, ArrowsHomeEndAndLettersMoveTheHighlight) {
+    struct Link {
+        const char* name;
+        int row, col;
+    };
+    const Link links[] = {{"Campus", 0, 0},
+                          {"Dates", 0, 10},
+                          {"School", 0, 19},
+                          {"Pick lists", 1, 0},
+                          {"Planned courses", 2, 8}};
+    struct Step {
+        KeyCode key;
+        int highlighted;  // index into links after the key
+    } steps[] =
+        {
+            {key::right, 1}, {key::down, 3},  // the row below has one link
+            {key::down, 4},  {key::down, 1},  // wraps to the top: Dates' middle is nearest
+            {key::up, 4},    {key::up, 3},   {key::up, 0},   {key::left, 4},  // wraps
+            {key::right, 0}, {key::end, 4},  {key::home, 0}, {ch('p'), 3},
+            {ch('P'), 4},    {ch('p'), 3},   {ch('s'), 2},   {ch('x'), 2},
+            {key::f2, 2},    {key::pgup, 2},  // the only page: PgUp and PgDn are not bound
+            {key::pgdn, 2},
+        };
+    std::vector<KeyCode> keys{key::f1};
+    for (const Step& s : steps) keys.push_back(s.key);
+    keys.push_back(key::enter);  // follows School
+    keys.push_back(key::esc);
+    start(keys);
+    static char name[] = "OVKHELP.HLP";
+    help_init(name, key::f1, 0x21, 0x21, 0x12, 0x4E, help_window_opened);
+    make_help_category_current(3);
+    EXPECT_THROW(get_key(), InputEnded);
+    auto highlighted = [&](const Screen& s) {
+        int found = -1;
+        for (int i = 0; i < 5; ++i)
+            if (s.get(7 + links[i].row, 16 + links[i].col).attr == 0x4E) found = found < 0 ? i : 99;
+        return found;
+    };
+    EXPECT_EQ(highlighted(inside(1)), 0);
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(highlighted(inside(i + 2)), steps[i].highlighted) << "step " << i;
+    EXPECT_EQ(help_row(inside(std::size(steps) + 2), 0), padded("First page of three."));
+}
+
+TEST_F(HelpViewerTest, PageLabelsShowInAWindowWideEnoughForThem) {
+    start({key::pgdn, key::pgdn, key::esc, key::f1, key::esc});
+    help_window(6, 5, 16, 75, border_double, 1);
+    const std::string line(5, '\xcd');
+    make_help_category_current(300);
+    help_viewer();  // as the key reader runs it for F1
+    EXPECT_EQ(row_text(inside(0), 16, 5 + 52, 9), line + "PgDn");
+    EXPECT_EQ(row_text(inside(1), 16, 5 + 52, 9), "PgUp/PgDn");
+    EXPECT_EQ(row_text(inside(2), 16, 5 + 52, 9), line + "PgUp");
+    make_help_category_current(1);
+    EXPECT_THROW(get_key(), InputEnded);
+    EXPECT_EQ(row_text(inside(4), 16, 5 + 52, 9), line + "\xcd\xcd\xcd\xcd");
 }
 
 }  // namespace
