@@ -2,7 +2,7 @@
 # Installs the packages the build and the tests need (Debian), when missing.
 set -euo pipefail
 need=()
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang; do
+for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang strace; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

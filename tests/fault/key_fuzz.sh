@@ -19,7 +19,11 @@ first=${4:-1}
 runs=${5:-10}
 keys=${6:-500}
 shift $(($# < 6 ? $# : 6))
-prefixes=("" "$@")
+prefixes=("")
+for p in "$@"; do prefixes+=("$(realpath "$p")"); done
+prog=$(realpath "$prog")
+diskette=$(realpath "$diskette")
+gen=$(realpath "$gen")
 keep=$(mktemp -d)
 failed=0
 have_strace=0
