@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program in a terminal (a private tmux server; skipped, status 77,
+# without tmux or script):
+#   hostile  table rows holding escape sequences, control characters and high
+#            bytes reach the terminal as glyphs, never as control sequences
+#   resize   a terminal made smaller than 80 x 25 and then large enough again
+#
+#   terminal_faults.sh CASE VANTOLY DISKETTE_DIR
+set -u
+case_name=$1
+prog=$2
+diskette=$3
+here=$(cd "$(dirname "$0")" && pwd)
+conf=$here/../tmux.conf
+for tool in tmux script; do
+  command -v $tool >/dev/null 2>&1 || {
+    echo "$tool is not installed"
+    exit 77
+  }
+done
+work=$(mktemp -d)
+sock_base=vantoly-fault-$case_name-$$
+# shellcheck source=../terminal/lib.sh
+. "$here/../terminal/lib.sh"
+# A failure shows what the pane showed.
+fail() {
+  echo "FAIL: $*"
+  [ -n "${sock:-}" ] && T capture-pane -p -t app 2>/dev/null | sed 's/^/  | /'
+  exit 1
+}
+new_server
+trap 'end_servers; rm -rf "$work"' EXIT
+A=$work/A
+B=$work/B
+mkdir -p "$A" "$B"
+cp -a "$diskette"/. "$A"/
+
+# keys NAME...: tmux keys, each given a moment to be read.
+keys() {
+  local k
+  for k in "$@"; do
+    T send-keys -t app "$k"
+    sleep 0.05
+  done
+}
+typed() {
+  T send-keys -t app -l "$1"
+  sleep 0.05
+}
+# The keys of screen 0 for a freshman at the first campus, on to screen 1.
+to_screen1() {
+  keys Escape
+  wait_text "SCREEN 0"
+  keys F2 Enter Enter
+  typed "FALL SEMESTER 1995"
+  keys Enter
+  typed Y
+  keys F2 Enter Enter F2 Enter Enter
+  wait_text "SCREEN 1"
+}
+
+case $case_name in
+hostile)
+  export A
+  bash "$here/../e2e/cases/fault_hostile_text/prepare" || fail "prepare failed"
+  start_pane "sh -c 'cd $A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 script -q -f -e -c \"$prog --drive-b $B\" $work/raw; sleep 60'"
+  wait_text "INSTRUCTIONS"
+  to_screen1
+  typed "%s%n%x"
+  keys Enter
+  typed "%n%n%d"
+  keys Enter Enter Enter
+  typed 123456789M010177
+  keys F2
+  wait_text "PERCENT"
+  settle
+  T capture-pane -p -t app >"$work/capture"
+  grep -qF '│←[2J←]0;OWNED•¢1m♫☼◘○END  │' "$work/capture" ||
+    fail "the escape row is not shown as glyphs: $(grep -F OWNED "$work/capture")"
+  grep -qF '│░▒▓█═║╔╗ éñß              │' "$work/capture" ||
+    fail "the high bytes are not shown as glyphs: $(grep -F 'ñ' "$work/capture")"
+  grep -qF '%s%n%x%p%% PERCENT' "$work/capture" || fail "the directives are not shown as written"
+  new_server
+  [ -s "$work/raw" ] || fail "nothing was recorded"
+  # No control byte but those of the terminal's own sequences (Esc, BS, TAB, LF,
+  # CR, SO and SI), and none of the sequences the table holds.
+  LC_ALL=C tr -d '\000-\007\013\014\020-\032\034-\037' <"$work/raw" | cmp -s - "$work/raw" ||
+    fail "a control byte reached the terminal: $(LC_ALL=C tr -dc '\000-\007\013\014\020-\032\034-\037' <"$work/raw" | od -An -tx1 | head -3)"
+  if LC_ALL=C grep -qaF $'\033]' "$work/raw"; then fail "an operating system command reached the terminal"; fi
+  if LC_ALL=C grep -qaF $'\033[2J\033]' "$work/raw"; then fail "the table's escape sequence reached the terminal"; fi
+  LC_ALL=C grep -qaF "]0;OWNED" "$work/raw" || fail "the escape row was never drawn"
+  ;;
+
+resize)
+  start_pane "sh -c 'cd $A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $B; echo program exit \$?; sleep 60'"
+  wait_text "INSTRUCTIONS"
+  to_screen1
+  typed "SMITH"
+  T resize-window -t app -x 60 -y 20
+  wait_text "VANTOLY needs a terminal of at least 80 x 25;"
+  T resize-window -t app -x 80 -y 24
+  wait_text "this one is 80 x 24"
+  T resize-window -t app -x 80 -y 25
+  wait_text "SCREEN 1"
+  wait_text "Legal Last Name: Smith"
+  # The program goes on where it was: the next field takes the next keys.
+  keys Enter
+  typed "JOHN"
+  wait_text "First: John"
+  T capture-pane -p -t app | grep -q "program exit" && fail "the program ended"
+  ;;
+
+*) fail "unknown case $case_name" ;;
+esac
+exit 0
