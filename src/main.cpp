@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/disk_bios.h"
 #include "platform/dos.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
+#include "platform/printer.h"
 #include "platform/terminal_backend.h"
 #include "shell/startup.h"
 
@@ -67,6 +70,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::pair<int, const std::string*> kinds[] = {{drive_a, &o.drive_a_kind},
+                                                        {drive_b, &o.drive_b_kind}};
+    for (const auto& [drive, text] : kinds) {
+        if (text->empty()) continue;
+        auto kind = parse_drive_kind(*text);
+        if (!kind)
+            return refuse("unknown drive kind '" + *text +
+                          "' (1.44m, 720k, changed, no-size, not-ready or status=XX)");
+        set_drive_kind(drive, *kind);
+    }
+
     std::vector<KeyCode> keys;
     if (!o.keys_file.empty()) {
         auto text = read_text_file(o.keys_file);
@@ -84,6 +98,10 @@ int main(int argc, char** argv) {
 
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
+    // A relative printer file is kept relative to where the program was started.
+    PrinterDestination printer = parse_printer_destination(o.printer);
+    if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
+    set_printer_destination(printer);
     set_drive_folder(drive_a,
                      o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a));
     set_drive_folder(drive_b, absolute(o.drive_b));

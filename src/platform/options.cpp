@@ -16,6 +16,8 @@ const OptionDef option_defs[] = {
     {"--screen", &Options::screen_file},
     {"--drive-a", &Options::drive_a},
     {"--drive-b", &Options::drive_b},
+    {"--drive-a-kind", &Options::drive_a_kind},
+    {"--drive-b-kind", &Options::drive_b_kind},
     {"--printer", &Options::printer},
     {"--monochrome", nullptr, &Options::monochrome},
     {"--hard-disk", nullptr, &Options::hard_disk},
@@ -106,9 +108,14 @@ std::string usage_text() {
            "Drives:\n"
            "      --drive-a=DIR     the folder that is drive A: (default: the current folder)\n"
            "      --drive-b=DIR     the folder that is drive B: (default: no drive B:)\n"
+           "      --drive-a-kind=KIND, --drive-b-kind=KIND\n"
+           "                        how the drive answers: 1.44m (default), 720k, changed,\n"
+           "                        no-size, not-ready or status=XX (see the README)\n"
            "      --hard-disk       run from drive C:, the current folder, instead of A:\n"
            "Printer:\n"
-           "      --printer=DEST    where the student copy is sent\n"
+           "      --printer=DEST    where the student copy is sent: a file or device that is\n"
+           "                        appended to, 'lp' for the system's default printer, or\n"
+           "                        '|COMMAND ARGS...' run without a shell (default: none)\n"
            "Display:\n"
            "      --monochrome      show the screen without colours (as NO_COLOR=1 does)\n"
            "Running without a terminal:\n"

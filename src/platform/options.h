@@ -11,6 +11,8 @@ struct Options {
     bool monochrome = false;    // --monochrome: a display without colours
     std::string drive_a;        // --drive-a DIR (default: the current directory)
     std::string drive_b;        // --drive-b DIR (default: none)
+    std::string drive_a_kind;   // --drive-a-kind KIND: how drive A: answers (disk_bios.h)
+    std::string drive_b_kind;   // --drive-b-kind KIND
     bool hard_disk = false;     // --hard-disk: run from drive C: (the current directory)
     std::string printer;        // --printer DEST
     bool show_help = false;     // --help, -h

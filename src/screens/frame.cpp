@@ -43,6 +43,7 @@ KeyCode screen_key_filter(int* done) {
             return key::menu;
         case key::f2:
             list_key = true;
+            cursor_left = false;
             return k;
         case key::up:
             cursor_up = 1;
@@ -55,11 +56,18 @@ KeyCode screen_key_filter(int* done) {
             cursor_left = true;
             return k;
         case key::down:
+            cursor_left = false;
             return key::enter;
         case key::ctrl_home:
             last_key = key::ctrl_home;
             return k;
+        case key::shift_tab:
+            return k;
         default:
+            // A Left lets a field pass unchecked only while the cursor goes on
+            // backwards (the Shift-Tab and Ctrl-Home the hooks queue keep it): a
+            // field left forwards after a Left inside it is checked as ever.
+            cursor_left = false;
             return k;
     }
 }

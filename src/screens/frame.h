@@ -16,7 +16,9 @@
 // 1 when the key just read is Up, 0 after any other key; the grid hooks set it to 4
 // to send the cursor to the first field. Non-zero: the student is moving backwards.
 extern std::int16_t cursor_up;
-// Set when Left is read; other keys leave it; the validators that test it clear it.
+// Set when Left is read; the keys that go on backwards or end the form (Shift-Tab,
+// Ctrl-Home, Up, PgUp, PgDn, Esc) leave it, any other key clears it; the validators
+// that test it clear it.
 extern bool cursor_left;
 // 1 when the key just read is F2, 0 after any other key.
 extern bool list_key;

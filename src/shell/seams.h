@@ -4,16 +4,14 @@
 // deletes the stub) without changing how it is called.
 #pragma once
 
-// Reads the two fee tables "FEE1.TBL" and "FEE2.TBL" of the fee waiver.
-void load_fee_tables();
-// Saves the application; 1 when it was saved or there was nothing to save, 0 when
-// the student chose not to go on. another_campus: saving for a further campus.
-int save_application(bool another_campus);
-// The main menu; always 0 (the caller shows its screen again). Leaves the program
-// itself when the student exits.
-int main_menu();
-// The notice a screen shows when it is left forward with required answers missing.
-void mandatory_fields_notice();
+// Provided by their own modules; included here for the callers of the seams.
+#include "feewaiver/fee_waiver.h"
+#include "print/student_copy.h"
+#include "shell/campus_screen.h"
+#include "shell/dialogs.h"
+#include "shell/main_menu.h"
+#include "shell/save_application.h"
+
 // The check of the first-application question (screen 4 and the further-campus
 // screen): asks for the previous application when the answer is N; the answer may
 // not be blank.

@@ -12,6 +12,9 @@
 #include "screens/screen01_personal.h"
 #include "screens/screen02_residence.h"
 #include "screens/screen06_high_school.h"
+#include "screens/screen10_ge_courses.h"
+#include "screens/screen11_colleges.h"
+#include "screens/screen12_courses.h"
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
@@ -25,8 +28,8 @@ constexpr std::array<ScreenProcedure, screen_count> program_screens{
     [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
     [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
     [] { high_school_screen(); }, [] { math_history_screen(); }, [] { science_language_screen(); },
-    [] { arts_electives_screen(); }, [] { stand_in_screen(10); }, [] { stand_in_screen(11); },
-    [] { stand_in_screen(12); }, [] { stand_in_screen(13); },
+    [] { arts_electives_screen(); }, [] { ge_courses_screen(); }, [] { colleges_screen(); },
+    [] { courses_screen(); }, [] { stand_in_screen(13); },
 };
 
 constexpr SequenceServices program_services{title_step, save_application, main_menu};

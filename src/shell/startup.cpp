@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "feewaiver/fee_waiver.h"
 #include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/help_line.h"
@@ -20,6 +21,7 @@
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
+#include "storage/drives.h"
 #include "tables/tables.h"
 
 namespace {
@@ -83,6 +85,7 @@ bool start_up() {
     console_write("OVK Electronic Application\n");
     console_write("Version: " VANTOLY_VERSION_TEXT "\n");
     video_init();
+    install_drive_services();  // the boxes and drive prompts of the storage layer
 
     if (current_drive() < drive_c) {
         std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -37,7 +37,9 @@ TEST(Options, RefusesWhatIsNotAnOption) {
         {{"file.dat"}, "unexpected argument 'file.dat'"},
         {{"--", "--help"}, "unexpected argument '--help'"},
         {{"-x"}, "invalid option '-x'"},
-        {{"--drive", "A"}, "option '--drive' is ambiguous; possibilities: '--drive-a' '--drive-b'"},
+        {{"--drive", "A"},
+         "option '--drive' is ambiguous; possibilities: '--drive-a' '--drive-b' '--drive-a-kind' "
+         "'--drive-b-kind'"},
         {{"--help=yes"}, "option '--help' doesn't allow an argument"},
         {{"--keys="}, "option '--keys' needs a value"},
         {{"--printer", ""}, "option '--printer' needs a value"},

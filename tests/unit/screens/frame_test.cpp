@@ -61,12 +61,16 @@ TEST_F(Frame, KeyFilterFollowsItsTable) {
         EXPECT_EQ(cursor_left, c.left) << c.read;
         EXPECT_EQ(last_key, c.last) << c.read;
     }
-    // Left stays recorded until a validator clears it.
-    install_keys({key::left, key::enter});
+    // Left stays recorded until a validator clears it, while the cursor goes on
+    // backwards; a key that goes forwards drops it.
+    install_keys({key::left, key::shift_tab, key::ctrl_home, key::up, key::enter});
     int done = 0;
+    for (int i = 0; i < 4; ++i) {
+        screen_key_filter(&done);
+        EXPECT_TRUE(cursor_left) << i;
+    }
     screen_key_filter(&done);
-    screen_key_filter(&done);
-    EXPECT_TRUE(cursor_left);
+    EXPECT_FALSE(cursor_left);
 }
 
 // --- A small screen ---
@@ -130,14 +134,15 @@ TEST_F(SmallScreen, EscInTheListBlanksTheFieldAndKeepsTheCursorThere) {
 
 TEST_F(SmallScreen, PgDnOnAnIncompleteScreenShowsItAgainWithTheAnswersKept) {
     // Screen 1 requires answers this test never gives.
-    run({key::down, key::ctrl_u, 'n', 'e', 'v', 'a', 'd', 'a', key::pgdn, key::pgup}, 1);
+    run({key::down, key::ctrl_u, 'n', 'e', 'v', 'a', 'd', 'a', key::pgdn, key::enter, key::pgup},
+        1);  // Enter closes the mandatory-fields notice
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(last_key, key::pgup);
     EXPECT_EQ(std::string(app.residence_state), pad("NEVADA", 15));
 }
 
 TEST_F(SmallScreen, EscRunsTheMenuAndShowsTheScreenAgain) {
-    run({key::esc, key::pgup});
+    run({key::esc, key::esc, key::pgup});  // the second Esc leaves the menu
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(last_key, key::pgup);
 }
@@ -188,7 +193,7 @@ TEST_F(SmallScreen, ScreenThirteenEndsForwardWithItsWindowOpen) {
 }
 
 TEST_F(SmallScreen, ScreenThirteenIncompleteIsShownAgainUnlessLeftWithPgDn) {
-    run({key::ctrl_enter, key::pgup}, 13);
+    run({key::ctrl_enter, key::enter, key::pgup}, 13);  // Enter closes the notice
     EXPECT_EQ(draws, 2);
     EXPECT_FALSE(window_open());
     set_text(app.housing_interest, "Y");
@@ -234,7 +239,7 @@ TEST_F(Frame, CtrlKOnAGridScreenDeletesTheRowAndRunsTheFormAgain) {
 TEST_F(Frame, CtrlKOnAScreenWithoutAGridLeavesTheRequestForTheNextGridScreen) {
     set_text(app.prep_courses[0].title, "ONE");
     draws = 0;
-    install_keys({key::ctrl_k, key::pgup});
+    install_keys({key::ctrl_k, key::esc, key::pgup});  // Esc leaves the menu
     set_hot_key(key::ctrl_k, delete_row_hot_key, 0);
     run_screen(5, draw_small_screen);
     EXPECT_TRUE(row_delete_request) << "the menu opened instead";

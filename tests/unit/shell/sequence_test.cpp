@@ -313,10 +313,10 @@ TEST_F(SequenceTest, StandInScreensSayWhatTheyAreAndEndWithTheKey) {
     reset_forms();
 
     install_keys({key::pgup, 'x'});
-    screen_procedures[10]();
+    stand_in_screen(10);  // screen 10 itself is built: its stand-in still works
     EXPECT_EQ(last_key, key::pgup);
     EXPECT_FALSE(window_open());
-    screen_procedures[10]();
+    stand_in_screen(10);
     EXPECT_EQ(last_key, 'x');
     EXPECT_FALSE(window_open());
 

@@ -59,10 +59,13 @@ class StartUpTest : public FormsTest {
         reset_run_state();
         FormsTest::TearDown();
     }
-    // Every table file, each with one row naming its file, and the hint file.
+    // Every table file, each with one row naming its file, the two fee tables and
+    // the hint file.
     void write_tables() {
         for (const auto& t : startup_table_files())
             std::ofstream(dir_ / t.file_name) << "01:ROW OF " << t.file_name << "\n";
+        std::ofstream(dir_ / "FEE1.TBL") << "1:9800\n";
+        std::ofstream(dir_ / "FEE2.TBL") << "2:17200\n";
         std::ofstream(dir_ / "helpline.txt") << "a hint\n";
     }
     // Runs start-up and returns what it wrote on the console.
@@ -102,9 +105,10 @@ TEST_F(StartUpTest, FromDriveAWritesTheMarkAndLoadsEveryTable) {
     EXPECT_FALSE(window_open());
     EXPECT_EQ(screen_text(11, 0, 80), std::string(80, ' '));
     EXPECT_NE(screen().cursor_shape, CursorShape::hidden);
-    // Nothing but the mark was written beside the tables.
+    // Nothing but the mark was written beside the tables, the fee tables and the
+    // hints.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-              static_cast<long>(startup_table_files().size()) + 2);
+              static_cast<long>(startup_table_files().size()) + 4);
 }
 
 TEST_F(StartUpTest, ReplacesAnOldMark) {
@@ -153,9 +157,10 @@ TEST_F(StartUpTest, AMarkThatCannotBeWrittenEndsStartUpBeforeAnythingElse) {
     EXPECT_EQ(get_key(), key::f2);  // not bound
     EXPECT_EQ(keys.bells(), 0);
     EXPECT_EQ(program_drive, 0);
-    // No half-written mark is left behind.
+    // No half-written mark is left behind: the tables, the two fee tables, the
+    // hints and the mark's folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
-              static_cast<long>(startup_table_files().size()) + 2);
+              static_cast<long>(startup_table_files().size()) + 4);
 }
 
 TEST_F(StartUpTest, EachMissingTableShowsItsErrorBoxOnceAndStartUpGoesOn) {

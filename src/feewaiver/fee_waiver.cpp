@@ -1,0 +1,338 @@
+// The fee waiver questionnaire, its income test, the fee tables and the mark that
+// remembers a refusal on the program diskette.
+#include "feewaiver/fee_waiver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "platform/dos.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "tables/code_table.h"
+
+FeeTable fee1_table{};
+FeeTable fee2_table{};
+
+namespace {
+
+constexpr TextAttr page_attr = 63;
+constexpr TextAttr heading_attr = 62;
+constexpr TextAttr notice_attr = 79;
+constexpr TextAttr field_attr = 112;
+constexpr TextAttr editing_attr = 15;
+constexpr const char* mark_file_name = "FWMARK";
+// Households past the tables' last row add this much to the limit per person.
+constexpr std::int32_t per_person = 2600;
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+template <std::size_t N>
+bool first_is(const char (&buf)[N], char c) {
+    return buf[0] == c;
+}
+
+template <std::size_t N>
+bool blank(const char (&buf)[N]) {
+    for (char c : text_of(buf))
+        if (c != ' ') return false;
+    return true;
+}
+
+// Only Y and y of the main keyboard confirm; every other key, Esc and N included,
+// sends the student back to the section's form.
+bool confirmed() {
+    open_window(17, 2, 23, 55, border_single, notice_attr, notice_attr);
+    add_shadow();
+    print_at(0, 2, notice_attr, "Is the information you've entered correct?:");
+    print_at(2, 2, notice_attr, "(NOTE: you will not have a chance to correct");
+    print_at(3, 2, notice_attr, "this information later, so hit 'N' now unless");
+    print_at(4, 2, notice_attr, "you're sure this information is correct.)");
+    goto_rc(0, 46);
+    const KeyCode k = get_key();
+    close_window();
+    return k == 0x1559 || k == 0x1579;
+}
+
+void run_form() {
+    form_key_filter(screen_key_filter, &last_key);
+    form_read();
+    // Ctrl-K has no grid row to delete here; a request left standing would be
+    // taken up by the next grid screen.
+    row_delete_request = false;
+}
+
+void section_a() {
+    clear_window(page_attr);
+    print_at(0, 4, heading_attr, "SECTION A");
+    struct Question {
+        int row;
+        const char* text;
+        char* answer;
+        HelpCategory help;
+    };
+    const Question questions[] = {
+        {2, "Were you born BEFORE January 1, 1972?", app.fw_born_before_1972, 10},
+        {4, "Are you a veteran of the U.S. Armed Forces?", app.fw_veteran, 11},
+        {6, "Are you an orphan or ward of the court?", app.fw_orphan_or_ward, 12},
+        {8, "Do you have legal dependents other than a spouse?", app.fw_has_dependents, 13},
+        {10, "Are you a graduate student?", app.fw_graduate_student, 20},
+        {12, "Are you married?", app.fw_married, 21},
+    };
+    for (const Question& q : questions) print_at(q.row, 4, page_attr, q.text);
+    do {
+        form_begin(field_attr, editing_attr);
+        for (const Question& q : questions)
+            form_field(q.row, 55, q.answer, "<YNyn>", 'U', 1, check_required, q.help);
+        run_form();
+    } while (!confirmed());
+}
+
+bool independent_student() {
+    return first_is(app.fw_born_before_1972, 'Y') || first_is(app.fw_veteran, 'Y') ||
+           first_is(app.fw_orphan_or_ward, 'Y') || first_is(app.fw_has_dependents, 'Y') ||
+           first_is(app.fw_graduate_student, 'Y') || first_is(app.fw_married, 'Y');
+}
+
+void section_b() {
+    clear_window(page_attr);
+    print_at(0, 4, heading_attr, "SECTION B");
+    print_at(2, 4, page_attr, "Total size of your household in 1995-96 (include");
+    print_at(3, 4, page_attr, "yourself, your spouse if you are married, and");
+    print_at(4, 4, page_attr, "dependent children living with you)");
+    print_at(6, 4, page_attr, "Applicant's (and, if married, spouse's) total 1994");
+    print_at(7, 4, page_attr, "income from all sources other than financial aid");
+    print_at(8, 4, page_attr, "(include earnings from work and benefits such as");
+    print_at(9, 4, page_attr, "AFDC, veterans' benefits, etc.)");
+    do {
+        form_begin(field_attr, editing_attr);
+        form_field(4, 58, app.fw_household_size, "??", 0, 1, check_amount, 14);
+        form_field(9, 55, app.fw_applicant_income, "?????", 0, 1, check_amount, 15);
+        run_form();
+    } while (!confirmed());
+}
+
+void section_c() {
+    clear_window(page_attr);
+    print_at(0, 4, heading_attr, "SECTION C");
+    print_at(2, 4, page_attr, "Total size of family's household in 1995-96");
+    print_at(3, 4, page_attr, "(include applicant, parents, other dependent");
+    print_at(4, 4, page_attr, "children, and other dependents)");
+    print_at(6, 4, page_attr, "Parents' Adjusted Gross income (AGI) for 1994");
+    print_at(8, 4, page_attr, "Parents' untaxed income and benefits for 1994");
+    do {
+        form_begin(field_attr, editing_attr);
+        form_field(4, 58, app.fw_family_household_size, "??", 0, 1, check_amount, 16);
+        form_field(6, 55, app.fw_parents_agi, "?????", 0, 1, check_amount, 17);
+        form_field(8, 55, app.fw_parents_untaxed, "?????", 0, 1, check_amount, 18);
+        run_form();
+    } while (!confirmed());
+}
+
+// The certification. The page comes back until it is left with a signature: Esc
+// shows it again, and so do PgUp and PgDn, which would otherwise let a blank
+// signature through.
+void section_d() {
+    clear_window(page_attr);
+    do {
+        print_at(0, 4, heading_attr, "SECTION D");
+        print_at(2, 4, page_attr, "You have qualified for a fee waiver.");
+        print_at(4, 4, page_attr, "\"I certify that all information reported on this application");
+        print_at(5, 4, page_attr, "is true, complete, and accurate to the best of my knowledge.\"");
+        print_at(7, 4, page_attr, "Applicant Signature:");
+        form_begin(field_attr, editing_attr);
+        form_field(7, 26, app.fw_signature, "?????????????????????????", 'M', 1, check_required,
+                   19);
+        run_form();
+    } while (last_key == key::menu || blank(app.fw_signature));
+}
+
+void refusal_page() {
+    clear_window(page_attr);
+    console_putc(7);
+    print_at(1, 4, page_attr, "We're sorry, but you do not qualify for a fee waiver.");
+    print_at(2, 4, page_attr, "Please include the $55 dollar fee in either a check");
+    print_at(3, 4, page_attr, "or money order.");
+    print_at(5, 4, page_attr, "If you wish to appeal for a fee waiver, please include a");
+    print_at(6, 4, page_attr, "letter stating any information in support of your request ");
+    print_at(7, 4, page_attr, "along with the diskette.");
+    print_at(10, 4, page_attr, "(press any key)");
+    hide_cursor();
+    get_key();
+    show_cursor();
+}
+
+}  // namespace
+
+void reset_fee_waiver() {
+    fee1_table = FeeTable{};
+    fee2_table = FeeTable{};
+}
+
+void read_fee_table(FeeTable& table, std::string_view text) {
+    table = FeeTable{};
+    // The last row always stays empty: it ends the table.
+    for (std::size_t k = 0; k + 1 < fee_table_rows && !text.empty(); ++k) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::size_t colon = line.find(':');
+        std::string_view key = line.substr(0, colon);
+        std::string_view limit =
+            colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+        FeeRow& row = table[k];
+        // The key fills at most bytes 0 to 2; the limit at most 5 characters and
+        // its terminator in bytes 3 to 8.
+        for (std::size_t i = 0; i < key.size() && i < 3; ++i) row[i] = key[i];
+        for (std::size_t i = 0; i < limit.size() && i < 5; ++i) row[3 + i] = limit[i];
+    }
+}
+
+void load_fee_table(FeeTable& table, const char* file_name) {
+    auto text = read_text_file(file_name);
+    if (!text) {
+        table = FeeTable{};
+        table_error_box(file_name);
+        return;
+    }
+    read_fee_table(table, *text);
+}
+
+void load_fee_tables() {
+    load_fee_table(fee1_table, "FEE1.TBL");
+    load_fee_table(fee2_table, "FEE2.TBL");
+}
+
+std::int32_t decimal_value(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::int32_t v = 0;
+    // No text the program reads has more than 5 digits; a longer one stops
+    // growing rather than overflow.
+    for (; i < text.size() && is_digit(text[i]); ++i)
+        if (v < 100000000) v = v * 10 + (text[i] - '0');
+    return v;
+}
+
+std::int32_t fee_limit(const FeeTable& table, int k) {
+    if (k < 0 || k >= static_cast<int>(fee_table_rows)) return 0;
+    for (int i = 0; i <= k; ++i)
+        if (table[static_cast<std::size_t>(i)][0] == 0) return 0;
+    const FeeRow& row = table[static_cast<std::size_t>(k)];
+    const std::string_view limit(row.data() + 3, strnlen(row.data() + 3, fee_row_size - 3));
+    return decimal_value(limit);
+}
+
+bool qualifies(bool independent) {
+    std::int32_t size, income;
+    // The household size of the table's first row and of its last row.
+    int first_size, last_size;
+    const FeeTable* table;
+    if (independent) {
+        size = decimal_value(text_of(app.fw_household_size));
+        income = decimal_value(text_of(app.fw_applicant_income));
+        table = &fee1_table;
+        first_size = 1;
+        last_size = 6;
+    } else {
+        size = decimal_value(text_of(app.fw_family_household_size));
+        income = decimal_value(text_of(app.fw_parents_agi)) +
+                 decimal_value(text_of(app.fw_parents_untaxed));
+        table = &fee2_table;
+        first_size = 2;
+        last_size = 8;
+    }
+    // No table row holds a limit for a household smaller than the first size.
+    if (size < first_size) return false;
+    const int row = size <= last_size ? size - first_size : last_size - first_size;
+    std::int32_t limit = fee_limit(*table, row);
+    if (limit == 0) return false;  // a row the table does not have
+    if (size > last_size) limit += (size - last_size) * per_person;
+    return income != 0 && income <= limit;
+}
+
+int check_amount(char* text) {
+    if (navigating()) return 0;
+    trim_right(text);
+    if (text[0] == 0) return 1;
+    for (const char* p = text; *p != 0; ++p)
+        if (!is_digit(*p)) return 1;
+    record_answer(text);
+    return 0;
+}
+
+int fee_waiver_questionnaire() {
+    open_window(5, 6, 20, 76, border_double, page_attr, page_attr);
+    add_shadow();
+    print_at(1, 2, page_attr, "In order to qualify for a fee waiver, you must answer several");
+    print_at(2, 2, page_attr, "questions.  You will need to know your family's Adjusted Gross");
+    print_at(3, 2, page_attr, "Income, and untaxed income for last year.  You may also need to");
+    print_at(4, 2, page_attr, "provide your income for last year.");
+    print_at(6, 2, page_attr, "You will only be able to attempt qualification once, so answer");
+    print_at(7, 2, page_attr, "carefully.");
+    print_at(10, 2, page_attr, "(press any key to start, or ESC to abort)");
+    hide_cursor();
+    const KeyCode k = get_key();
+    show_cursor();
+    if (k == key::esc) {
+        close_window();
+        return 0;
+    }
+
+    section_a();
+    const bool independent = independent_student();
+    if (independent)
+        section_b();
+    else
+        section_c();
+
+    if (qualifies(independent)) {
+        set_text(app.fee_waiver_denied, "0");
+        section_d();
+        close_window();
+        return 1;
+    }
+    set_text(app.fee_waiver_denied, "1");
+    mark_fee_waiver();
+    refusal_page();
+    close_window();
+    return 0;
+}
+
+bool fee_waiver_marked() {
+    if (current_drive() >= drive_c) return false;
+    std::FILE* f = std::fopen(mark_file_name, "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+void mark_fee_waiver() {
+    if (current_drive() >= drive_c) return;
+    std::FILE* f = std::fopen(mark_file_name, "w");
+    if (f == nullptr) return;
+    std::fclose(f);
+    set_hidden(mark_file_name);
+}
+
+void once_only_notice() {
+    open_window(10, 9, 16, 62, border_single, notice_attr, notice_attr);
+    add_shadow();
+    print_at(1, 2, notice_attr, "You are only allowed to attempt to waive");
+    print_at(2, 2, notice_attr, "the fee once.  Last time you attempted to");
+    print_at(3, 2, notice_attr, "waive the fee your request was denied.");
+    hide_cursor();
+    get_key();
+    show_cursor();
+    close_window();
+}

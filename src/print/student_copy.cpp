@@ -1,0 +1,269 @@
+// The student copy report, item by item in the order of the paper application.
+#include "print/student_copy.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "forms/printer_output.h"
+#include "forms/text.h"
+#include "shell/dialogs.h"
+#include "storage/application_record.h"
+
+namespace {
+
+// An answer as stored, trailing blanks and all.
+template <std::size_t N>
+std::string as_stored(const char (&buf)[N]) {
+    return std::string(text_of(buf));
+}
+
+// An answer with its trailing blanks cut. The record keeps its blanks: printing
+// never changes the application.
+template <std::size_t N>
+std::string trimmed(const char (&buf)[N]) {
+    std::string_view t = text_of(buf);
+    while (!t.empty() &&
+           (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
+        t.remove_suffix(1);
+    return std::string(t);
+}
+
+const char* rule =
+    "----------------------------------------------------------------------------\n\n";
+
+const char* payment_text(const char* method) {
+    if (method[0] == '0') return "Check";
+    if (method[0] == '1') return "Money Order";
+    return "Fee Waiver Request";
+}
+
+bool print_ge_row(const GeCourse& c, bool last) {
+    const std::string a = as_stored(c.institution), b = as_stored(c.term), y = as_stored(c.year),
+                      n = as_stored(c.course), u = as_stored(c.units), g = as_stored(c.grade);
+    if (last)
+        return printer_printf("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n\n", a.c_str(), b.c_str(),
+                              y.c_str(), n.c_str(), u.c_str(), g.c_str());
+    return printer_printf("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n", a.c_str(), b.c_str(), y.c_str(),
+                          n.c_str(), u.c_str(), g.c_str());
+}
+
+bool print_course_rows(const CollegeCourse (&rows)[course_rows]) {
+    bool ok =
+        printer_printf("College Name              Year  Term      Course Title          Units\n");
+    for (const CollegeCourse& c : rows) {
+        if (!ok) break;
+        const std::string college = trimmed(c.college);
+        if (college.empty()) continue;
+        ok = printer_printf(" %-25s %-4s %-6s  %-25s %-2s\n", college.c_str(),
+                            as_stored(c.year).c_str(), as_stored(c.term).c_str(),
+                            as_stored(c.title).c_str(), as_stored(c.units).c_str());
+    }
+    return ok;
+}
+
+// Every item of the report; false as soon as the printer fails.
+bool print_report(const ApplicationRecord& a) {
+    const std::string alt_campus = trimmed(a.alt_campus);
+    const std::string ssn = trimmed(a.ssn);
+    const std::string zip4 = trimmed(a.zip4);
+    const bool born_here = trimmed(a.born_in_state) == "Y";
+    auto s = [](const auto& buf) { return as_stored(buf); };
+
+    bool ok = printer_printf("\nThe Lorvane State University Application for Admission 1994-95\n");
+    ok = ok && printer_printf(
+                   "** Student Copy (do not mail this copy in place of an actual application)\n");
+    ok = ok &&
+         printer_printf(
+             "============================================================================\n\n");
+    ok = ok && printer_printf("Method of fee payment: %s\n\n", payment_text(a.payment_method));
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("University of Application: %s\n\n", s(a.campus).c_str());
+    ok = ok &&
+         printer_printf("Alternate: %s\n\n", alt_campus.empty() ? "(none)" : alt_campus.c_str());
+    ok = ok && printer_printf("Term: %s   Year: %s\n\n", s(a.term).c_str(), s(a.term_year).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("Student name: %s, %s %s\n\n", trimmed(a.last_name).c_str(),
+                              trimmed(a.first_name).c_str(), s(a.middle_name).c_str());
+    ok = ok && printer_printf("Other names that may appear on academic records: %s\n\n",
+                              s(a.other_names).c_str());
+    ok = ok && printer_printf("Social Security Number: %s   Sex: %s   Date of Birth: %s\n\n",
+                              ssn.empty() ? "(none)" : ssn.c_str(), s(a.sex).c_str(),
+                              s(a.birth_date).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("Student Address: %s / %s / %s, %s%s%s\n\n", s(a.street).c_str(),
+                              s(a.city).c_str(), s(a.state).c_str(), s(a.zip).c_str(),
+                              zip4.empty() ? "" : "-", zip4.c_str());
+    ok = ok && printer_printf("Home Phone: %s      Msg. Phone: %s\n\n", s(a.home_phone).c_str(),
+                              s(a.message_phone).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("Born in LV? %s  %s %s\n\n", s(a.born_in_state).c_str(),
+                              born_here ? " " : "State of Birth: ",
+                              born_here ? " " : s(a.birth_place).c_str());
+    ok = ok &&
+         printer_printf("LV Resident? %s    Year stay began: %s   LV County: %s\n\n",
+                        s(a.state_resident).c_str(), s(a.stay_began).c_str(), s(a.county).c_str());
+    ok = ok && printer_printf("US Resident? %s    US State: %s    Country of Residency: %s\n\n",
+                              s(a.us_resident).c_str(), s(a.residence_state).c_str(),
+                              s(a.residence_country).c_str());
+    ok = ok && printer_printf("Citizenship Status: %s   Country of citizenship: %s\n\n",
+                              s(a.citizenship).c_str(), s(a.citizenship_country).c_str());
+    ok = ok && printer_printf("Places lived before present stay in LV began:\n");
+    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n", s(a.prior1_from).c_str(),
+                              s(a.prior1_to).c_str(), s(a.prior1_where).c_str(),
+                              s(a.prior1_with).c_str());
+    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n\n", s(a.prior2_from).c_str(),
+                              s(a.prior2_to).c_str(), s(a.prior2_where).c_str(),
+                              s(a.prior2_with).c_str());
+    ok = ok && printer_printf("Driver's license:\n");
+    ok = ok && printer_printf("\t\tState: %s  Date: %s  Number: %s\n\n", s(a.license_state).c_str(),
+                              s(a.license_date).c_str(), s(a.license_number).c_str());
+    ok = ok && printer_printf("Vote Status:\n");
+    ok = ok && printer_printf("\t\tState: %s  Date Registered: %s  Date Last Voted: %s\n\n",
+                              s(a.vote_state).c_str(), s(a.vote_registered).c_str(),
+                              s(a.vote_last_voted).c_str());
+    ok = ok && printer_printf("Military Status:\n");
+    ok = ok && printer_printf("\t\tDate Entered: %s  State: %s  Date Seperated: %s\n\n",
+                              s(a.military_joined).c_str(), s(a.military_state).c_str(),
+                              s(a.military_separated).c_str());
+    ok = ok && printer_printf("Vehicles Registered:\n");
+    ok = ok && printer_printf("State: %s  Date: %s  State: %s  Date: %s\n\n",
+                              s(a.vehicle1_state).c_str(), s(a.vehicle1_date).c_str(),
+                              s(a.vehicle2_state).c_str(), s(a.vehicle2_date).c_str());
+    ok = ok && printer_printf("Taxes Filed:\n");
+    ok = ok &&
+         printer_printf("State: %s  Year: %s  State: %s  Year: %s  State: %s  Year: %s\n\n",
+                        s(a.tax1_state).c_str(), s(a.tax1_year).c_str(), s(a.tax2_state).c_str(),
+                        s(a.tax2_year).c_str(), s(a.tax3_state).c_str(), s(a.tax3_year).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("Student level: %s\n\n", s(a.student_level).c_str());
+    ok = ok && printer_printf("Major: %s\n\n", s(a.major).c_str());
+    ok = ok && printer_printf("Alternate major: %s\n\n", s(a.alt_major).c_str());
+    ok = ok && printer_printf("Teaching/Service credential programs: %s\n\n",
+                              s(a.credential_interest).c_str());
+    ok = ok && printer_printf("Credential code: %s\n\n", s(a.credential).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("Term of previous application: %s     Year: %s\n\n",
+                              s(a.prev_app_term).c_str(), s(a.prev_app_year).c_str());
+    ok = ok && printer_printf("Term of last attendance: %s     Year: %s\n\n",
+                              s(a.last_term_attended).c_str(), s(a.last_term_year).c_str());
+    ok = ok && printer_printf("Attended to plan to attend other colleges or universities? %s\n\n",
+                              s(a.attended_other_college).c_str());
+    ok = ok && printer_printf("Interest or ability to participate in NCAA athletics? %s\n\n",
+                              s(a.ncaa_interest).c_str());
+    ok = ok && printer_printf("In need of special services? %s\n\n", s(a.special_services).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("EOP application? %s\n\n", s(a.eop_apply).c_str());
+    ok = ok &&
+         printer_printf("1993 Estimated Family Income: %s\n\n", s(a.eop_family_income).c_str());
+    ok = ok && printer_printf("1993 Family size: %s\n\n", s(a.eop_family_size).c_str());
+    ok = ok && printer_printf("Single parent? %s\n\n", s(a.single_parent).c_str());
+    ok = ok &&
+         printer_printf("OVK of previous EOP enrollment: %s\n\n", s(a.eop_prev_campus).c_str());
+    ok = ok && printer_printf("College of previous EOPS enrollment: %s\n\n",
+                              s(a.eops_prev_college).c_str());
+    ok = ok && printer_printf("Dependent Student: %s\n\n", s(a.dependent_student).c_str());
+    ok = ok && printer_printf("Income: %s  Family Size: %s\n\n", s(a.income).c_str(),
+                              s(a.family_size).c_str());
+    ok = ok && printer_printf("Mother's Education: %s  Father's Education: %s\n\n",
+                              s(a.mother_education).c_str(), s(a.father_education).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("High school state: %s    City: %s\n\n", s(a.hs_state).c_str(),
+                              s(a.hs_city).c_str());
+    ok = ok && printer_printf("High school name: %s\n\n", s(a.hs_name).c_str());
+    ok = ok && printer_printf("Graduation date: %s    GPA: %s\n\n", s(a.hs_grad_date).c_str(),
+                              s(a.hs_gpa).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok &&
+         printer_printf("ACT date: %s  SAT date: %s  TOEFL date: %s  TOEFL w/Essay date: %s\n\n",
+                        s(a.act_date).c_str(), s(a.sat_date).c_str(), s(a.toefl_date).c_str(),
+                        s(a.toefl_essay_date).c_str());
+    ok = ok &&
+         printer_printf(" ACT--English: %s  Math: %s  Reading: %s  Science: %s  Comp: %s\n\n",
+                        s(a.act_english).c_str(), s(a.act_math).c_str(), s(a.act_reading).c_str(),
+                        s(a.act_science).c_str(), s(a.act_composite).c_str());
+    ok = ok && printer_printf(" SAT--Verbal: %s  Math: %s  TSWE: %s\n\n", s(a.sat_verbal).c_str(),
+                              s(a.sat_math).c_str(), s(a.sat_tswe).c_str());
+    ok = ok && printer_printf(" TOEFL: %s\n\n", s(a.toefl_score).c_str());
+    ok = ok && printer_printf(" TOEFL w/Essay--Sec1: %s  Sec2: %s  Sec3: %s  Total: %s TWE: %s\n\n",
+                              s(a.toefl_section1).c_str(), s(a.toefl_section2).c_str(),
+                              s(a.toefl_section3).c_str(), s(a.toefl_total).c_str(),
+                              s(a.toefl_twe).c_str());
+    ok = ok && printer_printf("%s", rule);
+
+    ok = ok && printer_printf("College Prep Information:\n\n");
+    ok = ok && printer_printf("Grade                                   Grades (A-F)\n");
+    ok = ok && printer_printf("Level           Course Title            Sem1 Sem2  Hon\n\n");
+    for (const PrepCourse& c : a.prep_courses) {
+        if (!ok) break;
+        const std::string level = trimmed(c.level);
+        if (level.empty()) continue;
+        ok = printer_printf(" %-2s      %-25s       %s    %s     %s\n", level.c_str(),
+                            s(c.title).c_str(), s(c.sem1_grade).c_str(), s(c.sem2_grade).c_str(),
+                            s(c.honors).c_str());
+    }
+    ok = ok && printer_printf("%s", rule);
+
+    ok = ok && printer_printf("General Education Courses:\n\n");
+    ok = ok && printer_printf("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n\n", "Institute", "Term",
+                              "Year", "Course", "Unit", "Grd");
+    ok = ok && print_ge_row(a.ge_oral, false);
+    ok = ok && print_ge_row(a.ge_written, false);
+    ok = ok && print_ge_row(a.ge_critical, false);
+    ok = ok && print_ge_row(a.ge_quantitative, true);
+    ok = ok && printer_printf("%s", rule);
+
+    ok = ok && printer_printf("Colleges/Universities previously attended:\n\n");
+    ok = ok &&
+         printer_printf(
+             "          Colleges and          FROM   TO      UNITS    SEM./  DEGREE    DATE\n");
+    ok = ok &&
+         printer_printf(
+             "     Universities Attended      mo/yr mo/yr  COMPLETED  QUAR.   RCVD     RCVD\n");
+    for (const CollegeAttended& c : a.colleges) {
+        if (!ok) break;
+        const std::string name = trimmed(c.name);
+        if (name.empty()) continue;
+        ok =
+            printer_printf("  %-30s%-4s  %-4s     %3s        %s     %-4s     %-4s\n", name.c_str(),
+                           s(c.from_date).c_str(), s(c.to_date).c_str(), s(c.units).c_str(),
+                           s(c.term_system).c_str(), s(c.degree).c_str(), s(c.degree_date).c_str());
+    }
+    ok = ok && printer_printf("\n\n");
+    ok = ok && printer_printf("Eligible to reenroll? %s\n\n", s(a.eligible_to_reenroll).c_str());
+    ok = ok && printer_printf("Transferable college work GPA: %s\n\n", s(a.college_gpa).c_str());
+    ok = ok && printer_printf("%s", rule);
+
+    ok = ok && printer_printf("College courses currently in progress:\n\n");
+    ok = ok && print_course_rows(a.current_courses);
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("College courses planned:\n\n");
+    ok = ok && print_course_rows(a.planned_courses);
+    ok = ok && printer_printf("%s", rule);
+
+    ok = ok &&
+         printer_printf("Interested in on campus housing? %s\n\n", s(a.housing_interest).c_str());
+    ok = ok && printer_printf("Applied for financial aid? %s\n\n", s(a.financial_aid).c_str());
+    ok = ok && printer_printf("Applicant \"signature\": %s\n\n", s(a.signature).c_str());
+    ok = ok && printer_printf("%s", rule);
+    ok = ok && printer_printf("\f");
+    return ok;
+}
+
+}  // namespace
+
+bool print_student_copy() {
+    if (!printer_ready()) {
+        printer_offline_notice();
+        return false;
+    }
+    const bool sent = print_report(app);
+    // A job cut short is still handed over, so that whatever reached the printer
+    // is not left waiting.
+    const bool handed_over = printer_end_job();
+    if (!sent || !handed_over) {
+        printer_offline_notice();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,115 @@
+// Screen 10, general education courses: the four area rows (institution, term,
+// year, course, units, grade), the term taken from the quarter terms and the grade
+// from a short list.
+#include "screens/screen10_ge_courses.h"
+
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/keyboard.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "storage/application_record.h"
+#include "tables/choose_from_table.h"
+
+namespace {
+
+constexpr TextAttr label_attr = 31;
+
+std::string_view cut_right(const char* text) {
+    std::string_view s = text == nullptr ? std::string_view() : std::string_view(text);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+HelpCategory field_help() {
+    FieldDef* f = current_field();
+    return f == nullptr ? 0 : f->help;
+}
+
+// The categories of an area run institution, term, year, course, units, grade:
+// the institution of a field's row lies `offset` categories before it.
+bool own_institution_blank(int offset) {
+    return answers[field_help() - offset] == 1;
+}
+
+// Also lets the field pass when the student leaves it with Left.
+bool passes_unchecked() {
+    if (cursor_left) {
+        cursor_left = false;
+        return true;
+    }
+    if (navigating()) return true;
+    application_changed = true;
+    return false;
+}
+
+struct Area {
+    int title_row;
+    const char* title;
+    GeCourse* course;
+    HelpCategory first;  // the institution's category; the others follow it
+};
+
+void define_area(const Area& a) {
+    print_at(a.title_row, 0, label_attr, a.title);
+    const int row = a.title_row + 1;
+    GeCourse& c = *a.course;
+    const HelpCategory h = a.first;
+    form_field(row, 6, c.institution, "??????????????????????????", 'U', 1, check_institution, h);
+    field_hooks(show_help_line, nullptr);
+    form_field(row, 33, c.term, "??????", 'U', 1, check_ge_term, h + 1);
+    field_hooks(skip_hook, nullptr);
+    form_field(row, 42, c.year, "<6789><0123456789>", 'U', 1, check_required, h + 2);
+    field_hooks(skip_hook, nullptr);
+    form_field(row, 46, c.course, "????????????????????", 'U', 1, check_required, h + 3);
+    field_hooks(skip_hook, nullptr);
+    form_field(row, 68, c.units, "<12345>", 'U', 1, check_required, h + 4);
+    field_hooks(skip_hook, nullptr);
+    form_field(row, 75, c.grade, "??", 'U', 1, check_ge_grade, h + 5);
+    field_hooks(skip_hook, nullptr);
+}
+
+void draw_ge_courses_screen() {
+    print_at(4, 2, label_attr,
+             "For upper division transfers with 56 or more transferable semester");
+    print_at(5, 2, label_attr, "(84 quarter) units, please list courses completed or in progress");
+    print_at(6, 2, label_attr,
+             "which meet the OVK General Education Courses in Oral Communications,");
+    print_at(7, 2, label_attr,
+             "Written Communication, Critical Thinking and Quantitative Reasoning.");
+    print_at(9, 6, label_attr,
+             "Institution                Term    Year Course No./Title     Units  Grade");
+    const Area areas[] = {
+        {11, "Oral Communications:", &app.ge_oral, 505},
+        {14, "Written Communications:", &app.ge_written, 511},
+        {17, "Critical Thinking", &app.ge_critical, 517},
+        {20, "Quantitative Reasoning", &app.ge_quantitative, 523},
+    };
+    for (const Area& a : areas) define_area(a);
+}
+
+}  // namespace
+
+void ge_courses_screen() {
+    run_screen(10, draw_ge_courses_screen);
+}
+
+int check_ge_term(char* text) {
+    if (passes_unchecked()) return 0;
+    if (cut_right(text).empty() && own_institution_blank(1)) return 0;
+    return choose_from_table(text);
+}
+
+int check_ge_grade(char* text) {
+    if (passes_unchecked()) return 0;
+    const std::string_view grade = cut_right(text);
+    if (grade.empty() && own_institution_blank(5)) return 0;
+    for (std::string_view g : {"A", "B", "C", "D", "F", "IP"})
+        if (grade == g) return 0;
+    console_putc('\a');
+    return 1;
+}

@@ -1,0 +1,256 @@
+// Screen 11, colleges attended: the grid of six colleges with their dates, units,
+// term system and degree, the re-enrolment question and the college GPA; the
+// hooks and validators of the grid and its row deletion.
+#include "screens/screen11_colleges.h"
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/dates.h"
+#include "screens/frame.h"
+#include "screens/screen12_courses.h"
+#include "screens/validators.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "tables/choose_from_table.h"
+
+char college_from_year[3] = {};
+
+void reset_colleges_screen() {
+    std::memset(college_from_year, 0, sizeof college_from_year);
+}
+
+namespace {
+
+constexpr TextAttr label_attr = 31;
+constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
+
+std::string_view cut_right(const char* text) {
+    std::string_view s = text == nullptr ? std::string_view() : std::string_view(text);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+HelpCategory field_help() {
+    FieldDef* f = current_field();
+    return f == nullptr ? 0 : f->help;
+}
+
+// True when p points into the object.
+template <typename T>
+bool inside(const void* p, const T& object) {
+    const auto* first = reinterpret_cast<const char*>(&object);
+    const auto* at = static_cast<const char*>(p);
+    return std::greater_equal<const char*>()(at, first) &&
+           std::less<const char*>()(at, first + sizeof(T));
+}
+
+// The row of the field's own answer buffer: the checks of a column look at the row
+// the field stands on, whichever row was entered last.
+bool row_filled_here() {
+    const int row = college_grid_row_of_field();
+    return row >= 0 && row_filled[row] == 1;
+}
+
+// A To date or a degree date is compared with the From date of its own row, also
+// when the cursor came back to it from another row whose From date was checked
+// last. Returns that From date.
+std::string_view compare_with_own_from_date() {
+    const int row = college_grid_row_of_field();
+    if (row < 45 || row > 50) return text_of(college_from_date);
+    const std::string_view own = cut_right(app.colleges[row - 45].from_date);
+    if (own.size() == 4) set_text(college_from_date, own);
+    return text_of(college_from_date);
+}
+
+// Writes an answer into the text being validated, blank padded to the field's width.
+void write_field_text(char* text, std::string_view answer) {
+    FieldDef* f = current_field();
+    if (f == nullptr || text == nullptr) return;
+    const std::size_t width = f->width;
+    for (std::size_t i = 0; i < width; ++i) text[i] = i < answer.size() ? answer[i] : ' ';
+    text[width] = 0;
+}
+
+void draw_colleges_screen() {
+    print_at(3, 2, label_attr,
+             "List all colleges attended, even if no course work was completed.  Begin with");
+    print_at(4, 2, label_attr,
+             "the last institution attended.  Send a sheet of paper with your disk if");
+    print_at(5, 2, label_attr, "you need more space.");
+    print_at(7, 2, label_attr, "(use CTRL-K to delete a line)");
+    print_at(9, 0, label_attr,
+             "          Colleges and          FROM   TO      UNITS    SEM./  DEGREE    DATE");
+    print_at(10, 0, label_attr,
+             "     Universities Attended      mo/yr mo/yr  COMPLETED  QUAR.   RCVD     RCVD");
+    for (int i = 0; i < static_cast<int>(college_rows); ++i) {
+        CollegeAttended& c = app.colleges[i];
+        const int row = 12 + i;
+        form_field(row, 1, c.name, "??????????????????????????????", 'U', 1, check_institution,
+                   static_cast<HelpCategory>(8000 + i));
+        field_hooks(colleges_row_hook, remember_college_marks);
+        form_field(row, 32, c.from_date, month_year_mask, 0, 1, check_college_date, 802);
+        field_hooks(college_from_hook, nullptr);
+        form_field(row, 38, c.to_date, month_year_mask, 0, 1, check_college_date, 803);
+        field_hooks(skip_hook, nullptr);
+        form_field(row, 48, c.units, "???", 0, 1, check_college_units, 804);
+        field_hooks(skip_hook, nullptr);
+        form_field(row, 57, c.term_system, "?", 'U', 1, check_term_system, 805);
+        field_hooks(skip_hook, nullptr);
+        form_field(row, 63, c.degree, "????", 'U', 1, check_degree, 806);
+        field_hooks(skip_hook, nullptr);
+        form_field(row, 72, c.degree_date, month_year_mask, 0, 1, check_degree_date, 807);
+        field_hooks(degree_date_hook, nullptr);
+    }
+    print_at(19, 2, label_attr,
+             "Are you eligible to reenroll at all institutions previously attended?:");
+    form_field(19, 73, app.eligible_to_reenroll, "<YNyn>", 'U', 1, check_required, 808);
+    field_hooks(show_help_line, nullptr);
+    print_at(20, 22, label_attr, "All transferable college work grade point average:");
+    form_field(20, 73, app.college_gpa, "#'.'#?", 0, 1, check_gpa, 809);
+    field_hooks(show_help_line, nullptr);
+}
+
+}  // namespace
+
+int college_grid_row_of_field() {
+    FieldDef* f = current_field();
+    if (f == nullptr || f->user_buffer == nullptr) return -1;
+    for (int i = 0; i < static_cast<int>(college_rows); ++i)
+        if (inside(f->user_buffer, app.colleges[i])) return 45 + i;
+    for (int i = 0; i < static_cast<int>(course_rows); ++i) {
+        if (inside(f->user_buffer, app.current_courses[i])) return 51 + i;
+        if (inside(f->user_buffer, app.planned_courses[i])) return 57 + i;
+    }
+    return -1;
+}
+
+bool college_grid_navigation(int shift_tabs) {
+    if (cursor_up != 0) {
+        cursor_up = 0;
+        for (int i = 0; i < shift_tabs; ++i) push_key(key::shift_tab);
+        return true;
+    }
+    if (cursor_left) {
+        cursor_left = false;
+        return true;
+    }
+    if (last_key == key::menu || last_key == key::pgup || last_key == key::pgdn) return true;
+    application_changed = true;
+    return false;
+}
+
+void colleges_screen() {
+    run_screen(11, draw_colleges_screen);
+}
+
+void colleges_row_hook() {
+    grid_row_hook();
+}
+
+void college_from_hook() {
+    FieldDef* f = current_field();
+    if (f == nullptr) return;
+    // A stored From date on a named row whose name has not been accepted in this run
+    // (as after loading a saved application): the name is checked first. A row whose
+    // name was blanked is passed over like any empty row, so it cannot hold the
+    // cursor.
+    const bool stored = !cut_right(f->user_buffer).empty();
+    const int row = college_grid_row_of_field();
+    const bool named = row >= 45 && row <= 50 && !cut_right(app.colleges[row - 45].name).empty();
+    if (!stored || last_institution[0] != 0 || !named) {
+        skip_hook();
+        return;
+    }
+    console_putc('\a');
+    cursor_left = true;
+    push_key(key::shift_tab);
+}
+
+void degree_date_hook() {
+    if (cursor_up != 0) cursor_up = 4;
+    skip_hook();
+}
+
+int check_college_date(char* text) {
+    const bool from = field_help() == 802;
+    if (college_grid_navigation(from ? 1 : 2)) return 0;
+    if (!row_filled_here()) return 0;
+    const std::string_view date = cut_right(text);
+    if (from) {
+        const int result = check_date(text);
+        // The To and degree dates are compared with this one, even when it is
+        // refused: the row cannot be left forward until it is right.
+        set_text(college_from_date, date);
+        if (result == 0 && date.size() >= 4) set_text(college_from_year, date.substr(2, 2));
+        return result;
+    }
+    const std::string_view from_date = compare_with_own_from_date();
+    const int result = check_date(text);
+    if (result != 0) return result;
+    if (from_date.size() >= 4 && date.size() >= 4 && date.substr(2, 2) < from_date.substr(2, 2))
+        return 1;
+    return 0;
+}
+
+int check_college_units(char* text) {
+    if (college_grid_navigation(3)) return 0;
+    if (!row_filled_here()) return 0;
+    const std::string_view units = cut_right(text);
+    if (units.empty()) {
+        console_putc('\a');
+        return 1;
+    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (units[i] < '0' || units[i] > '9') return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int check_term_system(char* text) {
+    if (college_grid_navigation(4)) return 0;
+    if (!row_filled_here()) return 0;
+    const char c = text == nullptr ? ' ' : text[0];
+    if (c == ' ' || c == 0) return 1;
+    if (c != 'S' && c != 's' && c != 'Q' && c != 'q') {
+        console_putc('\a');
+        return 1;
+    }
+    return 0;
+}
+
+int check_degree(char* text) {
+    if (college_grid_navigation(5)) return 0;
+    if (text == nullptr) return 0;
+    const int row = college_grid_row_of_field();
+    const bool filled = row >= 0 && row_filled[row] == 1;
+    if (filled || !cut_right(text).empty()) {
+        bool none = cut_right(text).empty();
+        if (!none) none = choose_from_table(text) != 0;  // the list left without a choice
+        if (none) {
+            write_field_text(text, "NONE");
+            copy_to_user_buffer(current_field(), text);
+        }
+    }
+    if (row >= 0) no_degree[row] = cut_right(text) == "NONE" ? 1 : 0;
+    record_answer(text);
+    return 0;
+}
+
+int check_degree_date(char* text) {
+    if (last_key == key::ctrl_home) {
+        last_key = 0;
+        return 0;
+    }
+    if (college_grid_navigation(6)) return 0;
+    const int row = college_grid_row_of_field();
+    if (row < 0 || row_filled[row] == 0 || no_degree[row] == 1) return 0;
+    compare_with_own_from_date();
+    return check_date(text);
+}

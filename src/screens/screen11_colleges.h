@@ -1,0 +1,37 @@
+// Screen 11: the colleges the student has attended, the last one first (a grid of
+// six rows), whether the student may re-enrol everywhere and the transferable GPA.
+#pragma once
+
+#include <cstdint>
+
+// The year digits of the last From date accepted on the grid, and a terminator.
+extern char college_from_year[3];
+// Puts college_from_year back to its start value (empty).
+void reset_colleges_screen();
+
+// The screen procedure: runs screen 11 until it is left; last_key tells how.
+void colleges_screen();
+
+// Before-entry hooks: the names (the grid's row hook), the From dates and the
+// degree dates.
+void colleges_row_hook();
+void college_from_hook();
+void degree_date_hook();
+
+// Validation functions of the grid's columns: 0 accepts, n > 0 refuses with the
+// cursor on input position n.
+int check_college_date(char* text);
+int check_college_units(char* text);
+int check_term_system(char* text);
+int check_degree(char* text);
+int check_degree_date(char* text);
+
+// The navigation test of the validators of the college grids (colleges attended,
+// courses): true when the field is to pass unchecked. Moving up, it queues
+// `shift_tabs` Shift-Tab keys so that the cursor lands on the key field of the row
+// above; leaving with Left, it clears cursor_left. Past it, application_changed is set.
+bool college_grid_navigation(int shift_tabs);
+
+// The grid row number (45 to 62) of the row the field being entered belongs to,
+// found from its answer buffer; -1 for a field outside the college grids.
+int college_grid_row_of_field();

@@ -1,0 +1,236 @@
+// The notices and questions of the save, the menu and the screens.
+#include "shell/dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "forms/help.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "shell/completeness.h"
+#include "shell/save_application.h"
+#include "shell/seams.h"
+#include "storage/application_record.h"
+#include "storage/drives.h"
+#include "storage/submission_file.h"
+
+namespace {
+
+constexpr TextAttr dialog_attr = 47;
+constexpr TextAttr note_attr = 36;
+constexpr TextAttr hint_attr = 46;
+constexpr TextAttr disk_attr = 52;
+constexpr TextAttr notice_attr = 79;
+constexpr char bell = 7;
+
+// A box of one of the dialogs, with its help category (0: the one in force stays).
+class Dialog {
+  public:
+    Dialog(int top, int left, int bottom, int right, TextAttr attr, HelpCategory help)
+        : pushed_(help != 0) {
+        if (pushed_) set_help_category(help);
+        open_window(top, left, bottom, right, border_single, attr, attr);
+        add_shadow();
+    }
+    ~Dialog() {
+        close_window();
+        if (pushed_) restore_help_category();
+    }
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    // Y or N with the cursor on the printed default "N"; Enter gives N, Esc no.
+    bool ask(int row, int col) {
+        goto_rc(row, col);
+        show_cursor();
+        discard_pending_keys();
+        return get_choice("YN", 'N') == 'Y';
+    }
+    // Any key.
+    void wait() {
+        discard_pending_keys();
+        wait_key();
+    }
+
+  private:
+    bool pushed_;
+};
+
+// Campus names come from a diskette or the answers: at most what the row holds.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+bool invalid_value_notice() {
+    Dialog d(7, 10, 18, 70, dialog_attr, 89);
+    console_putc(bell);
+    print_centered(0, dialog_attr, "The application is not complete.");
+    char line[64];
+    std::snprintf(line, sizeof line,
+                  "Screen #%d contains an invalid field value:", invalid_screen - 1);
+    print_centered(2, dialog_attr, line);
+    print_centered(4, dialog_attr, trimmed(text_of(invalid_value)));
+    print_at(6, 2, dialog_attr, "  If you elect to quit now, the field will be cleared");
+    print_at(7, 2, dialog_attr, "  and you will be given the option of saving.");
+    print_at(9, 2, dialog_attr, "   Are you sure you want to quit? N");
+    return d.ask(9, 36);
+}
+
+void unfinished_screens_list(char* text, int size) {
+    if (size <= 0) return;
+    std::string list = "Screen(s) # ";
+    for (int n = 0; n <= 13; ++n) {
+        if (screen_complete(n)) continue;
+        char number[8];
+        std::snprintf(number, sizeof number, "%d,", n);
+        list += number;
+    }
+    if (list.back() == ',') list.pop_back();
+    copy_text(text, static_cast<std::size_t>(size), list);
+}
+
+bool unfinished_screens_notice() {
+    char list[64];
+    unfinished_screens_list(list, sizeof list);
+    Dialog d(7, 10, 17, 70, dialog_attr, 89);
+    console_putc(bell);
+    print_centered(0, dialog_attr, "The application is not complete.");
+    print_centered(1, dialog_attr, "The following screens remain unfinished:");
+    print_centered(3, dialog_attr, list);
+    print_at(5, 2, dialog_attr, "  If you elect to quit now, you will be given the");
+    print_at(6, 2, dialog_attr, "  option of saving your work so far on the application.");
+    print_at(8, 2, dialog_attr, "   Are you sure you want to quit? N");
+    return d.ask(8, 36);
+}
+
+bool additional_campus_notice() {
+    Dialog d(5, 10, 16, 70, dialog_attr, 83);
+    show_cursor();
+    static constexpr const char* lines[] = {
+        "For each additional campus you will need a blank,",
+        "formatted 3.5\" diskette.  You cannot apply to more than",
+        "one campus on the same diskette.  You will also need to",
+        "provide a $55 check or money order for each additional",
+        "campus (unless you have successfully completed the fee",
+        "waiver request).",
+    };
+    for (int i = 0; i < 6; ++i) print_at(i, 2, note_attr, lines[i]);
+    print_at(7, 2, dialog_attr, "Would you like to apply to another campus using the same");
+    print_at(8, 2, dialog_attr, "information you've provided so far? N");
+    return d.ask(8, 38);
+}
+
+void label_disks_notice() {
+    Dialog d(5, 10, 17, 70, dialog_attr, 0);
+    hide_cursor();
+    print_at(0, 2, note_attr, "Please label the disk you have removed from the  disk");
+    print_at(1, 2, note_attr, "drive as:");
+    print_centered(3, note_attr, trimmed(text_of(first_campus)));
+    print_at(5, 2, note_attr, "When the save is complete, don't forget to label the");
+    print_at(6, 2, note_attr, "disk currently in the disk drive as:");
+    print_centered(8, note_attr, trimmed(text_of(app.campus)));
+    print_centered(10, dialog_attr, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
+bool disk_used_notice(int drive, const char* campus) {
+    Dialog d(7, 15, 12, 65, disk_attr, 87);
+    char line[64];
+    std::snprintf(line, sizeof line, "The disk in drive \"%c\" has already been",
+                  letter_of_drive(drive));
+    print_centered(0, disk_attr, line);
+    std::snprintf(line, sizeof line, "used for %s", campus != nullptr ? campus : "");
+    print_centered(1, disk_attr, line);
+    print_at(3, 2, disk_attr, "Would you like to proceed with the save? N");
+    return d.ask(3, 43);
+}
+
+bool overwrite_notice(int drive) {
+    Dialog d(7, 15, 14, 65, disk_attr, 86);
+    print_centered(0, disk_attr, "If you are the user who saved an application");
+    char line[64];
+    std::snprintf(line, sizeof line, "To the disk in drive %c, you can erase the",
+                  letter_of_drive(drive));
+    print_centered(1, disk_attr, line);
+    print_centered(2, disk_attr, "old application and overwrite it with a");
+    print_centered(3, disk_attr, "new one, or you can use a different diskette");
+    print_at(5, 2, disk_attr, "Would you still like to use this diskette? N");
+    return d.ask(5, 45);
+}
+
+void mandatory_fields_notice() {
+    Dialog d(10, 9, 17, 55, notice_attr, 80);
+    print_at(1, 2, notice_attr, "This screen contains mandatory fields.");
+    print_at(2, 2, notice_attr, "You may not advance to the next screen");
+    print_at(3, 2, notice_attr, "until these fields are filled.");
+    print_at(4, 2, notice_attr, "(press any key)");
+    hide_cursor();
+    d.wait();
+    show_cursor();
+}
+
+void printer_offline_notice() {
+    Dialog d(9, 10, 14, 70, dialog_attr, 0);
+    show_cursor();
+    print_centered(1, dialog_attr, "The printer is off-line, out of paper, or disconnected.");
+    print_centered(3, note_attr, "(press any key)");
+    d.wait();
+}
+
+bool print_saved_application() {
+    Dialog d(9, 20, 13, 60, dialog_attr, 0);
+    hide_cursor();
+    print_centered(1, dialog_attr, "Printing...");
+    const bool printed = print_student_copy();
+    show_cursor();
+    return printed;
+}
+
+void closing_message() {
+    hide_cursor();
+    const bool complete = application_complete();
+    struct Layout {
+        int top, left, bottom, right, text_col, r1, r2;
+    };
+    static constexpr const char* complete_lines[] = {
+        "Please mail your completed application diskette(s)",
+        "to the Lorvane State University to which you",
+        "wish to apply.  Remember, you must mail a separate",
+        "diskette to each university to which you are applying,",
+        "along with a separate $55 check or money order (unless",
+        "you qualified to waive the fee via the fee waiver)",
+        "along with each diskette.",
+    };
+    static constexpr const char* incomplete_lines[] = {
+        "When you run this program again, please choose",
+        "option '3' \"Review/Edit a saved application\" to",
+        "load the application in progress.  You will then",
+        "be able to complete the application.  Do not send",
+        "an incomplete application to any OVK as it will",
+        "be rejected.",
+    };
+    Layout l{8, 20, 13, 60, 0, 1, 2};
+    std::span<const char* const> lines;
+    if (application_saved && complete) {
+        l = {6, 10, 17, 70, 2, 0, 9};
+        lines = complete_lines;
+    } else if (application_saved) {
+        l = {6, 10, 16, 65, 3, 0, 8};
+        lines = incomplete_lines;
+    }
+    Dialog d(l.top, l.left, l.bottom, l.right, dialog_attr, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        print_at(2 + static_cast<int>(i), l.text_col, dialog_attr, lines[i]);
+    print_centered(l.r1, dialog_attr, "Thank you for using VANTOLY.");
+    print_centered(l.r2, hint_attr, "(press any key)");
+    d.wait();
+    show_cursor();
+}

@@ -1,0 +1,32 @@
+// The notices and questions around saving, quitting and completeness, and the
+// closing message. Each is a modal box with a drop shadow; a question takes Y or
+// N, Enter giving its default, and is true for "Y".
+#pragma once
+
+// "The application is not complete." with the screen and label of the answer the
+// code verification could not find (invalid_screen, invalid_value).
+bool invalid_value_notice();
+// "The following screens remain unfinished:" with the list of incomplete screens.
+bool unfinished_screens_notice();
+// The list the unfinished-screens notice shows: "Screen(s) # " and the number of
+// every incomplete screen, separated by commas.
+void unfinished_screens_list(char* text, int size);
+// Whether to apply to another campus with the same answers.
+bool additional_campus_notice();
+// How to label the diskette taken out (first_campus) and the one in the drive
+// (campus); waits for a key.
+void label_disks_notice();
+// The diskette in the drive already holds an application for another campus.
+bool disk_used_notice(int drive, const char* campus);
+// Whether to overwrite the old application on the diskette.
+bool overwrite_notice(int drive);
+// Shown when a screen is left forward with required answers missing; waits for a key.
+void mandatory_fields_notice();
+// "The printer is off-line, out of paper, or disconnected."; waits for a key.
+void printer_offline_notice();
+// The student copy, with "Printing..." shown while it prints: what
+// print_student_copy reports.
+bool print_saved_application();
+// The last message before the program ends (by whether the application is
+// complete and whether it was saved in this run); waits for a key.
+void closing_message();

@@ -1,0 +1,125 @@
+// The main menu and what each of its choices does.
+#include "shell/main_menu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "forms/help.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "shell/campus_screen.h"
+#include "shell/completeness.h"
+#include "shell/dialogs.h"
+#include "shell/document_viewer.h"
+#include "shell/run_state.h"
+#include "shell/save_application.h"
+#include "shell/seams.h"
+#include "storage/application_record.h"
+#include "storage/drives.h"
+#include "storage/saved_file.h"
+
+namespace {
+
+constexpr TextAttr menu_attr = 47;
+constexpr TextAttr title_attr = 46;
+constexpr HelpCategory menu_help = 95;
+constexpr char bell = 7;
+
+KeyCode show_menu() {
+    set_help_category(menu_help);
+    open_window(4, 10, 19, 70, border_single, menu_attr, menu_attr);
+    add_shadow();
+    print_text("\n");
+    set_window_attr(title_attr);
+    print_format("%19s%s", "", "VANTOLY MAIN MENU");
+    set_window_attr(menu_attr);
+    print_text("\n\n");
+    print_text("   1. Start a new application\n");
+    print_text("   2. Apply for a fee waiver\n");
+    print_text("   3. Review/Edit a saved application\n");
+    print_text("   4. Apply to another OVK with existing application data\n");
+    print_text("   5. Print a saved application for personal records\n");
+    print_text("   6. Review the instructions on using VANTOLY\n");
+    print_text("   7. Exit and Save the application\n");
+    print_text("\n    Choice (1-7): ");
+    if (!first_display) {
+        print_text("\n\n        ");
+        set_window_attr(title_attr);
+        print_text("(or press ESC to return to the application)");
+        set_window_attr(menu_attr);
+    }
+    goto_rc(11, 18);
+    show_cursor();
+    discard_pending_keys();
+    const KeyCode k = get_key();
+    close_window();
+    restore_help_category();
+    return k;
+}
+
+// A new application starts on a program diskette without the old saved one; the
+// answers in memory stay as they are.
+void start_new_application() {
+    if (running_from_hard_disk()) return;
+    const std::string path = path_on_drive(current_drive(), saved_file_name);
+    if (file_exists(path)) std::remove(path.c_str());
+}
+
+void fee_waiver() {
+    if (text_of(app.fee_waiver_denied) == "1" || fee_waiver_marked()) {
+        set_text(app.payment_method, "0");
+        console_putc(bell);
+        once_only_notice();
+        return;
+    }
+    if (fee_waiver_questionnaire() == 1) set_text(app.payment_method, "2");
+}
+
+void another_campus() {
+    if (!application_complete() || !additional_campus_notice()) return;
+    if (first_campus_pending) {
+        first_campus_pending = false;
+        set_text(first_campus, text_of(app.campus));
+    }
+    another_campus_screen();
+    save_application(true);
+}
+
+[[noreturn]] void leave_program() {
+    close_window();  // the screen's own window
+    clear_screen();
+    closing_message();
+    platform_exit(0);
+}
+
+}  // namespace
+
+int main_menu() {
+    const std::string_view method = text_of(app.payment_method);
+    if (method != "0" && method != "2") set_text(app.payment_method, "0");
+
+    for (;;) {
+        const KeyCode k = show_menu();
+        if (k == key::esc) return 0;
+        if (k == menu_choice_key(1)) {
+            start_new_application();
+            return 0;
+        }
+        if (k == menu_choice_key(2)) {
+            fee_waiver();
+        } else if (k == menu_choice_key(3)) {
+            if (load_from_diskette()) return 0;
+        } else if (k == menu_choice_key(4)) {
+            another_campus();
+        } else if (k == menu_choice_key(5)) {
+            print_saved_application();
+        } else if (k == menu_choice_key(6)) {
+            show_document("instruct.txt");
+        } else if (k == menu_choice_key(7)) {
+            if (save_application(false) == 1) leave_program();
+        }
+    }
+}

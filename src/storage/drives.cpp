@@ -1,0 +1,248 @@
+// The drive and diskette checks and the boxes that storage operations share.
+#include "storage/drives.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "platform/disk_bios.h"
+#include "platform/dos.h"
+#include "platform/keycodes.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "storage/saved_file.h"
+#include "storage/storage_services.h"
+#include "tables/code_table.h"
+
+char drive_letter[2] = "A";
+
+namespace {
+
+constexpr TextAttr box_attr = 52;     // red on cyan
+constexpr TextAttr insert_attr = 62;  // yellow on cyan
+constexpr TextAttr prompt_attr = 63;  // white on cyan
+constexpr char bell = 7;
+
+constexpr HelpCategory storage_error_help = 91;
+constexpr HelpCategory disk_error_help = 92;
+constexpr HelpCategory insert_help = 93;
+constexpr HelpCategory drive_field_help = 94;
+constexpr HelpCategory size_help = 84;
+constexpr HelpCategory confirm_help = 86;
+
+constexpr const char* diskette_mark_file = "DISKETTE.MRK";
+
+// The result of campus_on_diskette: at most 40 characters and a terminator.
+char other_campus[41] = {};
+
+void open_box(int top, int left, int bottom, int right) {
+    open_window(top, left, bottom, right, border_single, box_attr, box_attr);
+    add_shadow();
+}
+
+// Any key closes a box; keys typed before it appeared do not.
+void wait_for_any_key() {
+    discard_pending_keys();
+    wait_key();
+}
+
+// A three-line message box that waits for a key, with its help category in force.
+void message_box(int left, int right, HelpCategory help, const char* heading, const char* message) {
+    set_help_category(help);
+    console_putc(bell);
+    open_box(10, left, 14, right);
+    print_centered(0, box_attr, heading);
+    print_centered(1, box_attr, message);
+    print_centered(2, box_attr, "(Press any key)");
+    wait_for_any_key();
+    close_window();
+    restore_help_category();
+}
+
+void disk_error_with_help(const char* message, HelpCategory help) {
+    message_box(15, 65, help, "Error reading disk drive:", message);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+char letter_of_drive(int drive) {
+    return static_cast<char>('A' + drive);
+}
+
+void show_status(const char* text) {
+    open_box(10, 20, 14, 62);
+    print_centered(1, box_attr, text);
+}
+
+void storage_error_box(const char* message) {
+    message_box(20, 62, storage_error_help, "Error saving/reading application:", message);
+}
+
+void disk_error_box(const char* message) {
+    disk_error_with_help(message, disk_error_help);
+}
+
+int prompt_for_drive(const char* first_line, const char* second_line, const char* diskette_name) {
+    open_box(9, 15, 14, 65);
+    print_at(0, 2, prompt_attr, first_line);
+    print_at(1, 2, prompt_attr, second_line);
+    form_begin(112, 15);
+    print_at(3, 20, box_attr, "Drive:");
+    form_field(3, 27, drive_letter, "<AB>", 'U', 1, check_required, drive_field_help);
+    form_key_filter(screen_key_filter, &last_key);
+    form_read();
+    close_window();
+    if (last_key == key::menu) return -1;
+    // Only A and B get past the mask; anything else left in the buffer means A:.
+    const int drive = drive_letter[0] == 'B' ? drive_b : drive_a;
+    ask_to_insert(diskette_name, drive);
+    return drive;
+}
+
+void ask_to_insert(const char* diskette_name, int drive) {
+    set_help_category(insert_help);
+    console_putc(bell);
+    open_box(10, 15, 14, 65);
+    print_centered(0, insert_attr, "Please insert the");
+    print_centered(1, insert_attr, diskette_name);
+    char line[48];
+    std::snprintf(line, sizeof line, "into the %c drive and press any key", letter_of_drive(drive));
+    print_centered(2, insert_attr, line);
+    wait_for_any_key();
+    close_window();
+    restore_help_category();
+}
+
+int check_drive(int drive) {
+    const char letter = letter_of_drive(drive);
+    char message[64];
+    show_status("Checking Disk..");
+    bios_disk_reset(drive);
+    std::array<std::uint8_t, 1024> sector{};
+    const std::uint8_t status = bios_disk_read(drive, 1, 0, 1, sector);
+    if (status != bios_status::ok && status != bios_status::diskette_changed) {
+        std::snprintf(message, sizeof message, "Drive '%c' is not ready or does not exist (0x%02x)",
+                      letter, status);
+        disk_error_with_help(message, disk_error_help);
+        bios_disk_reset(drive);
+        close_window();
+        return 1;
+    }
+
+    const DriveParameters p = bios_disk_parameters(drive);
+    if (p.status != bios_status::ok && p.status != bios_status::diskette_changed) {
+        std::snprintf(message, sizeof message, "Cannot detect size of drive '%c'", letter);
+        disk_error_with_help(message, size_help);
+        bios_disk_reset(drive);
+    } else if ((p.cx & 0xFF) == 18) {
+        close_window();
+        return 0;
+    } else {
+        std::snprintf(message, sizeof message, "Drive '%c' is not 3.5\"", letter);
+        disk_error_with_help(message, size_help);
+    }
+    close_window();
+    return confirm_35_inch(drive) ? 0 : 1;
+}
+
+bool confirm_35_inch(int drive) {
+    set_help_category(confirm_help);
+    open_box(7, 15, 14, 65);
+    char line[48];
+    std::snprintf(line, sizeof line, "Are you sure the disk in drive %c is 3.5\"?",
+                  letter_of_drive(drive));
+    print_centered(0, box_attr, line);
+    print_centered(2, box_attr, "(If the disk is not a 3.5\" disk, the OVK");
+    print_centered(3, box_attr, "will reject it).");
+    print_at(5, 2, box_attr, "Would you still like to use this diskette? N");
+    goto_rc(5, 45);
+    show_cursor();
+    discard_pending_keys();
+    const std::uint8_t answer = get_choice("YN", 'N');
+    close_window();
+    restore_help_category();
+    return answer == 'Y';
+}
+
+bool running_from_hard_disk() {
+    return current_drive() > drive_b;
+}
+
+bool program_diskette_present() {
+    std::string path = path_on_drive(current_drive(), diskette_mark_file);
+    if (path.empty()) path = diskette_mark_file;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        if (errno != ENOENT) disk_error_box("Cannot read from diskette");
+        return false;
+    }
+    unsigned char bytes[2] = {0, 0};
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (failed) {
+        // A folder in its place, or a diskette that cannot be read.
+        disk_error_box("Cannot read from diskette");
+        return false;
+    }
+    // A mark file cut short (or a folder in its place) holds no mark; 0 as read.
+    const std::uint16_t mark =
+        got == sizeof bytes ? static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
+    return mark == diskette_mark;
+}
+
+const char* campus_on_diskette(int drive) {
+    show_status("Reading Mark..");
+    std::string campus;
+    const SavedFileStatus status = saved_file_campus(path_on_drive(drive, saved_file_name), campus);
+    if (status == SavedFileStatus::unreadable) storage_error_box("Cannot read disk mark");
+    close_window();
+    // A missing file, or one that is not a whole saved application, holds no campus.
+    if (status != SavedFileStatus::ok) return nullptr;
+    if (trimmed(campus) == trimmed(text_of(app.campus))) return nullptr;
+    set_text(other_campus, trimmed(campus));
+    return other_campus;
+}
+
+void install_drive_services() {
+    StorageServices s;
+    s.show_status = show_status;
+    s.close_status = close_window;
+    s.storage_error_box = storage_error_box;
+    s.table_error_box = table_error_box;
+    s.prompt_for_drive = prompt_for_drive;
+    s.check_drive = check_drive;
+    s.running_from_hard_disk = running_from_hard_disk;
+    s.program_diskette_present = program_diskette_present;
+    s.ask_to_insert = ask_to_insert;
+    install_storage_services(s);
+}
+
+void reset_drives() {
+    set_text(drive_letter, "A");
+    other_campus[0] = 0;
+}
