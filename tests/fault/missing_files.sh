@@ -18,11 +18,12 @@ fail() {
   failed=1
 }
 
-# The code tables read at start-up: each missing one is named in the error box.
+# The code tables and fee tables read at start-up: each missing one is named in
+# the error box.
 start_up_tables=" CAMPUS.TXT CC.TXT CITIZEN.TXT CITY.TXT COUNTRY.TXT COUNTY.TXT CRED.TXT
  CRED_CD.TXT EOP_CC.TXT EOP_OVK.TXT ETHNIC.TXT INCOMED.TXT INCOMEI.TXT PARENTS.TXT
  SDEGREE.TXT STATE.TXT STULEVEL.TXT TERM_414.TXT TERM_QUA.TXT TERM_SEM.TXT TRM_414.TXT
- TRM_QUA.TXT TRM_SEM.TXT "
+ TRM_QUA.TXT TRM_SEM.TXT FEE1.TBL FEE2.TBL "
 start_up_tables=" $(echo $start_up_tables) "
 : >"$work/nokeys"
 "$gen" 7 300 >"$work/random"
@@ -58,6 +59,10 @@ for f in $files; do
       fail "$f missing: the start-up screen does not name it: $(head -25 "$work/out/screen" | grep -v '^ *$' | head -3)"
   elif grep -qF "Error reading data table." "$work/out/screen"; then
     fail "$f missing: a table error at start-up"
+  fi
+  if [ "$f" = instruct.txt ]; then
+    grep -qF "cannot open instructions" "$work/out/screen" || fail "instruct.txt missing: no box"
+    box=1
   fi
   if [ "$f" = helpline.txt ]; then
     [ "$(grep -c '' "$work/out/stdout")" -gt 2 ] || fail "helpline.txt missing: nothing on the console"

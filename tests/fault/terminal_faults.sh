@@ -50,6 +50,8 @@ typed() {
 # The keys of screen 0 for a freshman at the first campus, on to screen 1.
 to_screen1() {
   keys Escape
+  wait_text "VANTOLY MAIN MENU"
+  keys Escape
   wait_text "SCREEN 0"
   keys F2 Enter Enter
   typed "FALL SEMESTER 1995"
