@@ -7,7 +7,9 @@
 #
 # Each run uses seed FIRST_SEED + i. A PREFIX is a key script that walks to a later
 # screen: the runs take turns starting from none and from each prefix, so that the
-# random keys reach beyond the first screens. A failing run leaves its key script in the
+# random keys reach beyond the first screens. Every third run also damages one
+# file of the diskette: random bytes written over part of it, or the file cut
+# short. A failing run leaves its key script in the
 # folder named in the message (rerun it with vantoly --keys). Where strace is
 # installed every file the program opens for writing, creates, renames or removes
 # is checked too; otherwise the folders around the drives are compared.
@@ -35,6 +37,20 @@ for ((i = 0; i < runs; i++)); do
   A=$work/A B=$work/B
   mkdir -p "$A" "$B" "$work/out"
   cp -a "$diskette"/. "$A"/
+  damaged=""
+  if [ $((seed % 3)) = 2 ]; then
+    files=("$A"/*)
+    victim=${files[$(((seed / 3) * 37 % ${#files[@]}))]}
+    size=$(stat -c %s "$victim")
+    damaged=$(basename "$victim")
+    if [ $(((seed / 3) % 2)) = 0 ]; then
+      "$gen" --bytes "$seed" 64 | dd of="$victim" bs=1 seek=$(((seed * 7919) % (size + 1))) conv=notrunc status=none
+      damaged="$damaged (64 random bytes)"
+    else
+      truncate -s $(((seed * 7919) % (size + 1))) "$victim"
+      damaged="$damaged (cut short)"
+    fi
+  fi
   prefix=${prefixes[$((seed % ${#prefixes[@]}))]}
   { [ -n "$prefix" ] && [ -f "$prefix" ] && cat "$prefix"; "$gen" "$seed" "$keys"; } >"$work/keys"
   (cd "$work" && find . -path ./A -prune -o -path ./B -prune -o -path ./out -prune -o -print | sort) >"$work/out/before"
@@ -87,11 +103,11 @@ for ((i = 0; i < runs; i++)); do
   if [ -n "$why" ]; then
     failed=1
     mkdir -p "$keep/seed-$seed"
-    cp -a "$work/keys" "$work/out" "$keep/seed-$seed/"
+    cp -a "$work/keys" "$work/out" "$work/A" "$keep/seed-$seed/"
     echo "seed $seed: $why (kept in $keep/seed-$seed)"
     tail -5 "$work/out/stderr"
   else
-    echo "seed $seed: exit $status, $(grep -c '' "$work/keys") script lines"
+    echo "seed $seed: exit $status, $(grep -c '' "$work/keys") script lines${damaged:+, damaged $damaged}"
   fi
   rm -rf "$work"
 done

@@ -2,6 +2,7 @@
 // script on every machine (a raw mt19937 with its own range mapping).
 //
 //   key_fuzz_script SEED KEYS
+//   key_fuzz_script --bytes SEED COUNT    COUNT random bytes, for damaging data files
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -64,19 +65,24 @@ std::string step(std::mt19937& gen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: key_fuzz_script SEED KEYS\n", stderr);
+    const bool bytes = argc == 4 && std::string_view(argv[1]) == "--bytes";
+    if (argc != 3 && !bytes) {
+        std::fputs("usage: key_fuzz_script SEED KEYS | --bytes SEED COUNT\n", stderr);
         return 2;
     }
     std::uint32_t seed = 0;
     int keys = 0;
-    const std::string_view a = argv[1], b = argv[2];
+    const std::string_view a = argv[bytes ? 2 : 1], b = argv[bytes ? 3 : 2];
     if (std::from_chars(a.data(), a.data() + a.size(), seed).ec != std::errc() ||
         std::from_chars(b.data(), b.data() + b.size(), keys).ec != std::errc()) {
         std::fputs("key_fuzz_script: SEED and KEYS are numbers\n", stderr);
         return 2;
     }
     std::mt19937 gen(seed);
+    if (bytes) {
+        for (int i = 0; i < keys; ++i) std::putchar(static_cast<int>(below(gen, 256)));
+        return 0;
+    }
     std::printf("# key-fuzz script, seed %u\n", static_cast<unsigned>(seed));
     for (int i = 0; i < keys; ++i)
         std::printf("%s%s", step(gen).c_str(), i % 12 == 11 ? "\n" : " ");
