@@ -65,7 +65,10 @@ case $case_name in
 hostile)
   export A
   bash "$here/../e2e/cases/fault_hostile_text/prepare" || fail "prepare failed"
-  start_pane "sh -c 'cd $A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 script -q -f -e -c \"$prog --drive-b $B\" $work/raw; sleep 60'"
+  # The program records its process number, so that it can be ended at the end.
+  printf '#!/bin/sh\necho $$ >%s\nexec %s --drive-b %s\n' "$work/pid" "$prog" "$B" >"$work/run"
+  chmod +x "$work/run"
+  start_pane "sh -c 'cd $A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 script -q -f -e -c $work/run $work/raw; echo >$work/finished; sleep 60'"
   wait_text "INSTRUCTIONS"
   to_screen1
   typed "%s%n%x"
@@ -82,6 +85,10 @@ hostile)
   grep -qF '│░▒▓█═║╔╗ éñß              │' "$work/capture" ||
     fail "the high bytes are not shown as glyphs: $(grep -F 'ñ' "$work/capture")"
   grep -qF '%s%n%x%p%% PERCENT' "$work/capture" || fail "the directives are not shown as written"
+  # Ended as by a terminal closing: the terminal is given back and the record ends.
+  kill -TERM "$(cat "$work/pid")"
+  for i in $(seq 150); do [ -f "$work/finished" ] && break; sleep 0.02; done
+  [ -f "$work/finished" ] || fail "the program did not end on SIGTERM"
   new_server
   [ -s "$work/raw" ] || fail "nothing was recorded"
   # No control byte but those of the terminal's own sequences (Esc, BS, TAB, LF,
