@@ -2,7 +2,11 @@
 # Installs the packages the build and the tests need (Debian), when missing.
 set -euo pipefail
 need=()
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang strace; do
+# cups, printer-driver-cups-pdf and poppler-utils: the test of printing through a real
+# print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
+# strace: the key fuzzing checks every file the program writes.
+for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang strace \
+         cups printer-driver-cups-pdf poppler-utils; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

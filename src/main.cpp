@@ -13,6 +13,7 @@
 #include "platform/disk_bios.h"
 #include "platform/dos.h"
 #include "platform/headless_backend.h"
+#include "platform/install_paths.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/printer.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int status_usage = 2;
+constexpr int status_no_diskette = 1;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "vantoly: %s\n", message.c_str());
@@ -96,14 +98,44 @@ int main(int argc, char** argv) {
         if (!dir.empty() && !is_folder(dir))
             return refuse(std::string(option) + ": '" + dir + "' is not a folder");
 
+    if (!o.new_diskette.empty()) {
+        std::string error = make_program_diskette(o.new_diskette);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vantoly: %s\n", error.c_str());
+            return status_no_diskette;
+        }
+        std::printf(
+            "vantoly: made a program diskette in %s; start it there with\n"
+            "  vantoly --drive-a %s\n",
+            o.new_diskette.c_str(), o.new_diskette.c_str());
+        return 0;
+    }
+
     std::string cwd = absolute(".");
     std::string screen_file = absolute(o.screen_file);
+    // In a terminal the student copy goes to the system's default printer unless told
+    // otherwise: `lp` without a default printer fails, and the off-line notice follows.
+    // A key-script run prints only where --printer says, so no test reaches a printer.
+    std::string printer_text = o.printer.empty() && o.keys_file.empty() ? "lp" : o.printer;
+    if (printer_text == "none") printer_text.clear();
     // A relative printer file is kept relative to where the program was started.
-    PrinterDestination printer = parse_printer_destination(o.printer);
+    PrinterDestination printer = parse_printer_destination(printer_text);
     if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
     set_printer_destination(printer);
-    set_drive_folder(drive_a,
-                     o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a));
+    std::string home_a =
+        o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a);
+    if (o.drive_a.empty() && !o.hard_disk) {
+        bool made = false;
+        std::string error;
+        std::string folder = default_drive_a_folder(cwd, made, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vantoly: %s\n", error.c_str());
+            return status_no_diskette;
+        }
+        if (made) std::fprintf(stderr, "vantoly: made the program diskette %s\n", folder.c_str());
+        if (!folder.empty()) home_a = folder;
+    }
+    set_drive_folder(drive_a, home_a);
     set_drive_folder(drive_b, absolute(o.drive_b));
     set_drive_folder(drive_c, o.hard_disk ? cwd : std::string());
     set_current_drive(o.hard_disk ? drive_c : drive_a);

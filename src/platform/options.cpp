@@ -19,6 +19,7 @@ const OptionDef option_defs[] = {
     {"--drive-a-kind", &Options::drive_a_kind},
     {"--drive-b-kind", &Options::drive_b_kind},
     {"--printer", &Options::printer},
+    {"--new-diskette", &Options::new_diskette},
     {"--monochrome", nullptr, &Options::monochrome},
     {"--hard-disk", nullptr, &Options::hard_disk},
     {"--help", nullptr, &Options::show_help},
@@ -112,10 +113,16 @@ std::string usage_text() {
            "                        how the drive answers: 1.44m (default), 720k, changed,\n"
            "                        no-size, not-ready or status=XX (see the README)\n"
            "      --hard-disk       run from drive C:, the current folder, instead of A:\n"
+           "      --new-diskette=DIR  make a program diskette in the new or empty folder DIR\n"
+           "                        from the installed data files, and exit\n"
+           "Without --drive-a, a current folder that holds none of the data files is not\n"
+           "used: drive A: is then $XDG_DATA_HOME/vantoly/A (~/.local/share/vantoly/A),\n"
+           "made from the installed data files on the first run.\n"
            "Printer:\n"
            "      --printer=DEST    where the student copy is sent: a file or device that is\n"
            "                        appended to, 'lp' for the system's default printer, or\n"
-           "                        '|COMMAND ARGS...' run without a shell (default: none)\n"
+           "                        '|COMMAND ARGS...' run without a shell, or 'none'\n"
+           "                        (default: 'lp' in a terminal, 'none' with --keys)\n"
            "Display:\n"
            "      --monochrome      show the screen without colours (as NO_COLOR=1 does)\n"
            "Running without a terminal:\n"
@@ -126,8 +133,9 @@ std::string usage_text() {
            "  -V, --version         show the version and exit\n"
            "\n"
            "Exit status: 0 when the program ends normally; 1 when the terminal cannot be\n"
-           "used; 2 for a wrong command line or key script; 3 when a key script runs out\n"
-           "while the program waits for a key; 128 + N when signal N ends it.\n";
+           "used or a program diskette cannot be made; 2 for a wrong command line or key\n"
+           "script; 3 when a key script runs out while the program waits for a key;\n"
+           "128 + N when signal N ends it.\n";
 }
 
 std::string version_text() {

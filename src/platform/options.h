@@ -15,6 +15,7 @@ struct Options {
     std::string drive_b_kind;   // --drive-b-kind KIND
     bool hard_disk = false;     // --hard-disk: run from drive C: (the current directory)
     std::string printer;        // --printer DEST
+    std::string new_diskette;   // --new-diskette DIR: make a program diskette and exit
     bool show_help = false;     // --help, -h
     bool show_version = false;  // --version, -V
     std::string error;          // set when the command line is wrong

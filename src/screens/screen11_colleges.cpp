@@ -133,8 +133,11 @@ int college_grid_row_of_field() {
 }
 
 bool college_grid_navigation(int shift_tabs) {
+    // A Left before the Up is spent here too: the fields the Shift-Tabs pass on the
+    // way to the row above are checked as ever.
     if (cursor_up != 0) {
         cursor_up = 0;
+        cursor_left = false;
         for (int i = 0; i < shift_tabs; ++i) push_key(key::shift_tab);
         return true;
     }

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "screens/frame.h"
 #include "screens/major_block.h"
+#include "screens/screen04_previous.h"
 #include "screens/validators.h"
 #include "shell/completeness.h"
 #include "shell/run_state.h"
@@ -197,10 +198,11 @@ void define_other_campus_fields() {
     field(4, 2, "OVK Applying to:", 19, app.campus, campus_mask, check_campus, 1);
     field(6, 8, "Alternate:", 19, app.alt_campus, campus_mask, check_alt_campus, 2);
     field(8, 13, "Term:", 19, app.term, term_mask, check_term, 4);
-    // The question is centred in the window; its field follows it.
+    // The question is centred in the window; its field follows it after one blank
+    // column, as every other field follows its label.
     constexpr std::string_view question = "Is this your first application to this OVK?:";
     const int question_col = (75 - static_cast<int>(question.size())) / 2 - 1;
-    field(12, question_col, question.data(), question_col + static_cast<int>(question.size()),
+    field(12, question_col, question.data(), question_col + static_cast<int>(question.size()) + 1,
           app.first_application, "<YNyn>", check_first_application, 304);
     field(16, 12, "Major:", 19, app.major, major_mask, check_major, 210);
     field(18, 2, "Alternate major:", 19, app.alt_major, major_mask, check_major, 211);

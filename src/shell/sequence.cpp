@@ -11,10 +11,14 @@
 #include "screens/prep_courses.h"
 #include "screens/screen01_personal.h"
 #include "screens/screen02_residence.h"
+#include "screens/screen03_evidence.h"
+#include "screens/screen04_previous.h"
+#include "screens/screen05_income.h"
 #include "screens/screen06_high_school.h"
 #include "screens/screen10_ge_courses.h"
 #include "screens/screen11_colleges.h"
 #include "screens/screen12_courses.h"
+#include "screens/screen13_certification.h"
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
@@ -23,13 +27,22 @@
 
 namespace {
 
-// The program's screens, by number. A screen still to be built runs as a stand-in.
+// The program's screens, by number.
 constexpr std::array<ScreenProcedure, screen_count> program_screens{
-    [] { campus_screen(); },     [] { personal_screen(); },   [] { residence_screen(); },
-    [] { stand_in_screen(3); },  [] { stand_in_screen(4); },  [] { stand_in_screen(5); },
-    [] { high_school_screen(); }, [] { math_history_screen(); }, [] { science_language_screen(); },
-    [] { arts_electives_screen(); }, [] { ge_courses_screen(); }, [] { colleges_screen(); },
-    [] { courses_screen(); }, [] { stand_in_screen(13); },
+    [] { campus_screen(); },
+    [] { personal_screen(); },
+    [] { residence_screen(); },
+    [] { evidence_screen(); },
+    [] { previous_applications_screen(); },
+    [] { income_screen(); },
+    [] { high_school_screen(); },
+    [] { math_history_screen(); },
+    [] { science_language_screen(); },
+    [] { arts_electives_screen(); },
+    [] { ge_courses_screen(); },
+    [] { colleges_screen(); },
+    [] { courses_screen(); },
+    [] { certification_screen(); },
 };
 
 constexpr SequenceServices program_services{title_step, save_application, main_menu};

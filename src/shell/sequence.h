@@ -39,7 +39,3 @@ int previous_screen(int n);
 int run_sequence_step(int n);
 // Runs the sequence from screen 0; the program ends only from the main menu.
 [[noreturn]] void run_sequence();
-
-// A screen that is not built yet: a full-screen window saying which screen it
-// stands for; PgUp goes back, any other key goes on (stand_in_screens.cpp).
-void stand_in_screen(int n);

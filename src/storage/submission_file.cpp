@@ -12,6 +12,7 @@
 #include "shell/campus.h"
 #include "storage/safe_write.h"
 #include "storage/storage_services.h"
+#include "storage/submission_layout.h"
 
 #ifndef VANTOLY_VERSION_TEXT
 #define VANTOLY_VERSION_TEXT "2.00"
@@ -23,6 +24,13 @@ char invalid_value[64] = "";
 Submission submission{};
 
 namespace {
+
+using submission_layout::field_named;
+using submission_layout::not_listed_code;
+using submission_layout::record_field;
+using submission_layout::RecordField;
+using submission_layout::RecordRows;
+using submission_layout::rows_named;
 
 constexpr std::size_t line_size = 512;  // a table line is at most 510 characters and its end
 
@@ -94,8 +102,6 @@ bool contains_ignoring_case(std::string_view text, std::string_view word) {
     }
     return false;
 }
-
-constexpr std::string_view not_listed_code = "999999";
 
 }  // namespace
 
@@ -342,6 +348,15 @@ class RecordWriter {
     void put(std::size_t offset, std::size_t width, const char (&buf)[N]) {
         put(offset, width, text_of(buf));
     }
+    // A field of the record, or of a row that starts at `row`.
+    template <typename Text>
+    void put(const RecordField& field, const Text& text) {
+        put(field.offset, field.width, text);
+    }
+    template <typename Text>
+    void put(std::size_t row, const RecordField& field, const Text& text) {
+        put(row + field.offset, field.width, text);
+    }
 
   private:
     SubmissionRecord& record_;
@@ -356,42 +371,50 @@ Code institution_code(const char (&institution_checked)[2], std::uint16_t not_li
 }
 
 void put_prep(RecordWriter& w, std::size_t at, const PrepCourse& row) {
-    w.put(at + 0, 2, row.level);
-    w.put(at + 2, 25, row.title);
-    w.put(at + 27, 1, row.sem1_grade);
-    w.put(at + 28, 1, row.sem2_grade);
-    w.put(at + 29, 1, row.honors);
+    w.put(at, field_named(submission_layout::prep_row_fields, "level"), row.level);
+    w.put(at, field_named(submission_layout::prep_row_fields, "title"), row.title);
+    w.put(at, field_named(submission_layout::prep_row_fields, "sem1_grade"), row.sem1_grade);
+    w.put(at, field_named(submission_layout::prep_row_fields, "sem2_grade"), row.sem2_grade);
+    w.put(at, field_named(submission_layout::prep_row_fields, "honors"), row.honors);
 }
 
 void put_ge(RecordWriter& w, std::size_t at, const GeCourse& row) {
-    w.put(at + 0, 6, lookup_code(text_of(row.institution), "CC.TXT"));
-    w.put(at + 6, 1, lookup_code(text_of(row.term), "TRM_QUA.TXT"));
-    w.put(at + 7, 2, row.year);
-    w.put(at + 9, 20, row.course);
-    w.put(at + 29, 1, row.units);
-    w.put(at + 30, 2, row.grade);
+    w.put(at, field_named(submission_layout::ge_row_fields, "institution"),
+          lookup_code(text_of(row.institution), "CC.TXT"));
+    w.put(at, field_named(submission_layout::ge_row_fields, "term"),
+          lookup_code(text_of(row.term), "TRM_QUA.TXT"));
+    w.put(at, field_named(submission_layout::ge_row_fields, "year"), row.year);
+    w.put(at, field_named(submission_layout::ge_row_fields, "course"), row.course);
+    w.put(at, field_named(submission_layout::ge_row_fields, "units"), row.units);
+    w.put(at, field_named(submission_layout::ge_row_fields, "grade"), row.grade);
 }
 
 void put_college(RecordWriter& w, std::size_t at, const CollegeAttended& row,
                  std::uint16_t not_listed) {
-    w.put(at + 0, 6, institution_code(row.institution_checked, not_listed, answer(row.name)));
-    w.put(at + 6, 30, row.name);
-    w.put(at + 36, 4, row.from_date);
-    w.put(at + 40, 4, row.to_date);
-    w.put(at + 44, 3, row.units);
-    w.put(at + 47, 1, row.term_system);
-    if (!empty(answer(row.name))) w.put(at + 48, 1, lookup_code(answer(row.degree), "SDEGREE.TXT"));
-    w.put(at + 49, 4, row.degree_date);
+    w.put(at, field_named(submission_layout::college_row_fields, "institution_code"),
+          institution_code(row.institution_checked, not_listed, answer(row.name)));
+    w.put(at, field_named(submission_layout::college_row_fields, "name"), row.name);
+    w.put(at, field_named(submission_layout::college_row_fields, "from_date"), row.from_date);
+    w.put(at, field_named(submission_layout::college_row_fields, "to_date"), row.to_date);
+    w.put(at, field_named(submission_layout::college_row_fields, "units"), row.units);
+    w.put(at, field_named(submission_layout::college_row_fields, "term_system"), row.term_system);
+    if (!empty(answer(row.name)))
+        w.put(at, field_named(submission_layout::college_row_fields, "degree"),
+              lookup_code(answer(row.degree), "SDEGREE.TXT"));
+    w.put(at, field_named(submission_layout::college_row_fields, "degree_date"), row.degree_date);
 }
 
 void put_course(RecordWriter& w, std::size_t at, const CollegeCourse& row,
                 std::uint16_t not_listed) {
-    w.put(at + 0, 6, institution_code(row.institution_checked, not_listed, answer(row.college)));
-    w.put(at + 6, 25, row.college);
-    if (term_given(row.term)) w.put(at + 31, 1, lookup_code(answer(row.term), "TRM_QUA.TXT"));
-    w.put(at + 32, 2, row.year);
-    w.put(at + 34, 25, row.title);
-    w.put(at + 59, 2, row.units);
+    w.put(at, field_named(submission_layout::course_row_fields, "institution_code"),
+          institution_code(row.institution_checked, not_listed, answer(row.college)));
+    w.put(at, field_named(submission_layout::course_row_fields, "college"), row.college);
+    if (term_given(row.term))
+        w.put(at, field_named(submission_layout::course_row_fields, "term"),
+              lookup_code(answer(row.term), "TRM_QUA.TXT"));
+    w.put(at, field_named(submission_layout::course_row_fields, "year"), row.year);
+    w.put(at, field_named(submission_layout::course_row_fields, "title"), row.title);
+    w.put(at, field_named(submission_layout::course_row_fields, "units"), row.units);
 }
 
 }  // namespace
@@ -403,166 +426,176 @@ Submission make_submission(const ApplicationRecord& r) {
     const CampusRow& campus = campus_row_of(r);
     const std::string term_table = table_file(campus.term_table);
 
-    w.put(0, 4, std::string_view(VANTOLY_VERSION_TEXT));
-    w.put(4, 1, r.payment_method);
-    w.put(5, 1, r.fw_born_before_1972);
-    w.put(6, 1, r.fw_veteran);
-    w.put(7, 1, r.fw_orphan_or_ward);
-    w.put(8, 1, r.fw_has_dependents);
-    w.put(9, 1, r.fw_graduate_student);
-    w.put(10, 1, r.fw_married);
-    w.put(11, 2, r.fw_household_size);
-    w.put(13, 5, r.fw_applicant_income);
-    w.put(18, 2, r.fw_family_household_size);
-    w.put(20, 5, r.fw_parents_agi);
-    w.put(25, 5, r.fw_parents_untaxed);
-    w.put(30, 25, r.fw_signature);
-    w.put(55, 2, lookup_code(answer(r.campus), "CAMPUS.TXT"));
-    w.put(57, 2, lookup_code(answer(r.alt_campus), "CAMPUS.TXT"));
+    w.put(record_field("version"), std::string_view(VANTOLY_VERSION_TEXT));
+    w.put(record_field("payment_method"), r.payment_method);
+    w.put(record_field("fw_born_before_1972"), r.fw_born_before_1972);
+    w.put(record_field("fw_veteran"), r.fw_veteran);
+    w.put(record_field("fw_orphan_or_ward"), r.fw_orphan_or_ward);
+    w.put(record_field("fw_has_dependents"), r.fw_has_dependents);
+    w.put(record_field("fw_graduate_student"), r.fw_graduate_student);
+    w.put(record_field("fw_married"), r.fw_married);
+    w.put(record_field("fw_household_size"), r.fw_household_size);
+    w.put(record_field("fw_applicant_income"), r.fw_applicant_income);
+    w.put(record_field("fw_family_household_size"), r.fw_family_household_size);
+    w.put(record_field("fw_parents_agi"), r.fw_parents_agi);
+    w.put(record_field("fw_parents_untaxed"), r.fw_parents_untaxed);
+    w.put(record_field("fw_signature"), r.fw_signature);
+    w.put(record_field("campus"), lookup_code(answer(r.campus), "CAMPUS.TXT"));
+    w.put(record_field("alt_campus"), lookup_code(answer(r.alt_campus), "CAMPUS.TXT"));
     std::string_view year = text_of(r.term_year);
-    w.put(59, 2, year.size() > 2 ? year.substr(year.size() - 2) : year);
-    w.put(61, 1, lookup_code(answer(r.term), term_table.c_str()));
-    w.put(62, 25, r.last_name);
-    w.put(87, 15, r.middle_name);
-    w.put(102, 15, r.first_name);
-    w.put(117, 9, r.ssn);
-    w.put(126, 1, r.sex);
-    w.put(127, 1, lookup_code(answer(r.ethnicity), "ETHNIC.TXT"));
-    w.put(128, 15, r.tribe);
-    w.put(143, 6, r.birth_date);
-    w.put(149, 32, r.other_names);
-    w.put(181, 25, r.street);
-    w.put(206, 25, r.city);
-    w.put(231, 2, r.state);
-    w.put(233, 5, r.zip);
-    w.put(238, 4, r.zip4);
-    w.put(242, 10, r.home_phone);
-    w.put(252, 10, r.message_phone);
-    w.put(262, 1, r.born_in_state);
-    w.put(263, 25, r.birth_place);
-    w.put(288, 1, r.state_resident);
-    w.put(289, 6, r.stay_began);
-    w.put(295, 2, lookup_code(answer(r.county), "COUNTY.TXT"));
-    w.put(297, 1, r.us_resident);
-    w.put(298, 4, lookup_code(answer(r.residence_state), "STATE.TXT"));
-    w.put(302, 4, lookup_code(answer(r.residence_country), "COUNTRY.TXT"));
-    w.put(306, 1, lookup_code(answer(r.citizenship), "CITIZEN.TXT"));
-    w.put(307, 4, lookup_code(answer(r.citizenship_country), "COUNTRY.TXT"));
-    w.put(311, 4, r.prior1_from);
-    w.put(315, 4, r.prior1_to);
-    w.put(319, 25, r.prior1_where);
-    w.put(344, 25, r.prior1_with);
-    w.put(369, 4, r.prior2_from);
-    w.put(373, 4, r.prior2_to);
-    w.put(377, 25, r.prior2_where);
-    w.put(402, 25, r.prior2_with);
-    w.put(427, 1, r.has_license);
-    w.put(428, 2, r.license_state);
-    w.put(430, 4, r.license_date);
-    w.put(434, 10, r.license_number);
-    w.put(444, 1, r.registered_to_vote);
-    w.put(445, 2, r.vote_state);
-    w.put(447, 4, r.vote_registered);
-    w.put(451, 4, r.vote_last_voted);
-    w.put(455, 1, r.military);
-    w.put(456, 4, r.military_joined);
-    w.put(460, 2, r.military_state);
-    w.put(462, 4, r.military_separated);
-    w.put(466, 2, r.vehicle1_state);
-    w.put(468, 4, r.vehicle1_date);
-    w.put(472, 2, r.vehicle2_state);
-    w.put(474, 4, r.vehicle2_date);
-    w.put(478, 2, r.tax1_state);
-    w.put(480, 2, r.tax1_year);
-    w.put(482, 2, r.tax2_state);
-    w.put(484, 2, r.tax2_year);
-    w.put(486, 2, r.tax3_state);
-    w.put(488, 2, r.tax3_year);
-    w.put(490, 1, lookup_code(answer(r.student_level), "STULEVEL.TXT"));
-    w.put(491, 6, lookup_major_code(r, answer(r.major), true));
+    w.put(record_field("term_year"), year.size() > 2 ? year.substr(year.size() - 2) : year);
+    w.put(record_field("term"), lookup_code(answer(r.term), term_table.c_str()));
+    w.put(record_field("last_name"), r.last_name);
+    w.put(record_field("middle_name"), r.middle_name);
+    w.put(record_field("first_name"), r.first_name);
+    w.put(record_field("ssn"), r.ssn);
+    w.put(record_field("sex"), r.sex);
+    w.put(record_field("ethnicity"), lookup_code(answer(r.ethnicity), "ETHNIC.TXT"));
+    w.put(record_field("tribe"), r.tribe);
+    w.put(record_field("birth_date"), r.birth_date);
+    w.put(record_field("other_names"), r.other_names);
+    w.put(record_field("street"), r.street);
+    w.put(record_field("city"), r.city);
+    w.put(record_field("state"), r.state);
+    w.put(record_field("zip"), r.zip);
+    w.put(record_field("zip4"), r.zip4);
+    w.put(record_field("home_phone"), r.home_phone);
+    w.put(record_field("message_phone"), r.message_phone);
+    w.put(record_field("born_in_state"), r.born_in_state);
+    w.put(record_field("birth_place"), r.birth_place);
+    w.put(record_field("state_resident"), r.state_resident);
+    w.put(record_field("stay_began"), r.stay_began);
+    w.put(record_field("county"), lookup_code(answer(r.county), "COUNTY.TXT"));
+    w.put(record_field("us_resident"), r.us_resident);
+    w.put(record_field("residence_state"), lookup_code(answer(r.residence_state), "STATE.TXT"));
+    w.put(record_field("residence_country"),
+          lookup_code(answer(r.residence_country), "COUNTRY.TXT"));
+    w.put(record_field("citizenship"), lookup_code(answer(r.citizenship), "CITIZEN.TXT"));
+    w.put(record_field("citizenship_country"),
+          lookup_code(answer(r.citizenship_country), "COUNTRY.TXT"));
+    w.put(record_field("prior1_from"), r.prior1_from);
+    w.put(record_field("prior1_to"), r.prior1_to);
+    w.put(record_field("prior1_where"), r.prior1_where);
+    w.put(record_field("prior1_with"), r.prior1_with);
+    w.put(record_field("prior2_from"), r.prior2_from);
+    w.put(record_field("prior2_to"), r.prior2_to);
+    w.put(record_field("prior2_where"), r.prior2_where);
+    w.put(record_field("prior2_with"), r.prior2_with);
+    w.put(record_field("has_license"), r.has_license);
+    w.put(record_field("license_state"), r.license_state);
+    w.put(record_field("license_date"), r.license_date);
+    w.put(record_field("license_number"), r.license_number);
+    w.put(record_field("registered_to_vote"), r.registered_to_vote);
+    w.put(record_field("vote_state"), r.vote_state);
+    w.put(record_field("vote_registered"), r.vote_registered);
+    w.put(record_field("vote_last_voted"), r.vote_last_voted);
+    w.put(record_field("military"), r.military);
+    w.put(record_field("military_joined"), r.military_joined);
+    w.put(record_field("military_state"), r.military_state);
+    w.put(record_field("military_separated"), r.military_separated);
+    w.put(record_field("vehicle1_state"), r.vehicle1_state);
+    w.put(record_field("vehicle1_date"), r.vehicle1_date);
+    w.put(record_field("vehicle2_state"), r.vehicle2_state);
+    w.put(record_field("vehicle2_date"), r.vehicle2_date);
+    w.put(record_field("tax1_state"), r.tax1_state);
+    w.put(record_field("tax1_year"), r.tax1_year);
+    w.put(record_field("tax2_state"), r.tax2_state);
+    w.put(record_field("tax2_year"), r.tax2_year);
+    w.put(record_field("tax3_state"), r.tax3_state);
+    w.put(record_field("tax3_year"), r.tax3_year);
+    w.put(record_field("student_level"), lookup_code(answer(r.student_level), "STULEVEL.TXT"));
+    w.put(record_field("major"), lookup_major_code(r, answer(r.major), true));
     std::string_view major = text_of(r.major);
-    w.put(497, 1,
-          contains_ignoring_case(major, "(BS)")   ? "3"
-          : contains_ignoring_case(major, "(BA)") ? "2"
-                                                  : "0");
-    w.put(498, 6, lookup_major_code(r, answer(r.alt_major), false));
+    w.put(record_field("major_degree"), contains_ignoring_case(major, "(BS)")   ? "3"
+                                        : contains_ignoring_case(major, "(BA)") ? "2"
+                                                                                : "0");
+    w.put(record_field("alt_major"), lookup_major_code(r, answer(r.alt_major), false));
     std::string_view alt_major = text_of(r.alt_major);
     if (contains_ignoring_case(alt_major, "(BS)")) {
-        w.put(504, 1, "0");
+        w.put(record_field("alt_major_degree"), "0");
     } else if (contains_ignoring_case(alt_major, "(BA)")) {
-        w.put(504, 1, "1");
+        w.put(record_field("alt_major_degree"), "1");
     }
-    w.put(505, 1, lookup_code(answer(r.credential_interest), "CRED.TXT"));
-    w.put(506, 3, lookup_code(answer(r.credential), "CRED_CD.TXT"));
-    w.put(509, 2, r.prev_app_year);
-    w.put(511, 1, lookup_code(answer(r.prev_app_term), "TRM_QUA.TXT"));
-    w.put(512, 2, r.last_term_year);
-    w.put(514, 1, lookup_code(answer(r.last_term_attended), "TRM_QUA.TXT"));
-    w.put(515, 1, r.ncaa_interest);
-    w.put(516, 1, r.armed_forces);
-    w.put(517, 1, r.special_services);
-    w.put(518, 1, r.eop_apply);
-    w.put(519, 5, r.eop_family_income);
-    w.put(524, 2, r.eop_family_size);
-    w.put(526, 1, r.single_parent);
-    w.put(527, 6, lookup_code(answer(r.eop_prev_campus), "EOP_OVK.TXT"));
-    w.put(533, 6,
+    w.put(record_field("credential_interest"),
+          lookup_code(answer(r.credential_interest), "CRED.TXT"));
+    w.put(record_field("credential"), lookup_code(answer(r.credential), "CRED_CD.TXT"));
+    w.put(record_field("prev_app_year"), r.prev_app_year);
+    w.put(record_field("prev_app_term"), lookup_code(answer(r.prev_app_term), "TRM_QUA.TXT"));
+    w.put(record_field("last_term_year"), r.last_term_year);
+    w.put(record_field("last_term_attended"),
+          lookup_code(answer(r.last_term_attended), "TRM_QUA.TXT"));
+    w.put(record_field("ncaa_interest"), r.ncaa_interest);
+    w.put(record_field("armed_forces"), r.armed_forces);
+    w.put(record_field("special_services"), r.special_services);
+    w.put(record_field("eop_apply"), r.eop_apply);
+    w.put(record_field("eop_family_income"), r.eop_family_income);
+    w.put(record_field("eop_family_size"), r.eop_family_size);
+    w.put(record_field("single_parent"), r.single_parent);
+    w.put(record_field("eop_prev_campus"), lookup_code(answer(r.eop_prev_campus), "EOP_OVK.TXT"));
+    w.put(record_field("eops_prev_college"),
           r.eops_college_not_listed != 0 ? as_code(not_listed_code)
                                          : lookup_code(answer(r.eops_prev_college), "EOP_CC.TXT"));
-    w.put(539, 1, r.dependent_student);
-    w.put(540, 2,
+    w.put(record_field("dependent_student"), r.dependent_student);
+    w.put(record_field("income"),
           lookup_code(answer(r.income),
                       r.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT"));
-    w.put(542, 2, r.family_size);
-    w.put(544, 1, lookup_code(answer(r.mother_education), "PARENTS.TXT"));
-    w.put(545, 1, lookup_code(answer(r.father_education), "PARENTS.TXT"));
-    w.put(546, 4, lookup_code(answer(r.hs_state), "STATE.TXT"));
+    w.put(record_field("family_size"), r.family_size);
+    w.put(record_field("mother_education"), lookup_code(answer(r.mother_education), "PARENTS.TXT"));
+    w.put(record_field("father_education"), lookup_code(answer(r.father_education), "PARENTS.TXT"));
+    w.put(record_field("hs_state"), lookup_code(answer(r.hs_state), "STATE.TXT"));
     if (answer(r.hs_state) == "LORVANE") {
-        w.put(550, 6,
+        w.put(record_field("hs_code"),
               r.hs_name_not_listed != 0
                   ? as_code(not_listed_code)
                   : lookup_high_school_code(answer(r.hs_name), answer(r.hs_city)));
     }
-    w.put(556, 32, r.hs_name);
-    w.put(588, 25, r.hs_city);
-    w.put(613, 4, r.hs_grad_date);
-    w.put(617, 3, r.hs_gpa);
-    w.put(620, 4, r.act_date);
-    w.put(624, 2, r.act_english);
-    w.put(626, 2, r.act_math);
-    w.put(628, 2, r.act_reading);
-    w.put(630, 2, r.act_science);
-    w.put(632, 2, r.act_composite);
-    w.put(634, 4, r.sat_date);
-    w.put(638, 3, r.sat_verbal);
-    w.put(641, 3, r.sat_math);
-    w.put(644, 2, r.sat_tswe);
-    w.put(646, 4, r.toefl_date);
-    w.put(650, 3, r.toefl_score);
-    w.put(653, 4, r.toefl_essay_date);
-    w.put(657, 2, r.toefl_section1);
-    w.put(659, 2, r.toefl_section2);
-    w.put(661, 2, r.toefl_section3);
-    w.put(663, 3, r.toefl_total);
-    w.put(666, 1, r.toefl_twe);
-    for (std::size_t i = 0; i < prep_course_rows; ++i) put_prep(w, 667 + 30 * i, r.prep_courses[i]);
-    const GeCourse* ge[] = {&r.ge_oral, &r.ge_written, &r.ge_critical, &r.ge_quantitative};
-    for (std::size_t i = 0; i < 4; ++i) put_ge(w, 2017 + 32 * i, *ge[i]);
+    w.put(record_field("hs_name"), r.hs_name);
+    w.put(record_field("hs_city"), r.hs_city);
+    w.put(record_field("hs_grad_date"), r.hs_grad_date);
+    w.put(record_field("hs_gpa"), r.hs_gpa);
+    w.put(record_field("act_date"), r.act_date);
+    w.put(record_field("act_english"), r.act_english);
+    w.put(record_field("act_math"), r.act_math);
+    w.put(record_field("act_reading"), r.act_reading);
+    w.put(record_field("act_science"), r.act_science);
+    w.put(record_field("act_composite"), r.act_composite);
+    w.put(record_field("sat_date"), r.sat_date);
+    w.put(record_field("sat_verbal"), r.sat_verbal);
+    w.put(record_field("sat_math"), r.sat_math);
+    w.put(record_field("sat_tswe"), r.sat_tswe);
+    w.put(record_field("toefl_date"), r.toefl_date);
+    w.put(record_field("toefl_score"), r.toefl_score);
+    w.put(record_field("toefl_essay_date"), r.toefl_essay_date);
+    w.put(record_field("toefl_section1"), r.toefl_section1);
+    w.put(record_field("toefl_section2"), r.toefl_section2);
+    w.put(record_field("toefl_section3"), r.toefl_section3);
+    w.put(record_field("toefl_total"), r.toefl_total);
+    w.put(record_field("toefl_twe"), r.toefl_twe);
+    constexpr RecordRows prep = rows_named("prep_courses");
+    for (std::size_t i = 0; i < prep_course_rows; ++i)
+        put_prep(w, prep.offset + prep.row_size * i, r.prep_courses[i]);
+    put_ge(w, rows_named("ge_oral").offset, r.ge_oral);
+    put_ge(w, rows_named("ge_written").offset, r.ge_written);
+    put_ge(w, rows_named("ge_critical").offset, r.ge_critical);
+    put_ge(w, rows_named("ge_quantitative").offset, r.ge_quantitative);
+    constexpr RecordRows colleges = rows_named("colleges");
     for (std::size_t i = 0; i < college_rows; ++i) {
-        put_college(w, 2145 + 53 * i, r.colleges[i],
+        put_college(w, colleges.offset + colleges.row_size * i, r.colleges[i],
                     r.institution_not_listed[first_college_grid_row + i]);
     }
-    w.put(2463, 1, r.eligible_to_reenroll);
-    w.put(2464, 3, r.college_gpa);
+    w.put(record_field("eligible_to_reenroll"), r.eligible_to_reenroll);
+    w.put(record_field("college_gpa"), r.college_gpa);
+    constexpr RecordRows current = rows_named("current_courses");
+    constexpr RecordRows planned = rows_named("planned_courses");
     for (std::size_t i = 0; i < course_rows; ++i) {
-        put_course(w, 2467 + 61 * i, r.current_courses[i],
+        put_course(w, current.offset + current.row_size * i, r.current_courses[i],
                    r.institution_not_listed[first_current_grid_row + i]);
-        put_course(w, 2833 + 61 * i, r.planned_courses[i],
+        put_course(w, planned.offset + planned.row_size * i, r.planned_courses[i],
                    r.institution_not_listed[first_planned_grid_row + i]);
     }
-    w.put(3199, 1, r.housing_interest);
-    w.put(3200, 1, r.financial_aid);
-    w.put(3201, 25, r.signature);
+    w.put(record_field("housing_interest"), r.housing_interest);
+    w.put(record_field("financial_aid"), r.financial_aid);
+    w.put(record_field("signature"), r.signature);
 
     for (char& c : s.record) {
         if (c == 0) c = ' ';

@@ -49,9 +49,9 @@ TEST(Options, RefusesWhatIsNotAnOption) {
 
 TEST(Options, UsageListsEveryOption) {
     const std::string u = usage_text();
-    for (const char* name :
-         {"--drive-a=DIR", "--drive-b=DIR", "--hard-disk", "--printer=DEST", "--monochrome",
-          "--keys=FILE", "--screen=FILE", "-h, --help", "-V, --version", "Exit status"})
+    for (const char* name : {"--drive-a=DIR", "--drive-b=DIR", "--hard-disk", "--new-diskette=DIR",
+                             "--printer=DEST", "--monochrome", "--keys=FILE", "--screen=FILE",
+                             "-h, --help", "-V, --version", "Exit status"})
         EXPECT_NE(u.find(name), std::string::npos) << name;
     EXPECT_EQ(version_text(), "vantoly 2.00\n");
 }

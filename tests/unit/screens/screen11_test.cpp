@@ -6,12 +6,14 @@
 #include <string>
 
 #include "college_screens_support.h"
+#include "forms/field_engine.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/screen11_colleges.h"
+#include "screens/screen12_courses.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 
@@ -208,6 +210,45 @@ TEST_F(Screen11, UpFromAColumnLandsOnTheNameOfTheRowAbove) {
     EXPECT_EQ(b.bells(), 0);
     EXPECT_EQ(snapshot().cursor_row, 12);
     EXPECT_EQ(snapshot().cursor_col, 1);
+}
+
+TEST_F(Screen11, UpAfterALeftQueuesTheShiftTabsOfItsColumnAndSpendsTheLeft) {
+    struct Case {
+        HelpCategory help;
+        char* buffer;
+        const char* mask;
+        int (*check)(char*);
+        std::size_t shift_tabs;
+    };
+    CollegeAttended& c = app.colleges[1];
+    CollegeCourse& now = app.current_courses[1];
+    CollegeCourse& planned = app.planned_courses[1];
+    const char* const date_mask = "<01>#'/'<123456789>#";
+    const Case cases[] = {
+        {802, c.from_date, date_mask, check_college_date, 1},
+        {803, c.to_date, date_mask, check_college_date, 2},
+        {804, c.units, "???", check_college_units, 3},
+        {805, c.term_system, "?", check_term_system, 4},
+        {806, c.degree, "????", check_degree, 5},
+        {807, c.degree_date, date_mask, check_degree_date, 6},
+        {903, now.year, "<9><456>", check_course_year, 1},
+        {902, now.term, "??????", check_course_term, 2},
+        {904, now.title, "????????????????????????", check_course_title, 3},
+        {911, planned.units, "??", check_course_units, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.help);
+        int result = -1;
+        const std::vector<KeyCode> queued = while_in_field(k.help, k.buffer, k.mask, [&] {
+            cursor_up = 1;
+            cursor_left = true;
+            result = k.check(current_field()->edit_buffer);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(queued, std::vector<KeyCode>(k.shift_tabs, key::shift_tab));
+        EXPECT_EQ(cursor_up, 0);
+        EXPECT_FALSE(cursor_left) << "the field above is checked on the way";
+    }
 }
 
 TEST_F(Screen11, CtrlKDeletesTheRowAndTheRowsBelowMoveUp) {

@@ -381,4 +381,36 @@ TEST_F(AnotherCampusScreen, NShowsTheScreenAgainWithTheAnswersKeptAndYConfirms) 
     EXPECT_FALSE(window_open());
 }
 
+TEST_F(AnotherCampusScreen, EveryFieldStandsOneBlankColumnPastItsLabel) {
+    snapshot_on_key();
+    install_keys({snapshot_key, key::esc});
+    EXPECT_EQ(another_campus_screen(), 0);
+    // Window-relative row, label column and label, field column; the window's
+    // inside starts at screen row 2, column 5.
+    struct Place {
+        int row, label_col;
+        std::string_view label;
+        int field_col;
+    };
+    const Place places[] = {
+        {4, 2, "OVK Applying to:", 19},
+        {6, 8, "Alternate:", 19},
+        {8, 13, "Term:", 19},
+        {12, 14, "Is this your first application to this OVK?:", 59},
+        {16, 12, "Major:", 19},
+        {18, 2, "Alternate major:", 19},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(std::string(p.label));
+        const int row = p.row + 2;
+        EXPECT_EQ(snapshot_text(row, p.label_col + 5, static_cast<int>(p.label.size())), p.label);
+        const int blank_col = p.label_col + 5 + static_cast<int>(p.label.size());
+        EXPECT_EQ(p.field_col + 5, blank_col + 1);
+        EXPECT_EQ(snapshot().get(row, blank_col).ch, ' ');
+        EXPECT_EQ(snapshot().get(row, blank_col).attr, 63);
+        const TextAttr field_attr = snapshot().get(row, p.field_col + 5).attr;
+        EXPECT_TRUE(field_attr == 112 || field_attr == 15) << int(field_attr);
+    }
+}
+
 }  // namespace

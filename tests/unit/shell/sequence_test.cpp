@@ -303,29 +303,3 @@ TEST_F(SequenceTest, ForwardSkipsFollowTheAnswersOfTheMoment) {
             << "screen " << c.screen << " units " << c.units << " attended " << c.attended;
     }
 }
-
-TEST_F(SequenceTest, StandInScreensSayWhatTheyAreAndEndWithTheKey) {
-    reset_screen_procedures();
-    install_keys({});
-    EXPECT_THROW(screen_procedures[5](), InputEnded);
-    EXPECT_NE(screen_text(2).find("STAND-IN FOR SCREEN 5"), std::string::npos);
-    EXPECT_NE(screen_text(5).find("Income and family"), std::string::npos);
-    reset_forms();
-
-    install_keys({key::pgup, 'x'});
-    stand_in_screen(10);  // screen 10 itself is built: its stand-in still works
-    EXPECT_EQ(last_key, key::pgup);
-    EXPECT_FALSE(window_open());
-    stand_in_screen(10);
-    EXPECT_EQ(last_key, 'x');
-    EXPECT_FALSE(window_open());
-
-    // The last screen, left forward, keeps its window for the save; left with
-    // PgUp it closes it.
-    install_keys({key::pgdn, key::pgup});
-    screen_procedures[13]();
-    EXPECT_TRUE(window_open());
-    reset_windows();
-    screen_procedures[13]();
-    EXPECT_FALSE(window_open());
-}

@@ -1,0 +1,151 @@
+// Screen 3, residency evidence: its layout, the notes for non-residents shown once,
+// and the licence number check. The blocks adapt through the answer flags of their
+// questions (licence, voting, armed forces) and of their first states.
+#include "screens/screen03_evidence.h"
+
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/dates.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "shell/document_viewer.h"
+#include "storage/application_record.h"
+
+bool nonres_pending = true;
+
+void reset_evidence_screen() {
+    nonres_pending = true;
+}
+
+namespace {
+
+constexpr TextAttr label_attr = 31;
+
+constexpr const char* yes_no_mask = "<YNyn>";
+constexpr const char* state_mask = "UU";
+constexpr const char* date_mask = "<01><0123456789>'/'<123456789><0123456789>";
+constexpr const char* tax_year_mask = "<89><0123456789>";
+
+struct Label {
+    int row;
+    int col;
+    const char* text;
+};
+
+struct Field {
+    int row;
+    int col;
+    char* buffer;
+    const char* mask;
+    char conversion;
+    ValidateFn check;
+    HelpCategory help;
+    HookFn before;
+};
+
+void define(const Field& f) {
+    form_field(f.row, f.col, f.buffer, f.mask, f.conversion, 1, f.check, f.help);
+    field_hooks(f.before, nullptr);
+}
+
+constexpr int length_of(std::string_view s) {
+    return static_cast<int>(s.size());
+}
+
+// The voting and armed-forces questions carry their answer 4 columns after the
+// label; their headings and detail fields are placed from the label's length.
+constexpr std::string_view vote_question = "Have you ever registered to vote?";
+constexpr std::string_view military_question = "member of the armed forces?             ";
+constexpr int vote_len = length_of(vote_question);
+constexpr int military_len = length_of(military_question);
+
+void draw_evidence_screen() {
+    const Label labels[] = {
+        {4, 2, "Do you possess a driver's license?"},
+        {4, 42, "State   Date   License Number"},
+        {7, 2, vote_question.data()},
+        {7, vote_len + 9, "State  Date        Date"},
+        {8, vote_len + 9, "       Registered  Last Voted"},
+        {11, 2, "Are you a member or veteran of U.S. armed"},
+        {12, 2, "forces, or declared as a dependent by any"},
+        {13, 2, military_question.data()},
+        {11, military_len + 8, "Date    From   Date"},
+        {12, military_len + 8, "Joined  State  Seperated"},
+        {15, 2, "State and current registration"},
+        {16, 2, "of motor vehicles owned:"},
+        {15, 55, "State  Date"},
+        {16, 43, "Vehicle #1"},
+        {17, 43, "Vehicle #2"},
+        {20, 2, "Please indicate state and year where last three"},
+        {21, 2, "income tax returns were filed:"},
+        {19, 55, "State  Year"},
+    };
+    for (const Label& l : labels) print_at(l.row, l.col, label_attr, l.text);
+    for (int row : {6, 10, 14, 18}) draw_hline(row, 0, 80, 0, label_attr);
+
+    const Field fields[] = {
+        {4, 37, app.has_license, yes_no_mask, 'U', check_yes_no, 223, license_hook},
+        {5, 43, app.license_state, state_mask, 0, check_state_code, 224, skip_hook},
+        {5, 50, app.license_date, date_mask, 0, check_date, 225, skip_hook},
+        {5, 57, app.license_number, "??????????", 'U', check_license_number, 226, skip_hook},
+
+        {7, vote_len + 4, app.registered_to_vote, yes_no_mask, 'U', check_yes_no, 227,
+         show_help_line},
+        {9, vote_len + 10, app.vote_state, state_mask, 0, check_state_code, 228, skip_hook},
+        {9, vote_len + 16, app.vote_registered, date_mask, 0, check_date, 229, skip_hook},
+        {9, vote_len + 28, app.vote_last_voted, date_mask, 0, check_date, 230, skip_hook},
+
+        {13, military_len + 4, app.military, yes_no_mask, 'U', check_yes_no, 231, show_help_line},
+        {13, military_len + 8, app.military_joined, date_mask, 0, check_date, 232, skip_hook},
+        {13, military_len + 17, app.military_state, state_mask, 0, check_state_code, 233,
+         skip_hook},
+        {13, military_len + 23, app.military_separated, date_mask, 0, check_date, 234, skip_hook},
+
+        {16, 56, app.vehicle1_state, state_mask, 0, check_state_code, 235, show_help_line},
+        {16, 62, app.vehicle1_date, date_mask, 0, check_date, 236, skip_hook},
+        {17, 56, app.vehicle2_state, state_mask, 0, check_state_code, 237, skip_hook},
+        {17, 62, app.vehicle2_date, date_mask, 0, check_date, 238, skip_hook},
+
+        {20, 56, app.tax1_state, state_mask, 0, check_state_code, 239, show_help_line},
+        {20, 63, app.tax1_year, tax_year_mask, 0, check_required, 240, skip_hook},
+        {21, 56, app.tax2_state, state_mask, 0, check_state_code, 241, skip_hook},
+        {21, 63, app.tax2_year, tax_year_mask, 0, check_required, 242, skip_hook},
+        {22, 56, app.tax3_state, state_mask, 0, check_state_code, 243, skip_hook},
+        {22, 63, app.tax3_year, tax_year_mask, 0, check_required, 244, skip_hook},
+    };
+    for (const Field& f : fields) define(f);
+}
+
+bool blank(const char* text) {
+    for (const char* p = text; p != nullptr && *p != 0; ++p)
+        if (*p != ' ') return false;
+    return true;
+}
+
+}  // namespace
+
+void evidence_screen() {
+    run_screen(3, draw_evidence_screen);
+}
+
+void license_hook() {
+    if (nonres_pending) {
+        show_document("NONRES.TXT");
+        nonres_pending = false;
+    }
+    show_help_line();
+}
+
+int check_license_number(char* text) {
+    if (navigating()) return 0;
+    if (cursor_left) {
+        cursor_left = false;
+        return 0;
+    }
+    application_changed = true;
+    return answers[223] == 1 && blank(text) ? 1 : 0;
+}

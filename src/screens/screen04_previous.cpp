@@ -1,0 +1,264 @@
+// Screen 4, previous applications and the opportunity program: its layout (the
+// first question moves down for a student with college units), the pop-up that asks
+// for the previous application, and the checks of the program's block.
+#include "screens/screen04_previous.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/keyboard.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "shell/campus_screen.h"
+#include "shell/run_state.h"
+#include "storage/application_record.h"
+#include "tables/choose_from_table.h"
+#include "tables/tables.h"
+
+namespace {
+
+constexpr TextAttr label_attr = 31;
+constexpr TextAttr dialog_attr = 47;
+constexpr const char* yes_no_mask = "<YNyn>";
+constexpr const char* year_mask = "<123456789><0123456789>";
+constexpr const char* college_mask = "??????????????????????????????";  // 30
+
+std::string_view view_of(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+std::string_view cut_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+int length_of(std::string_view s) {
+    return static_cast<int>(s.size());
+}
+
+// A centred line: at (80 - length) / 2, one column further left when the answer
+// follows it; the answer then stands one blank after the label.
+int centred(std::string_view label) {
+    return (80 - length_of(label)) / 2;
+}
+
+void centred_label(int row, std::string_view label) {
+    print_at(row, centred(label), label_attr, label);
+}
+
+// A question whose answer follows its centred label.
+void centred_question(int row, std::string_view label, char* buffer, ValidateFn check,
+                      HelpCategory help) {
+    print_at(row, centred(label) - 1, label_attr, label);
+    form_field(row, centred(label) + length_of(label), buffer, yes_no_mask, 'U', 1, check, help);
+    field_hooks(show_help_line, nullptr);
+}
+
+// A label that ends at column 65, its answer at column 67.
+void right_label(int row, std::string_view label) {
+    print_at(row, 66 - length_of(label), label_attr, label);
+}
+
+void field(int row, int col, char* buffer, const char* mask, char conversion, ValidateFn check,
+           HelpCategory help, HookFn before) {
+    form_field(row, col, buffer, mask, conversion, 1, check, help);
+    field_hooks(before, nullptr);
+}
+
+void draw_previous_applications_screen() {
+    print_at(2, 2, label_attr, "[Previous Applications Information]");
+    const bool freshman = transfer_units == 0;
+    centred_question(freshman ? 3 : 5,
+                     "Is this your first application to the OVK you are applying to now?:",
+                     app.first_application, check_first_application, 304);
+    if (freshman) {
+        // Students with college units have this answer from their level.
+        centred_label(5,
+                      "Have you previously attended or plan to attend any college or university");
+        centred_question(6, "prior to your enrollment at the OVK campus you are applying to now?:",
+                         app.attended_other_college, check_required, 304);
+    }
+    draw_hline(8, 0, 80, 0, label_attr);
+    centred_question(9, "Do you have the interest and ability to participate in NCAA athletics?",
+                     app.ncaa_interest, check_required, 305);
+    centred_label(11, "Do you need special services to accommodate a physical, perceptual,");
+    centred_question(12, "or learning disability or want more information about these services?:",
+                     app.special_services, check_required, 306);
+    centred_question(14, "Have you ever served in the U.S. Armed Forces?", app.armed_forces,
+                     check_required, 318);
+    draw_hline(15, 0, 80, 0, label_attr);
+    centred_question(
+        16, "Do you wish to apply or reapply through the Educational Opportunity Program?:",
+        app.eop_apply, check_eop_apply, 307);
+
+    right_label(18, "Please list the following:    1994 Estimated Family Income:");
+    field(18, 67, app.eop_family_income, "?????", 0, check_eop_income, 308, skip_hook);
+    right_label(19, "1994 Family Size:");
+    field(19, 67, app.eop_family_size, "??", 0, check_eop_family_size, 309, skip_hook);
+    right_label(20, "Do you live with only one parent?");
+    field(20, 67, app.single_parent, yes_no_mask, 'U', check_single_parent, 310, skip_hook);
+    print_at(21, 4, label_attr, "OVK where previously enrolled in through EOP:");
+    field(21, 49, app.eop_prev_campus, college_mask, 'U', check_eop_college, 311, skip_hook);
+    print_at(22, 0, label_attr, "Community College where you participated in EOPS:");
+    field(22, 49, app.eops_prev_college, college_mask, 'U', check_eop_college, 312, skip_hook);
+}
+
+// The term and year of the previous application and of the last term attended.
+void ask_previous_application() {
+    open_window(5, 4, 13, 75, border_single, dialog_attr, dialog_attr);
+    add_shadow();
+    form_begin(112, 15);
+    constexpr std::string_view title = "For the OVK of application, please indicate";
+    print_at(1, (70 - length_of(title)) / 2, dialog_attr, title);
+    print_at(3, 7, dialog_attr, "Term of previous application:");
+    field(3, 37, app.prev_app_term, "??????", 'U', check_prev_term, 300, show_help_line);
+    print_at(3, 50, dialog_attr, "Year:");
+    field(3, 56, app.prev_app_year, year_mask, 0, check_prev_app_year, 302, skip_hook);
+    print_at(4, 7, dialog_attr, "Last term attended:");
+    field(4, 37, app.last_term_attended, "??????", 'U', check_prev_term, 301, skip_hook);
+    print_at(4, 50, dialog_attr, "Year:");
+    field(4, 56, app.last_term_year, year_mask, 0, check_last_term_year, 303, skip_hook);
+    form_read();
+    close_window();
+}
+
+// The earlier-terms table of the campus's term system.
+CodeTable* earlier_terms_of(const CampusRow& row) {
+    const std::string_view system = row.term_table;
+    if (system == "TERM_SEM") return &trm_sem_table;
+    if (system == "TERM_QUA") return &trm_qua_table;
+    if (system == "TERM_414") return &trm_414_table;
+    return nullptr;
+}
+
+// The value of a text of digits (0 when it holds none).
+int number_of(std::string_view digits) {
+    int value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+// A year of an earlier term: not blank, before the application year and not before
+// the student was 14 (when the term it belongs to was given).
+int check_earlier_year(const char* text, HelpCategory term) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (answers[term] == 1) return 0;
+    const std::string_view year = cut_right(view_of(text));
+    if (year.empty()) return 1;
+    const std::string_view birth = cut_right(text_of(app.birth_date));
+    const int birth_year = birth.size() >= 2 ? number_of(birth.substr(birth.size() - 2)) : 0;
+    const int value = number_of(year);
+    if (value > 94 || value < birth_year + 14) return 1;
+    return 0;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number of the opportunity program's block while the student applies through it:
+// required, and digits only (the cursor goes to the first other character, with the
+// bell). Trailing blanks are not part of the number. -1 when the number is good.
+int check_eop_number(const char* text) {
+    const std::string_view number = cut_right(view_of(text));
+    if (number.empty()) return 1;
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (!is_digit(number[i])) {
+            console_putc('\a');
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void previous_applications_screen() {
+    run_screen(4, draw_previous_applications_screen);
+}
+
+int check_first_application(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    const std::string_view answer = view_of(text);
+    if (answer.find('N') != std::string_view::npos || answer.find('n') != std::string_view::npos) {
+        ask_previous_application();
+    } else if (answer.starts_with('Y')) {
+        // A first application has no previous one: what an earlier N gave is
+        // dropped, so that the submission does not report it.
+        set_text(app.prev_app_term, "");
+        set_text(app.prev_app_year, "");
+        set_text(app.last_term_attended, "");
+        set_text(app.last_term_year, "");
+    }
+    return check_required(text);
+}
+
+int check_prev_term(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (CodeTable* table = earlier_terms_of(find_campus_row(text_of(app.campus))))
+        campus_trm_table = table;
+    static CodeTable no_terms(1);  // no term system known: no term is listed
+    CodeTable& terms = campus_trm_table != nullptr ? *campus_trm_table : no_terms;
+    const bool empty = cut_right(view_of(text)).empty();
+    if (empty || (count_char(view_of(text), '?') == 0 && !not_in_table(text, terms))) {
+        record_answer(text);
+        return 0;
+    }
+    const int result = choose_from_table(text);
+    record_answer(text);
+    return result;
+}
+
+int check_prev_app_year(char* text) {
+    return check_earlier_year(text, 300);
+}
+
+int check_last_term_year(char* text) {
+    return check_earlier_year(text, 301);
+}
+
+int check_eop_apply(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    const int result = check_required(text);
+    record_answer(text);
+    return result;
+}
+
+int check_eop_income(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (answers[307] != 1) return 0;
+    const int result = check_eop_number(text);
+    return result < 0 ? 0 : result;
+}
+
+int check_eop_family_size(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (answers[307] != 1) return 0;
+    const int result = check_eop_number(text);
+    if (result >= 0) return result;
+    return number_of(cut_right(view_of(text))) <= 0 ? 1 : 0;
+}
+
+int check_single_parent(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    return answers[307] == 1 && cut_right(view_of(text)).empty() ? 1 : 0;
+}
+
+int check_eop_college(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (cut_right(view_of(text)).empty()) return 0;
+    return choose_from_table(text);
+}

@@ -1,0 +1,20 @@
+// Screen 4: earlier applications to the campus, attendance at another college, the
+// athletics, special services and armed forces questions, and the Educational
+// Opportunity Program block.
+#pragma once
+
+// The screen procedure: runs screen 4 until it is left; last_key tells how.
+void previous_applications_screen();
+
+// Validation functions of the screen: 0 accepts, n > 0 refuses with the cursor on
+// input position n. check_first_application and check_prev_term also serve the
+// further-campus screen.
+int check_first_application(char* text);
+int check_prev_term(char* text);
+int check_prev_app_year(char* text);
+int check_last_term_year(char* text);
+int check_eop_apply(char* text);
+int check_eop_income(char* text);
+int check_eop_family_size(char* text);
+int check_single_parent(char* text);
+int check_eop_college(char* text);

@@ -1,0 +1,101 @@
+// Screen 5, income and family: its layout, the income chosen from the table of the
+// student's dependency, and the parents' education from its table.
+#include "screens/screen05_income.h"
+
+#include <string_view>
+
+#include "forms/field_engine.h"
+#include "forms/help_line.h"
+#include "forms/text.h"
+#include "forms/windows.h"
+#include "screens/answer_flags.h"
+#include "screens/frame.h"
+#include "screens/validators.h"
+#include "storage/application_record.h"
+#include "tables/choose_from_table.h"
+#include "tables/tables.h"
+
+namespace {
+
+constexpr TextAttr label_attr = 31;
+constexpr const char* education_mask = "?????????????????";  // 17
+
+std::string_view view_of(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+bool blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+constexpr const char* explanation[] = {
+    "Gross Annual Income and family size (optional).  Under federal",
+    "regulations, you are considerd a dependent student if you are under",
+    "24 years old UNLESS you are a graduate student, married or have",
+    "dependents other than a spouse, an orphan/ward of the court, or a",
+    "veteran of the U.S. armed services.",
+    "",
+    "If DEPENDENT, estimate parents' 1994 gross annual income and indicate",
+    "family size including your parents, yourself, and other dependents.",
+    "",
+    "If INDEPENDENT, estimate your income and spouse's income if married,",
+    "and indicate your family size including yourself, spouse, and other",
+    "dependents.",
+};
+
+void field(int row, int col, char* buffer, const char* mask, char conversion, ValidateFn check,
+           HelpCategory help, HookFn before) {
+    form_field(row, col, buffer, mask, conversion, 1, check, help);
+    field_hooks(before, nullptr);
+}
+
+void draw_income_screen() {
+    int row = 4;
+    for (const char* line : explanation) print_at(row++, 4, label_attr, line);
+
+    print_at(17, 4, label_attr, "Are you a dependent student?");
+    field(17, 33, app.dependent_student, "<YNyn>", 'U', check_yes_no, 313, show_help_line);
+    print_at(17, 40, label_attr, "Annual Income          Family Size");
+    field(18, 40, app.income, "????????????????????", 'U', check_income, 314, skip_hook);
+    field(18, 67, app.family_size, "??", 0, check_required, 315, skip_hook);
+    draw_hline(19, 0, 80, 0, label_attr);
+
+    constexpr std::string_view question =
+        "What is your parents' highest level of formal education (optional):";
+    print_at(20, (80 - static_cast<int>(question.size())) / 2, label_attr, question);
+    print_at(21, 10, label_attr, "Mother:                    Father:");
+    field(21, 18, app.mother_education, education_mask, 'U', check_parent_education, 316,
+          show_help_line);
+    field(21, 45, app.father_education, education_mask, 'U', check_parent_education, 317,
+          show_help_line);
+}
+
+// The income ranges of the student's dependency.
+CodeTable& income_table() {
+    return app.dependent_student[0] == 'Y' ? incomed_table : incomei_table;
+}
+
+}  // namespace
+
+void income_screen() {
+    run_screen(5, draw_income_screen);
+}
+
+int check_income(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    // A blank income stands while the dependency question is unanswered.
+    if (blank(view_of(text)) && answers[313] == 1) return 0;
+    if (count_char(view_of(text), '?') > 0 || not_in_table(text, income_table()))
+        return choose_from_table(text);
+    return 0;
+}
+
+int check_parent_education(char* text) {
+    if (navigating()) return 0;
+    application_changed = true;
+    if (blank(view_of(text))) return 0;
+    if (count_char(view_of(text), '?') > 0 || not_in_table(text, parents_table))
+        return choose_from_table(text);
+    return 0;
+}

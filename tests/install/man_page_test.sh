@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The manual pages against the programs: every option that --help lists is described
+# in the page, the version agrees, every exit status is there, and the page renders
+# without a warning.
+#
+#   man_page_test.sh PROGRAM MAN_PAGE
+set -u
+prog=$1
+page=$2
+name=$(basename "$prog")
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
+text=$(MANWIDTH=200 man --no-hyphenation --no-justification -l "$page" 2>/dev/null)
+help=$("$prog" --help) || fail "$name --help failed"
+
+# Each option of the help text appears in the page's OPTIONS section as a tag.
+options=$(printf '%s\n' "$text" | sed -n '/^OPTIONS/,/^[A-Z]/p')
+for option in $(printf '%s\n' "$help" | grep -oE '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u); do
+  printf '%s\n' "$options" | grep -qE -- "(^|[ ,])$option([=, ]|$)" ||
+    fail "$name: $option is in --help but not in the OPTIONS of $page"
+done
+
+# The version in the page's header is the program's.
+version=$("$prog" --version | awk '{print $2}')
+printf '%s\n' "$text" | tail -1 | grep -qF "$version" ||
+  fail "$page does not carry version $version"
+
+# Every exit status of the help text is described.
+section=$(printf '%s\n' "$text" | sed -n '/^EXIT STATUS/,/^[A-Z]/p')
+for status in $(printf '%s\n' "$help" | sed -n '/^Exit status/,$p' | grep -oE '(^| )[0-9]+( |$|;|,)' | tr -d ' ;,' | sort -u); do
+  printf '%s\n' "$section" | grep -qE "^ +$status( |$)" || fail "$page lacks exit status $status"
+done
+
+[ $failures = 0 ] && echo "ok"
+exit $((failures > 0))

@@ -1,0 +1,10 @@
+// vantoly-read: checks and lists a submission file or a saved application.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "reader.h"
+
+int main(int argc, char** argv) {
+    return vantoly_read::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

@@ -1,0 +1,535 @@
+// Checking and decoding of the submission file and the saved application, from the
+// same layout tables the program writes them with.
+#include "reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/install_paths.h"
+#include "shell/campus.h"
+#include "storage/saved_file.h"
+#include "storage/saved_layout.h"
+#include "storage/submission_file.h"
+#include "storage/submission_layout.h"
+
+#ifndef VANTOLY_VERSION_TEXT
+#define VANTOLY_VERSION_TEXT "2.00"
+#endif
+
+namespace vantoly_read {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace submission_layout;
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string hex_byte(unsigned char c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02x", c);
+    return buf;
+}
+
+// One line of a code table: the code and what follows the first colon.
+struct TableLine {
+    std::string code;
+    std::string rest;
+};
+
+// The code tables, each read once from the data folder.
+class Tables {
+  public:
+    explicit Tables(std::string folder) : folder_(std::move(folder)) {}
+
+    // The description of `value` in the table `name`, or why there is none.
+    std::string describe(std::string_view value, const std::string& name) {
+        const auto& lines = table(name);
+        if (!lines) return "(no " + name + " in " + folder_ + ")";
+        for (const TableLine& line : *lines) {
+            // The record holds the code cut to its field.
+            if (trim(std::string_view(line.code).substr(0, value.size())) == trim(value))
+                return std::string(trim(line.rest));
+        }
+        return "(not in " + name + ")";
+    }
+
+  private:
+    const std::optional<std::vector<TableLine>>& table(const std::string& name) {
+        auto found = tables_.find(name);
+        if (found != tables_.end()) return found->second;
+        std::optional<std::vector<TableLine>> lines;
+        if (auto text = read_text_file((fs::path(folder_) / name).string())) {
+            lines.emplace();
+            std::string_view rest = *text;
+            while (!rest.empty()) {
+                auto end = rest.find('\n');
+                std::string_view line = rest.substr(0, end);
+                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+                auto colon = line.find(':');
+                if (colon == std::string_view::npos) continue;
+                lines->push_back(
+                    {std::string(line.substr(0, colon)), std::string(line.substr(colon + 1))});
+            }
+        }
+        return tables_.emplace(name, std::move(lines)).first->second;
+    }
+
+    std::string folder_;
+    std::map<std::string, std::optional<std::vector<TableLine>>> tables_;
+};
+
+// The built-in campus row of a campus code; the last row when no row has it, as the
+// program takes the last row for a campus it does not know.
+const CampusRow& campus_row_of_code(std::string_view code) {
+    for (std::size_t i = 0; i + 1 < campus_row_count; ++i)
+        if (trim(code) == campus_rows[i].code) return campus_rows[i];
+    return campus_rows[campus_row_count - 1];
+}
+
+std::string degree_mark(std::string_view name, std::string_view value) {
+    const bool alt = name == "alt_major_degree";
+    if (value == (alt ? "0" : "3")) return "bachelor of science (BS)";
+    if (value == (alt ? "1" : "2")) return "bachelor of arts (BA)";
+    if (value == (alt ? " " : "0")) return "no bachelor's degree";
+    return "(not a degree mark)";
+}
+
+// Every field of the submission record in the order of its offsets.
+struct PlacedField {
+    std::string name;
+    std::size_t offset;
+    RecordField field;
+};
+
+std::vector<PlacedField> submission_fields() {
+    std::vector<PlacedField> all;
+    for (const RecordField& f : record_fields) all.push_back({std::string(f.name), f.offset, f});
+    for (const RecordRows& rows : record_rows) {
+        for (std::size_t r = 0; r < rows.count; ++r) {
+            std::string row(rows.name);
+            if (rows.count > 1) row += "[" + std::to_string(r + 1) + "]";
+            for (const RecordField& f : rows.fields)
+                all.push_back({row + "." + std::string(f.name),
+                               rows.offset + r * rows.row_size + f.offset, f});
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const PlacedField& a, const PlacedField& b) { return a.offset < b.offset; });
+    return all;
+}
+
+std::string_view at(std::span<const char> bytes, std::size_t offset, std::size_t width) {
+    return std::string_view(bytes.data() + offset, width);
+}
+
+}  // namespace
+
+ReadResult read_submission(std::span<const char> bytes, const std::string& data_folder) {
+    ReadResult result;
+    result.kind = FileKind::submission;
+    if (bytes.size() != submission_file_size) {
+        result.problem = "the file is " + std::to_string(bytes.size()) +
+                         " bytes long; a submission file is " +
+                         std::to_string(submission_file_size) + " (a record of " +
+                         std::to_string(submission_record_size) + " and a five-digit checksum)";
+        return result;
+    }
+    std::span<const char> record = bytes.first(submission_record_size);
+    std::string_view stored = at(bytes, submission_record_size, 5);
+    result.checksum = std::string(stored);
+    if (!std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        result.problem = "the checksum at byte " + std::to_string(submission_record_size) +
+                         " is not five digits";
+        return result;
+    }
+    char computed[8];
+    std::snprintf(computed, sizeof computed, "%05u", submission_checksum(record));
+    if (stored != computed) {
+        result.problem = "the checksum " + result.checksum + " does not match the record (" +
+                         computed + "): the record has been changed";
+        return result;
+    }
+
+    const std::vector<PlacedField> fields = submission_fields();
+    for (const PlacedField& f : fields) {
+        for (std::size_t i = 0; i < f.field.width; ++i) {
+            auto c = static_cast<unsigned char>(record[f.offset + i]);
+            if (c < 0x20 || c == 0x7F) {
+                result.problem = "byte " + std::to_string(f.offset + i) + " (" + f.name +
+                                 ") is the control character " + hex_byte(c) +
+                                 ", which the program never writes";
+                return result;
+            }
+        }
+    }
+
+    Tables tables(data_folder);
+    const CampusRow& campus = campus_row_of_code(at(record, record_field("campus").offset, 2));
+    const bool dependent = record[record_field("dependent_student").offset] == 'Y';
+    for (const PlacedField& f : fields) {
+        ReadField out{
+            f.name, f.offset, f.field.width, std::string(at(record, f.offset, f.field.width)), {}};
+        const std::string_view value = out.value;
+        const bool blank = trim(value).empty();
+        switch (f.field.source) {
+            case FieldSource::typed:
+            case FieldSource::version:
+            case FieldSource::year:
+                break;
+            case FieldSource::degree_mark:
+                out.description = degree_mark(f.name, value);
+                break;
+            case FieldSource::code:
+            case FieldSource::institution:
+            case FieldSource::school_code:
+                if (blank) break;
+                // The program writes nines for an answer typed in as not listed.
+                if (value == not_listed_code &&
+                    (f.field.source != FieldSource::code || f.name == "eops_prev_college")) {
+                    out.description = "(not listed)";
+                } else if (f.field.source == FieldSource::school_code) {
+                    std::string school = tables.describe(value, std::string(f.field.table));
+                    // A school line is its name, a colon and its city.
+                    auto colon = school.rfind(':');
+                    if (colon != std::string::npos)
+                        school = std::string(trim(std::string_view(school).substr(0, colon))) +
+                                 ", " +
+                                 std::string(trim(std::string_view(school).substr(colon + 1)));
+                    out.description = school;
+                } else {
+                    out.description = tables.describe(value, std::string(f.field.table));
+                }
+                break;
+            case FieldSource::term_code:
+                if (!blank)
+                    out.description =
+                        tables.describe(value, std::string(campus.term_table) + ".TXT");
+                break;
+            case FieldSource::major_code:
+                if (!blank)
+                    out.description = tables.describe(value, std::string(campus.code) + ".TXT");
+                break;
+            case FieldSource::income_code:
+                if (!blank)
+                    out.description =
+                        tables.describe(value, dependent ? "INCOMED.TXT" : "INCOMEI.TXT");
+                break;
+        }
+        result.fields.push_back(std::move(out));
+    }
+    result.valid = true;
+    return result;
+}
+
+namespace {
+
+using namespace saved_layout;
+
+// Walks the saved record slot by slot, listing each and noting the first fault.
+class SavedWalk {
+  public:
+    SavedWalk(std::span<const char> bytes, ReadResult& result)
+        : bytes_(bytes), result_(result), used_(bytes.size(), false) {}
+
+    void text(std::string name, std::size_t offset, std::size_t size) {
+        std::string_view slot = at(bytes_, offset, size);
+        std::string_view value = slot.substr(0, slot.find('\0'));
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            auto c = static_cast<unsigned char>(value[i]);
+            if (c < 0x20 || c == 0x7F)
+                fault(offset + i, name + " holds the control character " + hex_byte(c));
+        }
+        for (std::size_t i = value.size(); i < size; ++i)
+            if (slot[i] != 0) fault(offset + i, name + " has characters after its end");
+        add(std::move(name), offset, size, std::string(value));
+    }
+
+    void marker(std::string name, std::size_t offset) {
+        std::string_view m = at(bytes_, offset, 2);
+        if (m != std::string_view("Y\0", 2) && m != std::string_view("\0\0", 2))
+            fault(offset, name + " is neither set (\"Y\") nor clear");
+        add(std::move(name), offset, 2, m[0] == 'Y' ? "Y" : "");
+    }
+
+    void confirmed(std::string name, std::size_t offset) {
+        std::string_view v = at(bytes_, offset, 2);
+        if ((v[0] != 0 && v[0] != 1) || v[1] != 0) fault(offset, name + " is neither 0 nor 1");
+        add(std::move(name), offset, 2, v[0] == 1 ? "1" : "0");
+    }
+
+    void not_listed(std::string name, std::size_t offset) {
+        char c = bytes_[offset];
+        if (c != 'Y' && c != ' ') fault(offset, name + " is neither \"Y\" nor a blank");
+        add(std::move(name), offset, 1, c == 'Y' ? "Y" : " ");
+    }
+
+    // Every byte that belongs to no slot is zero.
+    void rest() {
+        for (std::size_t i = 0; i < bytes_.size(); ++i)
+            if (!used_[i] && bytes_[i] != 0)
+                fault(i, "a byte that belongs to no answer is not zero");
+    }
+
+  private:
+    void add(std::string name, std::size_t offset, std::size_t size, std::string value) {
+        for (std::size_t i = offset; i < offset + size; ++i) used_[i] = true;
+        result_.fields.push_back({std::move(name), offset, size, std::move(value), {}});
+    }
+    void fault(std::size_t offset, const std::string& what) {
+        if (first_fault_ <= offset) return;
+        first_fault_ = offset;
+        result_.problem = "byte " + std::to_string(offset) + ": " + what;
+    }
+
+    std::span<const char> bytes_;
+    ReadResult& result_;
+    std::vector<bool> used_;
+    std::size_t first_fault_ = static_cast<std::size_t>(-1);
+};
+
+template <typename Slots>
+void row_slots(SavedWalk& walk, const Slots& slots, const std::string& row, std::size_t base) {
+    for (const auto& slot : slots)
+        walk.text(row + "." + std::string(slot.name), base + slot.offset, slot.size);
+}
+
+template <typename Slots>
+void grid_rows(SavedWalk& walk, const Grid& grid, std::size_t count, const Slots& slots) {
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::string row = std::string(grid.name) + "[" + std::to_string(r + 1) + "]";
+        const std::size_t base = grid.offset + r * grid.row_size;
+        row_slots(walk, slots, row, base);
+        walk.confirmed(row + ".institution_confirmed", base + grid.confirmed_offset);
+        walk.not_listed(row + ".institution_not_listed", grid.not_listed_offset + r);
+    }
+}
+
+}  // namespace
+
+ReadResult read_saved(std::span<const char> bytes) {
+    ReadResult result;
+    result.kind = FileKind::saved;
+    if (bytes.size() != saved_application_size) {
+        result.problem = "the file is " + std::to_string(bytes.size()) +
+                         " bytes long; a saved application is " +
+                         std::to_string(saved_application_size);
+        return result;
+    }
+    SavedWalk walk(bytes, result);
+    for (const auto& slot : scalar_slots) walk.text(std::string(slot.name), slot.offset, slot.size);
+    for (const auto& m : marker_slots) walk.marker(std::string(m.name), m.offset);
+    for (std::size_t r = 0; r < std::size(ge_rows); ++r)
+        row_slots(walk, ge_slots, std::string(ge_rows[r].name), ge_offset + r * ge_row_size);
+    for (std::size_t r = 0; r < prep_course_rows; ++r)
+        row_slots(walk, prep_slots, "prep_courses[" + std::to_string(r + 1) + "]",
+                  prep_offset + r * prep_row_size);
+    grid_rows(walk, colleges_grid, college_rows, college_slots);
+    grid_rows(walk, current_grid, course_rows, course_slots);
+    grid_rows(walk, planned_grid, course_rows, course_slots);
+    walk.rest();
+    std::sort(result.fields.begin(), result.fields.end(),
+              [](const ReadField& a, const ReadField& b) { return a.offset < b.offset; });
+    result.valid = result.problem.empty();
+    if (!result.valid) result.fields.clear();
+    return result;
+}
+
+namespace {
+
+// A field's characters as UTF-8: the record's bytes are code page 437.
+std::string shown(std::string_view raw) {
+    std::string out;
+    for (char c : raw) {
+        auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F)
+            out += c;
+        else
+            out += cp437_to_utf8(u);
+    }
+    return out;
+}
+
+std::string json_string(std::string_view raw) {
+    std::string out = "\"";
+    for (char c : shown(raw)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+const char* kind_name(FileKind kind) {
+    return kind == FileKind::saved ? "saved application" : "submission file";
+}
+
+}  // namespace
+
+void print_text(std::ostream& out, const std::string& file, const ReadResult& r) {
+    out << file << ": " << (r.valid ? "valid " : "damaged ") << kind_name(r.kind);
+    if (r.kind == FileKind::submission && r.valid) out << ", checksum " << r.checksum;
+    out << "\n";
+    if (!r.valid) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%6s %5s  %-40s %s\n", "OFFSET", "WIDTH", "NAME", "VALUE");
+    out << line;
+    for (const ReadField& f : r.fields) {
+        std::snprintf(line, sizeof line, "%6zu %5zu  %-40s ", f.offset, f.width, f.name.c_str());
+        out << line << '"' << shown(f.value) << '"';
+        if (!f.description.empty()) out << "  " << shown(f.description);
+        out << "\n";
+    }
+}
+
+void print_json(std::ostream& out, const std::string& file, const ReadResult& r) {
+    out << "{\"file\": " << json_string(file) << ", \"kind\": \""
+        << (r.kind == FileKind::saved ? "saved" : "submission")
+        << "\", \"valid\": " << (r.valid ? "true" : "false");
+    if (!r.valid) out << ", \"problem\": " << json_string(r.problem);
+    if (r.kind == FileKind::submission && !r.checksum.empty())
+        out << ", \"checksum\": " << json_string(r.checksum);
+    out << ", \"fields\": [";
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        const ReadField& f = r.fields[i];
+        out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(f.name)
+            << ", \"offset\": " << f.offset << ", \"width\": " << f.width
+            << ", \"value\": " << json_string(f.value);
+        if (!f.description.empty()) out << ", \"description\": " << json_string(f.description);
+        out << "}";
+    }
+    out << (r.fields.empty() ? "]}\n" : "\n]}\n");
+}
+
+namespace {
+
+constexpr int status_damaged = 1;
+constexpr int status_usage = 2;
+
+const char* usage =
+    "Usage: vantoly-read [OPTION]... FILE\n"
+    "Check a submission file (ovkapp.dat) or a saved application (saved) and list\n"
+    "every field with its name, its raw value and, for a code, its description.\n"
+    "\n"
+    "      --data=DIR   the folder with the code tables (default: the folder of FILE\n"
+    "                   when it holds CAMPUS.TXT, else the installed program diskette)\n"
+    "      --json       write the listing as one JSON object\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
+    "\n"
+    "A file named \"saved\", or 4691 bytes long, is read as a saved application;\n"
+    "any other as a submission file.\n"
+    "\n"
+    "Exit status: 0 for a valid file, 1 for a damaged one (the first problem is named),\n"
+    "2 for a wrong command line or a file that cannot be read.\n";
+
+int refuse(std::ostream& err, const std::string& message) {
+    err << "vantoly-read: " << message << "\nTry 'vantoly-read --help' for more information.\n";
+    return status_usage;
+}
+
+// At most this many bytes are read: anything longer is not one of the two files.
+constexpr std::size_t read_limit = 65536;
+
+std::optional<std::string> read_bytes(const std::string& path, std::size_t& size) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(std::min(size, read_limit), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::string data;
+    std::string file;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_ended || a.empty() || a[0] != '-' || a == "-") {
+            if (!file.empty()) return refuse(err, "only one file can be read at a time");
+            file = a;
+        } else if (a == "--") {
+            options_ended = true;
+        } else if (a == "--help" || a == "-h") {
+            out << usage;
+            return 0;
+        } else if (a == "--version" || a == "-V") {
+            out << "vantoly-read " VANTOLY_VERSION_TEXT "\n";
+            return 0;
+        } else if (a == "--json") {
+            json = true;
+        } else if (a == "--data" || a.starts_with("--data=")) {
+            if (a == "--data") {
+                if (i + 1 >= args.size()) return refuse(err, "option '--data' needs a value");
+                data = args[++i];
+            } else {
+                data = a.substr(7);
+            }
+            if (data.empty()) return refuse(err, "option '--data' needs a value");
+        } else {
+            return refuse(err, "unknown option '" + a + "'");
+        }
+    }
+    if (file.empty()) return refuse(err, "no file given");
+    if (std::error_code ec; !data.empty() && !fs::is_directory(data, ec))
+        return refuse(err, "--data: '" + data + "' is not a folder");
+
+    std::size_t size = 0;
+    auto bytes = read_bytes(file, size);
+    if (!bytes) {
+        err << "vantoly-read: cannot read '" << file << "'\n";
+        return status_usage;
+    }
+    const fs::path folder =
+        fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
+    if (data.empty()) {
+        std::error_code ec;
+        data = fs::exists(folder / "CAMPUS.TXT", ec) || installed_diskette_folder().empty()
+                   ? folder.string()
+                   : installed_diskette_folder();
+    }
+
+    std::string name = fs::path(file).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool saved = name == saved_file_name || size == saved_application_size;
+    ReadResult result;
+    if (size > bytes->size()) {
+        result.kind = saved ? FileKind::saved : FileKind::submission;
+        result.problem = "the file is " + std::to_string(size) + " bytes long, far too long for " +
+                         (saved ? "a saved application" : "a submission file");
+    } else {
+        result = saved ? read_saved(*bytes) : read_submission(*bytes, data);
+    }
+
+    if (json)
+        print_json(out, file, result);
+    else if (result.valid)
+        print_text(out, file, result);
+    if (!result.valid) {
+        err << "vantoly-read: " << file << ": damaged " << kind_name(result.kind) << ": "
+            << result.problem << "\n";
+        return status_damaged;
+    }
+    return 0;
+}
+
+}  // namespace vantoly_read
