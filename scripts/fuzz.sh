@@ -20,7 +20,8 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets vantoly diskette key_fuzz_script
 ctest --test-dir build-fuzz -j "$jobs" --output-on-failure -R '^fuzz\.'
 walks=()
-for w in screen2_born_in_state screen2_other_country screen6_transfer_to_screen10; do
+for w in screen2_born_in_state screen2_other_country screen6_transfer_to_screen10 \
+  screen11_home_state_college screen12_another_course_yes screen13_walk_freshman screen13_walk_transfer; do
   [ -f "tests/e2e/cases/$w/keys" ] && walks+=("tests/e2e/cases/$w/keys")
 done
 bash tests/fault/key_fuzz.sh build-fuzz/vantoly build-fuzz/diskette build-fuzz/tests/fault/key_fuzz_script \
