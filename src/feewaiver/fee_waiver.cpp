@@ -291,10 +291,18 @@ int fee_waiver_questionnaire() {
 
     section_a();
     const bool independent = independent_student();
-    if (independent)
+    // An earlier attempt may have gone the other way: its household and income do
+    // not belong to this one and must not reach the submission record.
+    if (independent) {
+        set_text(app.fw_family_household_size, "");
+        set_text(app.fw_parents_agi, "");
+        set_text(app.fw_parents_untaxed, "");
         section_b();
-    else
+    } else {
+        set_text(app.fw_household_size, "");
+        set_text(app.fw_applicant_income, "");
         section_c();
+    }
 
     if (qualifies(independent)) {
         set_text(app.fee_waiver_denied, "0");
@@ -303,6 +311,8 @@ int fee_waiver_questionnaire() {
         return 1;
     }
     set_text(app.fee_waiver_denied, "1");
+    // A signature of an earlier, qualified attempt certifies nothing now.
+    set_text(app.fw_signature, "");
     mark_fee_waiver();
     refusal_page();
     close_window();

@@ -23,9 +23,7 @@ std::string as_stored(const char (&buf)[N]) {
 template <std::size_t N>
 std::string trimmed(const char (&buf)[N]) {
     std::string_view t = text_of(buf);
-    while (!t.empty() &&
-           (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
-        t.remove_suffix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     return std::string(t);
 }
 

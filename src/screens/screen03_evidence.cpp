@@ -3,6 +3,7 @@
 // questions (licence, voting, armed forces) and of their first states.
 #include "screens/screen03_evidence.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "forms/field_engine.h"
@@ -63,6 +64,16 @@ constexpr std::string_view military_question = "member of the armed forces?     
 constexpr int vote_len = length_of(vote_question);
 constexpr int military_len = length_of(military_question);
 
+// The last tax year is passed over with Enter when its state is blank: a year an
+// earlier answer left there goes first, or it would stand unseen beside no state.
+void last_tax_year_hook() {
+    if (answers[243] == 1) {
+        FieldDef* f = current_field();
+        if (f != nullptr && f->edit_buffer != nullptr) std::memset(f->edit_buffer, ' ', f->width);
+    }
+    skip_hook();
+}
+
 void draw_evidence_screen() {
     const Label labels[] = {
         {4, 2, "Do you possess a driver's license?"},
@@ -115,7 +126,7 @@ void draw_evidence_screen() {
         {21, 56, app.tax2_state, state_mask, 0, check_state_code, 241, skip_hook},
         {21, 63, app.tax2_year, tax_year_mask, 0, check_required, 242, skip_hook},
         {22, 56, app.tax3_state, state_mask, 0, check_state_code, 243, skip_hook},
-        {22, 63, app.tax3_year, tax_year_mask, 0, check_required, 244, skip_hook},
+        {22, 63, app.tax3_year, tax_year_mask, 0, check_required, 244, last_tax_year_hook},
     };
     for (const Field& f : fields) define(f);
 }

@@ -4,6 +4,8 @@
 #include "screens/screen04_previous.h"
 
 #include <charconv>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "forms/field_engine.h"
@@ -177,6 +179,46 @@ int check_eop_number(const char* text) {
     return -1;
 }
 
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Blanks a field of the screen's form, on the screen and in both its buffers, so
+// that the form does not write the earlier answer back when it is accepted. The
+// record's answer is blanked even where the field is not on the form. True when
+// there was an answer to blank.
+template <std::size_t N>
+bool blank_answer(int row, int col, char (&answer)[N]) {
+    bool had_answer = !is_blank(text_of(answer));
+    set_text(answer, std::string(N - 1, ' '));
+    FieldDef* f = find_field_at(row, col);
+    if (f == nullptr || f->user_buffer != answer || f->edit_buffer == nullptr) return had_answer;
+    const std::string blanks(f->width, ' ');
+    had_answer = had_answer || !is_blank(view_of(f->edit_buffer));
+    std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
+    print_at(row, col, window_form()->inactive_attr, blanks);
+    return had_answer;
+}
+
+// The earlier colleges of the program: they do not apply to a student who does
+// not apply through it, nor to a first-time freshman.
+bool drop_previous_enrolment() {
+    bool dropped = blank_answer(21, 49, app.eop_prev_campus);
+    dropped = blank_answer(22, 49, app.eops_prev_college) || dropped;
+    dropped = dropped || app.eops_college_not_listed != 0;
+    app.eops_college_not_listed = 0;
+    return dropped;
+}
+
+// Not applying through the program: none of the block's answers may stay behind to
+// reach the submission record.
+bool drop_opportunity_block() {
+    bool dropped = blank_answer(18, 67, app.eop_family_income);
+    dropped = blank_answer(19, 67, app.eop_family_size) || dropped;
+    dropped = blank_answer(20, 67, app.single_parent) || dropped;
+    return drop_previous_enrolment() || dropped;
+}
+
 }  // namespace
 
 void previous_applications_screen() {
@@ -208,6 +250,13 @@ int check_prev_term(char* text) {
     static CodeTable no_terms(1);  // no term system known: no term is listed
     CodeTable& terms = campus_trm_table != nullptr ? *campus_trm_table : no_terms;
     const bool empty = cut_right(view_of(text)).empty();
+    // Without a previous application the last term attended is passed over, and
+    // without a last term its year: what an earlier answer left there goes, or it
+    // would stand unseen.
+    const FieldDef* f = current_field();
+    if (empty && f != nullptr && f->help == 300) blank_answer(4, 37, app.last_term_attended);
+    if (empty && f != nullptr && (f->help == 300 || f->help == 301))
+        blank_answer(4, 56, app.last_term_year);
     if (empty || (count_char(view_of(text), '?') == 0 && !not_in_table(text, terms))) {
         record_answer(text);
         return 0;
@@ -226,10 +275,19 @@ int check_last_term_year(char* text) {
 }
 
 int check_eop_apply(char* text) {
-    if (navigating()) return 0;
+    const bool no = text != nullptr && (text[0] == 'N' || text[0] == 'n');
+    if (navigating()) {
+        // An N stands however the field is left, and takes its block with it.
+        if (no && drop_opportunity_block()) application_changed = true;
+        return 0;
+    }
     application_changed = true;
     const int result = check_required(text);
     record_answer(text);
+    if (result == 0 && answers[307] == 0)
+        drop_opportunity_block();
+    else if (result == 0 && answers[209] == 1)
+        drop_previous_enrolment();
     return result;
 }
 

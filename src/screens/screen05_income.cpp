@@ -2,6 +2,8 @@
 // student's dependency, and the parents' education from its table.
 #include "screens/screen05_income.h"
 
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "forms/field_engine.h"
@@ -54,7 +56,7 @@ void draw_income_screen() {
     for (const char* line : explanation) print_at(row++, 4, label_attr, line);
 
     print_at(17, 4, label_attr, "Are you a dependent student?");
-    field(17, 33, app.dependent_student, "<YNyn>", 'U', check_yes_no, 313, show_help_line);
+    field(17, 33, app.dependent_student, "<YNyn>", 'U', check_dependency, 313, show_help_line);
     print_at(17, 40, label_attr, "Annual Income          Family Size");
     field(18, 40, app.income, "????????????????????", 'U', check_income, 314, skip_hook);
     field(18, 67, app.family_size, "??", 0, check_required, 315, skip_hook);
@@ -70,6 +72,30 @@ void draw_income_screen() {
           show_help_line);
 }
 
+// Blanks a field of the screen's form, on the screen and in both its buffers, so
+// that the form does not write the earlier answer back when it is accepted. True
+// when there was an answer to blank.
+template <std::size_t N>
+bool blank_answer(int row, int col, char (&answer)[N]) {
+    bool had_answer = !blank(text_of(answer));
+    set_text(answer, std::string(N - 1, ' '));
+    FieldDef* f = find_field_at(row, col);
+    if (f == nullptr || f->user_buffer != answer || f->edit_buffer == nullptr) return had_answer;
+    const std::string blanks(f->width, ' ');
+    had_answer = had_answer || !blank(view_of(f->edit_buffer));
+    std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
+    print_at(row, col, window_form()->inactive_attr, blanks);
+    return had_answer;
+}
+
+// Without a dependency answer the income and family size are passed over: an
+// income of either table and a family size given with an earlier answer must not
+// stay behind to reach the submission record.
+bool drop_income() {
+    const bool income = blank_answer(18, 40, app.income);
+    return blank_answer(18, 67, app.family_size) || income;
+}
+
 // The income ranges of the student's dependency.
 CodeTable& income_table() {
     return app.dependent_student[0] == 'Y' ? incomed_table : incomei_table;
@@ -79,6 +105,18 @@ CodeTable& income_table() {
 
 void income_screen() {
     run_screen(5, draw_income_screen);
+}
+
+int check_dependency(char* text) {
+    const bool unanswered = blank(view_of(text));
+    if (navigating()) {
+        // A blank answer stands however the field is left.
+        if (unanswered && drop_income()) application_changed = true;
+        return 0;
+    }
+    const int result = check_yes_no(text);
+    if (result == 0 && unanswered) drop_income();
+    return result;
 }
 
 int check_income(char* text) {

@@ -6,5 +6,8 @@
 void income_screen();
 
 // Validation functions of the screen: 0 accepts, n > 0 refuses.
+// The dependency question: check_yes_no (a blank stands here); without an answer
+// the income and family size it passes over are emptied.
+int check_dependency(char* text);
 int check_income(char* text);
 int check_parent_education(char* text);

@@ -306,6 +306,53 @@ TEST_F(QuestionnaireTest, DependentStudentOverTheLimitIsRefusedAndMarked) {
     EXPECT_EQ(b.keys_left(), 0u);  // every key was read where it was meant
 }
 
+// A second attempt after qualifying: what the first one answered on the other
+// route, and its signature when this one is refused, do not stay behind.
+TEST_F(QuestionnaireTest, ASecondAttemptKeepsNothingOfTheOtherRoute) {
+    struct Case {
+        const char* how;
+        std::vector<KeyCode> keys;
+        int result;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {"independent, qualified",
+         enter + section_a("YNNNNN") + yes + typed("3") + enter + typed("12000") + enter + yes +
+             typed("ana lee") + enter,
+         1, "Ana Lee                  "},
+        {"dependent, refused",
+         enter + section_a("NNNNNN") + yes + typed("4") + enter + typed("90000") + typed("0") +
+             enter + yes + enter,
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        reset_application_record();
+        // The first attempt: qualified by both routes' answers and signed.
+        set_text(app.fee_waiver_denied, "0");
+        set_text(app.fw_household_size, "2 ");
+        set_text(app.fw_applicant_income, "9000 ");
+        set_text(app.fw_family_household_size, "5 ");
+        set_text(app.fw_parents_agi, "10000");
+        set_text(app.fw_parents_untaxed, "0    ");
+        set_text(app.fw_signature, "Ana Lee                  ");
+        HeadlessBackend& b = install_keys(c.keys);
+        EXPECT_EQ(fee_waiver_questionnaire(), c.result);
+        EXPECT_EQ(b.keys_left(), 0u);
+        EXPECT_STREQ(app.fw_signature, c.signature);
+        if (c.result == 1) {
+            EXPECT_STREQ(app.fw_household_size, "3 ");
+            EXPECT_STREQ(app.fw_family_household_size, "");
+            EXPECT_STREQ(app.fw_parents_agi, "");
+            EXPECT_STREQ(app.fw_parents_untaxed, "");
+        } else {
+            EXPECT_STREQ(app.fw_family_household_size, "4 ");
+            EXPECT_STREQ(app.fw_household_size, "");
+            EXPECT_STREQ(app.fw_applicant_income, "");
+        }
+    }
+}
+
 TEST_F(QuestionnaireTest, TheRefusalPageRingsAndWaits) {
     HeadlessBackend& b = install_keys(enter + section_a("NNNNNN") + yes + typed("4") + enter +
                                       typed("90000") + typed("0") + enter + yes);

@@ -215,6 +215,18 @@ TEST_F(StudentCopyTest, PaymentMethodNamesCheckMoneyOrderOrFeeWaiver) {
     }
 }
 
+// Only blanks are cut from the answers the report trims: any other character at
+// the end of an answer is part of it.
+TEST_F(StudentCopyTest, OnlyTrailingBlanksAreCut) {
+    set_text(app.last_name, "LEE\t   ");
+    set_text(app.first_name, "Sam\r  ");
+    set_text(app.alt_campus, "\t   ");
+    print_to_file();
+    ASSERT_TRUE(print_student_copy());
+    EXPECT_NE(printed().find("Student name: LEE\t, Sam\r \r\n"), std::string::npos);
+    EXPECT_NE(printed().find("Alternate: \t\r\n"), std::string::npos);
+}
+
 TEST_F(StudentCopyTest, PrintingLeavesTheApplicationAsItWas) {
     fill_full_application(app);
     const ApplicationRecord before = app;

@@ -100,6 +100,26 @@ TEST_F(Screen3, NoAnswersPassOverTheDetailsAndABlankStateOverTheRest) {
     EXPECT_EQ(answers[243], 1);
 }
 
+TEST_F(Screen3, AnErasedLastTaxStateTakesItsYearWithIt) {
+    set_text(app.birth_date, "061577");
+    set_text(app.tax1_state, "LV");
+    set_text(app.tax1_year, "94");
+    set_text(app.tax2_state, "LV");
+    set_text(app.tax2_year, "93");
+    set_text(app.tax3_state, "NY");
+    set_text(app.tax3_year, "92");
+    // No licence, vote or forces; no vehicle; the two first returns kept; the
+    // third state erased.
+    run_evidence(typed("NNN") + std::vector<KeyCode>{key::enter} +
+                 std::vector<KeyCode>{key::enter, key::enter, key::enter, key::enter, key::ctrl_u,
+                                      key::enter});
+    EXPECT_EQ(last_key, key::enter);
+    EXPECT_FALSE(window_open());
+    EXPECT_STREQ(app.tax2_year, "93");
+    EXPECT_STREQ(app.tax3_state, "  ");
+    EXPECT_STREQ(app.tax3_year, "  ");
+}
+
 TEST_F(Screen3, ALicenceWithItsDetailsIsKept) {
     set_text(app.birth_date, "061577");
     run_evidence(typed("YLV0694") + typed("D1234567") + std::vector<KeyCode>{key::enter} +

@@ -128,6 +128,31 @@ TEST_F(Screen4, NotTheFirstApplicationAsksForThePreviousOne) {
     EXPECT_EQ(answers[301], 1);
     EXPECT_STREQ(app.prev_app_year, "  ");
 
+    // The term erased (Ctrl-U) after an earlier N that gave the last term attended: the
+    // last term and its year, passed over, are emptied too.
+    set_text(app.prev_app_term, "FALL  ");
+    set_text(app.prev_app_year, "93");
+    set_text(app.last_term_attended, "SPRING");
+    set_text(app.last_term_year, "94");
+    EXPECT_EQ(validate_in_field(check_first_application, 304, "N", {key::ctrl_u, key::enter}), 0);
+    EXPECT_STREQ(app.prev_app_term, "      ");
+    EXPECT_STREQ(app.prev_app_year, "  ");
+    EXPECT_STREQ(app.last_term_attended, "      ");
+    EXPECT_STREQ(app.last_term_year, "  ");
+    EXPECT_EQ(answers[301], 1);
+    // Only the last term erased: its year goes with it.
+    load_screen_table(trm_sem_table, "TRM_SEM.TXT");
+    set_text(app.last_term_attended, "SPRING");
+    set_text(app.last_term_year, "94");
+    EXPECT_EQ(validate_in_field(check_first_application, 304, "N",
+                                typed("FALL") + std::vector<KeyCode>{key::enter} + typed("93") +
+                                    std::vector<KeyCode>{key::ctrl_u, key::enter}),
+              0);
+    EXPECT_STREQ(app.prev_app_term, "FALL  ");
+    EXPECT_STREQ(app.prev_app_year, "93");
+    EXPECT_STREQ(app.last_term_attended, "      ");
+    EXPECT_STREQ(app.last_term_year, "  ");
+
     // Y asks nothing more and drops what an earlier N gave; a blank is refused.
     set_text(app.prev_app_term, "FALL  ");
     set_text(app.last_term_year, "94");
@@ -162,6 +187,64 @@ TEST_F(Screen4, AFreshmanApplyingThroughTheProgramIsNotAskedForEarlierEnrolment)
     EXPECT_STREQ(app.eop_family_size, "4 ");
     EXPECT_STREQ(app.single_parent, "N");
     EXPECT_STREQ(app.eop_prev_campus, std::string(30, ' ').c_str());
+}
+
+// The block as an earlier pass through the screen left it.
+void fill_opportunity_block() {
+    set_text(app.eop_family_income, "12045");
+    set_text(app.eop_family_size, "4 ");
+    set_text(app.single_parent, "Y");
+    set_text(app.eop_prev_campus, "EARLIER CAMPUS");
+    set_text(app.eops_prev_college, "EARLIER COLLEGE");
+    app.eops_college_not_listed = 1;
+}
+
+TEST_F(Screen4, NotApplyingThroughTheProgramDropsTheBlocksEarlierAnswers) {
+    const std::string blank30(30, ' ');
+    struct Case {
+        const char* how;
+        const char* eop_before;
+        std::vector<KeyCode> keys;
+    } cases[] = {
+        // N typed: the block is passed over and the form ends.
+        {"typed", "Y", typed("YNNNNN")},
+        // An N already there, and PgDn from it: no validation goes past the
+        // navigation test, yet the block must go.
+        {"pgdn", "N", typed("YNNNN") + std::vector<KeyCode>{key::pgdn}},
+    };
+    for (const Case& c : cases) {
+        reset_adaptive();
+        answers[209] = 1;
+        set_text(app.eop_apply, c.eop_before);
+        fill_opportunity_block();
+        auto& b = install_keys(c.keys);
+        previous_applications_screen();
+        EXPECT_EQ(b.keys_left(), 0u) << c.how;
+        EXPECT_STREQ(app.eop_apply, "N") << c.how;
+        EXPECT_STREQ(app.eop_family_income, "     ") << c.how;
+        EXPECT_STREQ(app.eop_family_size, "  ") << c.how;
+        EXPECT_STREQ(app.single_parent, " ") << c.how;
+        EXPECT_EQ(app.eop_prev_campus, blank30) << c.how;
+        EXPECT_EQ(app.eops_prev_college, blank30) << c.how;
+        EXPECT_EQ(app.eops_college_not_listed, 0) << c.how;
+        EXPECT_TRUE(application_changed) << c.how;
+    }
+}
+
+TEST_F(Screen4, AFreshmanApplyingThroughTheProgramLosesOnlyTheEarlierEnrolment) {
+    answers[209] = 1;
+    fill_opportunity_block();
+    // Y, then Enter through the kept income and size, N to single parent.
+    auto& b =
+        install_keys(typed("YNNNNY") + std::vector<KeyCode>{key::enter, key::enter} + typed("N"));
+    previous_applications_screen();
+    EXPECT_EQ(b.keys_left(), 0u);
+    EXPECT_STREQ(app.eop_family_income, "12045");
+    EXPECT_STREQ(app.eop_family_size, "4 ");
+    EXPECT_STREQ(app.single_parent, "N");
+    EXPECT_EQ(app.eop_prev_campus, std::string(30, ' '));
+    EXPECT_EQ(app.eops_prev_college, std::string(30, ' '));
+    EXPECT_EQ(app.eops_college_not_listed, 0);
 }
 
 TEST_F(Screen4, AStudentWithUnitsIsNotAskedAboutOtherColleges) {

@@ -78,6 +78,42 @@ TEST_F(Screen5, ABlankDependencyPassesOverIncomeAndFamilySize) {
     EXPECT_STREQ(app.family_size, "  ");
 }
 
+TEST_F(Screen5, ADependencyAnswerTakenBackEmptiesIncomeAndFamilySize) {
+    const std::string income = pad("LESS THAN $12,000", 20);
+    struct Case {
+        const char* how;
+        const char* before;
+        std::vector<KeyCode> keys;
+    } cases[] = {
+        // The answer erased, then Enter through the form.
+        {"erased", "Y", {key::del, key::enter, key::enter, key::enter}},
+        // Already blank, and PgDn from it.
+        {"pgdn", " ", {key::pgdn}},
+    };
+    for (const Case& c : cases) {
+        reset_adaptive();
+        set_text(app.dependent_student, c.before);
+        set_text(app.income, income);
+        set_text(app.family_size, "4 ");
+        auto& b = install_keys(c.keys);
+        income_screen();
+        EXPECT_EQ(b.keys_left(), 0u) << c.how;
+        EXPECT_STREQ(app.dependent_student, " ") << c.how;
+        EXPECT_STREQ(app.income, pad("", 20).c_str()) << c.how;
+        EXPECT_STREQ(app.family_size, "  ") << c.how;
+        EXPECT_TRUE(application_changed) << c.how;
+    }
+    // With an answer they stay.
+    reset_adaptive();
+    set_text(app.dependent_student, "Y");
+    set_text(app.income, income);
+    set_text(app.family_size, "4 ");
+    install_keys({key::enter, key::pgdn});
+    income_screen();
+    EXPECT_EQ(app.income, income);
+    EXPECT_STREQ(app.family_size, "4 ");
+}
+
 TEST_F(Screen5, AFamilySizeIsRequiredWithADependencyAnswer) {
     // N, the first independent income from the list, then a blank family size:
     // refused, the cursor stays; PgUp leaves.
