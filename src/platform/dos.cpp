@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 std::array<std::string, 3> drive_folders{".", "", ""};
@@ -47,23 +49,29 @@ std::optional<std::string> read_text_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return std::nullopt;
     ++stats.opens;
-    std::string raw;
+    // Room for the whole file at once, and the folding done in place: the
+    // submission file's lookups read the largest tables this way.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[8192];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        raw.append(buf, n);
+        text.append(buf, n);
         ++stats.reads;
         stats.bytes_read += n;
     }
     std::fclose(f);
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c == 0x1A) break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text += c;
+    // A line at a time rather than a character at a time.
+    const std::size_t end = std::min(text.find('\x1A'), text.size());
+    std::size_t kept = 0;
+    for (std::size_t from = 0; from < end;) {
+        const std::size_t crlf = text.find("\r\n", from);
+        const std::size_t stop = crlf < end ? crlf : end;
+        if (kept != from) std::memmove(text.data() + kept, text.data() + from, stop - from);
+        kept += stop - from;
+        from = stop == end ? end : stop + 1;  // the CR goes, the LF stays
     }
+    text.resize(kept);
     return text;
 }
 
@@ -79,13 +87,14 @@ bool TextFile::read_line(char* buffer, std::size_t size) {
     if (size == 0) return false;
     buffer[0] = 0;
     if (!open_ || pos_ >= text_.size()) return false;
-    std::size_t n = 0;
-    while (n + 1 < size && pos_ < text_.size()) {
-        char c = text_[pos_++];
-        buffer[n++] = c;
-        if (c == '\n') break;
-    }
+    // Up to the line end, or size - 1 characters, as fgets reads.
+    const std::size_t room = std::min(size - 1, text_.size() - pos_);
+    const char* start = text_.data() + pos_;
+    const void* nl = std::memchr(start, '\n', room);
+    const std::size_t n = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : room;
+    std::memcpy(buffer, start, n);
     buffer[n] = 0;
+    pos_ += n;
     return true;
 }
 

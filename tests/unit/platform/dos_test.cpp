@@ -24,6 +24,26 @@ TEST(TextMode, FoldsCrLfAndEndsAtCtrlZ) {
     std::remove(path.c_str());
 }
 
+TEST(TextMode, FoldsOnlyCrLfPairsWhereverTheyFall) {
+    struct Case {
+        std::string bytes, text;
+    } cases[] = {
+        {"", ""},
+        {"A\r", "A\r"},                // a CR at the end stays
+        {"A\r\x1a\n", "A\r"},          // Ctrl-Z ends the text before the LF
+        {"\r\r\n\n\r\n", "\r\n\n\n"},  // only the CR of a pair goes
+        {"\n\r", "\n\r"},              // LF CR is no pair
+        {std::string(8191, 'x') + "\r\nB", std::string(8191, 'x') + "\nB"},  // across reads
+    };
+    for (const auto& c : cases) {
+        auto path = write_temp(c.bytes);
+        auto text = read_text_file(path);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, c.text) << c.bytes.size() << " bytes";
+        std::remove(path.c_str());
+    }
+}
+
 TEST(TextMode, LineReadsSplitLongLinesLikeFgets) {
     auto path = write_temp("abcdefgh\nxy\n");
     TextFile f;
@@ -32,6 +52,24 @@ TEST(TextMode, LineReadsSplitLongLinesLikeFgets) {
     std::vector<std::string> lines;
     while (f.read_line(buf, sizeof buf)) lines.emplace_back(buf);
     EXPECT_EQ(lines, (std::vector<std::string>{"abcd", "efgh", "\n", "xy\n"}));
+    std::remove(path.c_str());
+}
+
+TEST(TextMode, LastLineWithoutLineEndAndOneCharacterBuffers) {
+    auto path = write_temp("ab\ncd");
+    TextFile f;
+    ASSERT_TRUE(f.open(path));
+    char buf[8];
+    std::vector<std::string> lines;
+    while (f.read_line(buf, sizeof buf)) lines.emplace_back(buf);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab\n", "cd"}));
+    // A buffer with room for the terminator only reads nothing and does not move on.
+    ASSERT_TRUE(f.open(path));
+    char one[1];
+    EXPECT_TRUE(f.read_line(one, sizeof one));
+    EXPECT_EQ(one[0], 0);
+    ASSERT_TRUE(f.read_line(buf, sizeof buf));
+    EXPECT_STREQ(buf, "ab\n");
     std::remove(path.c_str());
 }
 

@@ -1,0 +1,142 @@
+// Runs a program in an 80 x 25 pseudo-terminal as an xterm would, types the keys of
+// key scripts one at a time, and counts the bytes the program writes to the
+// terminal: before its first screen settles, and after each key until the output
+// settles again. Then it hangs the terminal up (or waits for a program that ends by
+// itself) and reports the program's CPU time and peak resident memory.
+//
+//   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] -- PROGRAM ARGS...
+//
+// Report lines on standard output:
+//   start BYTES                       output before the first key
+//   key INDEX PART CODE BYTES         output after each key (PART: its key file)
+//   user_us N / system_us N / maxrss_kb N / status N
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "key_bytes.h"
+#include "key_files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int master = -1;
+std::FILE* raw_out = nullptr;
+bool child_gone = false;
+
+// Reads what the program writes until nothing came for settle_ms (and, when
+// need_output, until something came at all, for at most limit_ms).
+std::size_t drain(int settle_ms, bool need_output, int limit_ms) {
+    std::size_t total = 0;
+    const auto start = Clock::now();
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        int wait = settle_ms;
+        if (need_output && total == 0) {
+            const auto spent =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+            wait = static_cast<int>(std::max<long>(limit_ms - spent, 0));
+        }
+        int r = ::poll(&p, 1, wait);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return total;
+        char buf[65536];
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) {
+            child_gone = true;
+            return total;
+        }
+        total += static_cast<std::size_t>(n);
+        if (raw_out) std::fwrite(buf, 1, static_cast<std::size_t>(n), raw_out);
+    }
+}
+
+int usage() {
+    std::fputs(
+        "usage: pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] -- PROGRAM ARGS...\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> key_files;
+    int settle_ms = 150;
+    bool wait_for_end = false;
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a == "--keys" && i + 1 < argc) {
+            key_files.push_back(argv[++i]);
+        } else if (a == "--settle" && i + 1 < argc) {
+            settle_ms = std::atoi(argv[++i]);
+        } else if (a == "--raw" && i + 1 < argc) {
+            raw_out = std::fopen(argv[++i], "wb");
+        } else if (a == "--wait") {
+            wait_for_end = true;
+        } else {
+            return usage();
+        }
+    }
+    if (i >= argc) return usage();
+    std::vector<BenchKey> keys;
+    if (!read_key_files(key_files, keys)) return 2;
+
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) {
+        std::perror("forkpty");
+        return 1;
+    }
+    if (pid == 0) {
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("LANG", "C.UTF-8", 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("NO_COLOR");
+        ::execvp(argv[i], argv + i);
+        std::perror("exec");
+        std::_Exit(127);
+    }
+
+    const int first_limit_ms = 60000;
+    std::printf("start %zu\n", drain(settle_ms, true, first_limit_ms));
+    for (std::size_t k = 0; k < keys.size() && !child_gone; ++k) {
+        const std::string bytes = xterm_bytes(keys[k].code);
+        if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
+        std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code,
+                    drain(settle_ms, false, 0));
+    }
+    if (!wait_for_end && !child_gone) ::kill(pid, SIGHUP);
+    // What comes after the last key (the program giving the terminal back) is not
+    // counted.
+    while (!child_gone) drain(1000, false, 0);
+    int status = 0;
+    rusage ru{};
+    ::wait4(pid, &status, 0, &ru);
+    auto us = [](const timeval& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec;
+    };
+    std::printf("user_us %lld\nsystem_us %lld\nmaxrss_kb %ld\nstatus %d\n", us(ru.ru_utime),
+                us(ru.ru_stime), ru.ru_maxrss,
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    if (raw_out) std::fclose(raw_out);
+    return 0;
+}

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and the program (build-bench/), runs every figure with its
+# reference in the same run, and prints one table: figure, ours, reference, ratio,
+# goal. BENCHMARKS.md explains each figure.
+#
+#   bash scripts/bench.sh [RUNS]     RUNS: timed repetitions for CPU times (default 11)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${1:-11}
+build=$root/build-bench
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOLY_BENCH=ON \
+  -DVANTOLY_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
+# The least-bytes reference is checked before it is used.
+"$build/bench/bench_least_bytes_test" --gtest_brief=1 >&2
+prog=$build/vantoly
+minimal=$build/bench/bench_min_curses
+pty=$build/bench/bench_pty_run
+screens=$build/bench/bench_screens_run
+keys=$root/bench/keys
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A key file: a name in bench/keys/, or a path.
+keyfile() { if [[ $1 = /* ]]; then echo "$1"; else echo "$keys/$1"; fi; }
+# A fresh copy of the program diskette (drive A:) and an empty drive B:.
+fresh() {
+  local d
+  d=$(mktemp -d -p "$work")
+  mkdir "$d/A" "$d/B"
+  cp -a "$build/diskette/." "$d/A/"
+  echo "$d"
+}
+# pty_run on the real program through the terminal backend: pty_out KEYFILE...
+pty_out() {
+  local d args=()
+  d=$(fresh)
+  for k in "$@"; do args+=(--keys "$(keyfile "$k")"); done
+  (cd "$d/A" && "$pty" --settle "${SETTLE:-150}" "${args[@]}" -- "$prog" --drive-b "$d/B")
+}
+# The least bytes for the same keys: least_out KEYFILE...
+least_out() {
+  local d args=()
+  d=$(fresh)
+  for k in "$@"; do args+=("$(keyfile "$k")"); done
+  "$screens" "$d/A" "$d/B" "${args[@]}"
+}
+# Instructions of a headless run of the keys: instr_headless KEYFILE...
+instr_headless() {
+  local d script
+  d=$(fresh)
+  script=$d/keys
+  for k in "$@"; do
+    cat "$(keyfile "$k")"
+    echo
+  done >"$script"
+  (cd "$d/A" && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$d/log" \
+    "$prog" --keys "$script" --drive-b "$d/B" >/dev/null 2>&1 || true)
+  awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
+}
+# Instructions of a program in the pseudo-terminal up to its first screen:
+# instr_pty [--wait] PROGRAM ARGS...
+instr_pty() {
+  local d wait=()
+  d=$(fresh)
+  if [ "$1" = --wait ]; then wait=(--wait); shift; fi
+  (cd "$d/A" && "$pty" --settle 2000 "${wait[@]}" -- valgrind --tool=callgrind \
+    --callgrind-out-file=/dev/null --log-file="$d/log" "$@" >/dev/null)
+  awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
+}
+# Median CPU time (user + system, microseconds) of RUNS runs, each on a fresh
+# diskette: cpu_median ARGS-of-pty_run... (an argument @B@ names the run's drive B:)
+cpu_median() {
+  local d i a args
+  for ((i = 0; i < runs; i++)); do
+    d=$(fresh)
+    args=()
+    for a in "$@"; do args+=("${a//@B@/$d/B}"); done
+    (cd "$d/A" && "$pty" "${args[@]}") | awk '/^user_us/ {u=$2} /^system_us/ {s=$2} END {print u+s}'
+  done | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'
+}
+field() { awk -v k="$1" '$1==k {print $2}'; }
+# Sum of the bytes of the keys of one key file: part_sum PART < report
+part_sum() { awk -v p="$1" '$1=="key" && $3==p {s+=$5} END {print s+0}'; }
+part_count() { awk -v p="$1" '$1=="key" && $3==p {n++} END {print n+0}'; }
+nth_key() { awk -v p="$1" -v n="$2" '$1=="key" && $3==p {if (++i==n) print $5}'; }
+
+rows=()
+row() { rows+=("$1|$2|$3|$4|$5"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+per() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.0f", a / b; else print "-"}'; }
+div1() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1f", a / b; else print "-"}'; }
+
+echo "measuring start-up..." >&2
+ours_ir=$(instr_pty "$prog")
+ref_ir=$(instr_pty --wait "$minimal")
+row "start-up: instructions to the first screen" "$ours_ir" "$ref_ir" "$(ratio "$ours_ir" "$ref_ir")" "<= 1.3"
+ours_cpu=$(cpu_median -- "$prog")
+ref_cpu=$(cpu_median --wait -- "$minimal")
+row "start-up: CPU time (us, median of $runs)" "$ours_cpu" "$ref_cpu" "$(ratio "$ours_cpu" "$ref_cpu")" "<= 1.3"
+start_ours=$(pty_out | field start)
+start_least=$(least_out field_type.keys | field start)
+row "start-up: bytes of the first screen" "$start_ours" "$start_least" "$(ratio "$start_ours" "$start_least")" "-"
+
+echo "measuring keystrokes..." >&2
+base=$(instr_headless to_screen1.keys)
+typed=$(instr_headless to_screen1.keys field_type.keys)
+moved=$(instr_headless to_screen1.keys field_type.keys field_move.keys)
+at_ssn=$(instr_headless to_screen1.keys field_type.keys field_move.keys to_ssn.keys)
+refused=$(instr_headless to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys)
+seq=(to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys)
+ours=$(pty_out "${seq[@]}")
+least=$(least_out "${seq[@]}")
+for item in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a refused field (Enter on a half-typed number) $refused $at_ssn"; do
+  set -- $item
+  part=$1; shift
+  before=${!#}; after=${@:$#-1:1}
+  what=${*:1:$#-2}
+  n=$(part_count "$part" <<<"$ours")
+  row "key in a field, $what: instructions per key (headless)" "$(per $((after - before)) "$n")" "-" "-" "-"
+  o=$(part_sum "$part" <<<"$ours")
+  l=$(part_sum "$part" <<<"$least")
+  row "key in a field, $what: bytes per key" "$(div1 "$o" "$n")" "$(div1 "$l" "$n")" "$(ratio "$o" "$l")" "<= 1.5"
+done
+
+echo "measuring pick lists..." >&2
+ops=("opening (F2)" "Down" "PgDn" "End" "a first letter")
+for item in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.keys"; do
+  name=${item%%:*}
+  base_keys=${item#*:}
+  case $name in
+    majors) rows_in=$(grep -c : "$build/diskette/01.TXT") ;;
+    cities) rows_in=$(grep -c : "$build/diskette/CITY.TXT") ;;
+    colleges) rows_in=$(grep -c : "$build/diskette/CC.TXT") ;;
+  esac
+  ours=$(pty_out "$base_keys" list_ops.keys)
+  least=$(least_out "$base_keys" list_ops.keys)
+  prev=$(instr_headless "$base_keys")
+  for i in 1 2 3 4 5; do
+    # The first i keys of the operations, as a key file of their own.
+    grep -v '^#' "$keys/list_ops.keys" | sed -n "1,${i}p" >"$work/ops$i.keys"
+    now=$(instr_headless "$base_keys" "$work/ops$i.keys")
+    o=$(nth_key 1 "$i" <<<"$ours")
+    l=$(nth_key 1 "$i" <<<"$least")
+    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: bytes" "$o" "$l" "$(ratio "$o" "$l")" "<= 1.5"
+    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: instructions" "$((now - prev))" "-" "-" "linear"
+    prev=$now
+  done
+done
+
+echo "measuring a whole application..." >&2
+# The longest walk of the acceptance suite, in keys the program reads.
+walk=""
+walk_keys=0
+for w in "$root"/tests/acceptance/students/*/walk; do
+  [ -f "$w" ] || continue
+  n=$(least_out "$w" | awk '$1=="key"' | wc -l)
+  if [ "$n" -gt "$walk_keys" ]; then walk=$w walk_keys=$n; fi
+done
+walk_name=$(basename "$(dirname "$walk")")
+walk_ir=$(instr_headless "$walk")
+walk_cpu=$(cpu_median --wait -- "$prog" --keys "$walk" --drive-b @B@)
+row "whole application ($walk_name, $walk_keys keys, headless): instructions" "$walk_ir" "-" "-" "-"
+row "whole application: instructions per key" "$(per "$walk_ir" "$walk_keys")" "-" "-" "-"
+row "whole application: CPU time (us, median of $runs)" "$walk_cpu" "-" "-" "-"
+row "whole application: CPU time per key (us)" "$(div1 "$walk_cpu" "$walk_keys")" "-" "-" "-"
+
+echo "measuring saving and the high-school search..." >&2
+d=$(fresh)
+inproc=$("$build/bench/bench_inproc" "$d/A" --benchmark_format=csv 2>/dev/null)
+fig() { awk -v k="$1" '$1=="figure" && $2==k {print $3}' <<<"$inproc"; }
+bm() { awk -F, -v k="\"$1\"" '$1==k {printf "%.1f", $4}' <<<"$inproc"; }
+row "saving: verify_codes + build + both writes (us)" "$(bm BM_Save)" "-" "-" "-"
+row "saving: bytes read (reference: all .TXT tables)" "$(fig save_bytes_read)" "$(fig table_files_bytes)" \
+  "$(ratio "$(fig save_bytes_read)" "$(fig table_files_bytes)")" "-"
+row "saving: files opened" "$(fig save_opens)" "-" "-" "-"
+row "saving: the application passes verify_codes (1 yes)" "$(fig save_valid)" "-" "-" "1"
+row "high-school search: index records read, worst city" "$(fig hs_index_records_max)" "10" \
+  "$(ratio "$(fig hs_index_records_max)" 10)" "<= 1.0"
+row "high-school search: records read per search, mean of $(fig hs_searches)" "$(fig hs_records_mean)" "-" "-" "-"
+row "high-school search: time per search (us)" "$(bm BM_HighSchoolSearch)" "-" "-" "-"
+
+echo "measuring memory..." >&2
+# Keys a little faster here: only the memory is read from this run.
+mem_run=$(SETTLE=60 pty_out "$walk")
+ours_rss=$(field maxrss_kb <<<"$mem_run")
+if [ "$(field status <<<"$mem_run")" != 0 ]; then ours_rss="$ours_rss (walk did not finish)"; fi
+d=$(fresh)
+ref_rss=$(cd "$d/A" && "$pty" --wait -- "$minimal" | field maxrss_kb)
+row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((ref_rss + 1024))" \
+  "$(ratio "$ours_rss" $((ref_rss + 1024)))" "<= 1.0"
+
+printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
+printf '|---|---:|---:|---:|---|\n'
+for r in "${rows[@]}"; do
+  IFS='|' read -r a b c e f <<<"$r"
+  printf '| %s | %s | %s | %s | %s |\n' "$a" "$b" "$c" "$e" "$f"
+done
