@@ -302,6 +302,19 @@ SkipDecision skip_decision(HelpCategory h) {
 
 }  // namespace
 
+namespace {
+
+// True when some field of the form lies on a row above the field.
+bool field_above(const FieldDef* f) {
+    for (const FieldDef* d = f->prev; d != nullptr; d = d->prev)
+        if (d->row < f->row) return true;
+    for (const FieldDef* d = f->next; d != nullptr; d = d->next)
+        if (d->row < f->row) return true;
+    return false;
+}
+
+}  // namespace
+
 void skip_hook() {
     FieldDef* f = current_field();
     if (f == nullptr) return;
@@ -310,6 +323,10 @@ void skip_hook() {
         show_help_line();
         return;
     }
+    // On the form's top row an Up would only bring the cursor back here (the field
+    // is left and entered again), and this hook would queue it once more, for ever:
+    // there the upward movement ends and the field is passed over forwards.
+    if (cursor_up == 1 && !field_above(f)) cursor_up = 0;
     if (cursor_up != 0) {
         // Arrived moving backwards: the movement goes on past this field.
         push_key(cursor_up == 4 ? key::ctrl_home : key::up);
