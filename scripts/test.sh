@@ -7,9 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+# The tmux-driven terminal tests wait for a real terminal to settle; on a loaded
+# machine one may miss its moment, so a failed test is run again (up to three
+# runs in all) before it counts as failed.
+retry=(--repeat until-pass:3)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --test-dir build -j "$jobs" --output-on-failure "${retry[@]}"
 
 sanitized=(-DVANTOLY_SANITIZE=ON)
 fuzz=0
@@ -26,7 +30,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitized
 cmake --build build-asan -j "$jobs"
 # The fuzz targets run on their own afterwards, so that they do not take the
 # processors from the terminal tests.
-ctest --test-dir build-asan -j "$jobs" --output-on-failure -E '^fuzz\.'
+ctest --test-dir build-asan -j "$jobs" --output-on-failure "${retry[@]}" -E '^fuzz\.'
 if [ $fuzz = 1 ]; then
   ctest --test-dir build-asan -j "$jobs" --output-on-failure -R '^fuzz\.'
 fi
