@@ -5,7 +5,8 @@ need=()
 # cups, printer-driver-cups-pdf and poppler-utils: the test of printing through a real
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang \
+# strace: the key fuzzing checks every file the program writes.
+for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang strace \
          cups printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done

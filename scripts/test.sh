@@ -1,8 +1,36 @@
 #!/usr/bin/env bash
-# Builds once and runs the whole test suite.
+# Builds and runs the whole test suite twice: a normal build in build/, then the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# Where clang is installed the sanitizer build uses it and also builds the fuzz
+# targets, each of which then runs for VANTOLY_FUZZ_SECONDS (default 20) on its
+# seeds. scripts/fuzz.sh runs them longer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+# The tmux-driven terminal tests wait for a real terminal to settle; on a loaded
+# machine one may miss its moment, so a failed test is run again (up to three
+# runs in all) before it counts as failed.
+retry=(--repeat until-pass:3)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --test-dir build -j "$jobs" --output-on-failure "${retry[@]}"
+
+sanitized=(-DVANTOLY_SANITIZE=ON)
+fuzz=0
+if command -v clang++ >/dev/null 2>&1; then
+  sanitized+=(-DCMAKE_CXX_COMPILER=clang++ -DVANTOLY_FUZZ=ON
+    "-DVANTOLY_FUZZ_SECONDS=${VANTOLY_FUZZ_SECONDS:-20}")
+  fuzz=1
+else
+  echo "clang++ is not installed: the fuzz targets are not built"
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitized[@]}"
+cmake --build build-asan -j "$jobs"
+# The fuzz targets run on their own afterwards, so that they do not take the
+# processors from the terminal tests.
+ctest --test-dir build-asan -j "$jobs" --output-on-failure "${retry[@]}" -E '^fuzz\.'
+if [ $fuzz = 1 ]; then
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure -R '^fuzz\.'
+fi

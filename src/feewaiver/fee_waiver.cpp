@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "platform/dos.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
@@ -42,22 +44,16 @@ bool first_is(const char (&buf)[N], char c) {
     return buf[0] == c;
 }
 
-template <std::size_t N>
-bool blank(const char (&buf)[N]) {
-    for (char c : text_of(buf))
-        if (c != ' ') return false;
-    return true;
-}
-
 // Only Y and y of the main keyboard confirm; every other key, Esc and N included,
 // sends the student back to the section's form.
 bool confirmed() {
     open_window(17, 2, 23, 55, border_single, notice_attr, notice_attr);
     add_shadow();
-    print_at(0, 2, notice_attr, "Is the information you've entered correct?:");
-    print_at(2, 2, notice_attr, "(NOTE: you will not have a chance to correct");
-    print_at(3, 2, notice_attr, "this information later, so hit 'N' now unless");
-    print_at(4, 2, notice_attr, "you're sure this information is correct.)");
+    print_texts({ScreenText{0, 2, "Is the information you've entered correct?:"},
+                 {2, 2, "(NOTE: you will not have a chance to correct"},
+                 {3, 2, "this information later, so hit 'N' now unless"},
+                 {4, 2, "you're sure this information is correct.)"}},
+                notice_attr);
     goto_rc(0, 46);
     const KeyCode k = get_key();
     close_window();
@@ -72,30 +68,38 @@ void run_form() {
     row_delete_request = false;
 }
 
-void section_a() {
+// A page of the questionnaire: its heading and texts, then its form, again until
+// the student confirms the answers.
+void ask_section(const char* heading, std::span<const ScreenText> texts,
+                 std::span<const ScreenField> fields) {
     clear_window(page_attr);
-    print_at(0, 4, heading_attr, "SECTION A");
-    struct Question {
-        int row;
-        const char* text;
-        char* answer;
-        HelpCategory help;
-    };
-    const Question questions[] = {
-        {2, "Were you born BEFORE January 1, 1972?", app.fw_born_before_1972, 10},
-        {4, "Are you a veteran of the U.S. Armed Forces?", app.fw_veteran, 11},
-        {6, "Are you an orphan or ward of the court?", app.fw_orphan_or_ward, 12},
-        {8, "Do you have legal dependents other than a spouse?", app.fw_has_dependents, 13},
-        {10, "Are you a graduate student?", app.fw_graduate_student, 20},
-        {12, "Are you married?", app.fw_married, 21},
-    };
-    for (const Question& q : questions) print_at(q.row, 4, page_attr, q.text);
+    print_at(0, 4, heading_attr, heading);
+    print_texts(texts, page_attr);
     do {
         form_begin(field_attr, editing_attr);
-        for (const Question& q : questions)
-            form_field(q.row, 55, q.answer, "<YNyn>", 'U', 1, check_required, q.help);
+        define_fields(fields, page_attr);
         run_form();
     } while (!confirmed());
+}
+
+void section_a() {
+    const ScreenText questions[] = {
+        {2, 4, "Were you born BEFORE January 1, 1972?"},
+        {4, 4, "Are you a veteran of the U.S. Armed Forces?"},
+        {6, 4, "Are you an orphan or ward of the court?"},
+        {8, 4, "Do you have legal dependents other than a spouse?"},
+        {10, 4, "Are you a graduate student?"},
+        {12, 4, "Are you married?"},
+    };
+    const ScreenField fields[] = {
+        {2, 0, nullptr, 55, app.fw_born_before_1972, "<YNyn>", 'U', check_required, 10},
+        {4, 0, nullptr, 55, app.fw_veteran, "<YNyn>", 'U', check_required, 11},
+        {6, 0, nullptr, 55, app.fw_orphan_or_ward, "<YNyn>", 'U', check_required, 12},
+        {8, 0, nullptr, 55, app.fw_has_dependents, "<YNyn>", 'U', check_required, 13},
+        {10, 0, nullptr, 55, app.fw_graduate_student, "<YNyn>", 'U', check_required, 20},
+        {12, 0, nullptr, 55, app.fw_married, "<YNyn>", 'U', check_required, 21},
+    };
+    ask_section("SECTION A", questions, fields);
 }
 
 bool independent_student() {
@@ -105,38 +109,36 @@ bool independent_student() {
 }
 
 void section_b() {
-    clear_window(page_attr);
-    print_at(0, 4, heading_attr, "SECTION B");
-    print_at(2, 4, page_attr, "Total size of your household in 1995-96 (include");
-    print_at(3, 4, page_attr, "yourself, your spouse if you are married, and");
-    print_at(4, 4, page_attr, "dependent children living with you)");
-    print_at(6, 4, page_attr, "Applicant's (and, if married, spouse's) total 1994");
-    print_at(7, 4, page_attr, "income from all sources other than financial aid");
-    print_at(8, 4, page_attr, "(include earnings from work and benefits such as");
-    print_at(9, 4, page_attr, "AFDC, veterans' benefits, etc.)");
-    do {
-        form_begin(field_attr, editing_attr);
-        form_field(4, 58, app.fw_household_size, "??", 0, 1, check_amount, 14);
-        form_field(9, 55, app.fw_applicant_income, "?????", 0, 1, check_amount, 15);
-        run_form();
-    } while (!confirmed());
+    const ScreenText texts[] = {
+        {2, 4, "Total size of your household in 1995-96 (include"},
+        {3, 4, "yourself, your spouse if you are married, and"},
+        {4, 4, "dependent children living with you)"},
+        {6, 4, "Applicant's (and, if married, spouse's) total 1994"},
+        {7, 4, "income from all sources other than financial aid"},
+        {8, 4, "(include earnings from work and benefits such as"},
+        {9, 4, "AFDC, veterans' benefits, etc.)"},
+    };
+    const ScreenField fields[] = {
+        {4, 0, nullptr, 58, app.fw_household_size, "??", 0, check_amount, 14},
+        {9, 0, nullptr, 55, app.fw_applicant_income, "?????", 0, check_amount, 15},
+    };
+    ask_section("SECTION B", texts, fields);
 }
 
 void section_c() {
-    clear_window(page_attr);
-    print_at(0, 4, heading_attr, "SECTION C");
-    print_at(2, 4, page_attr, "Total size of family's household in 1995-96");
-    print_at(3, 4, page_attr, "(include applicant, parents, other dependent");
-    print_at(4, 4, page_attr, "children, and other dependents)");
-    print_at(6, 4, page_attr, "Parents' Adjusted Gross income (AGI) for 1994");
-    print_at(8, 4, page_attr, "Parents' untaxed income and benefits for 1994");
-    do {
-        form_begin(field_attr, editing_attr);
-        form_field(4, 58, app.fw_family_household_size, "??", 0, 1, check_amount, 16);
-        form_field(6, 55, app.fw_parents_agi, "?????", 0, 1, check_amount, 17);
-        form_field(8, 55, app.fw_parents_untaxed, "?????", 0, 1, check_amount, 18);
-        run_form();
-    } while (!confirmed());
+    const ScreenText texts[] = {
+        {2, 4, "Total size of family's household in 1995-96"},
+        {3, 4, "(include applicant, parents, other dependent"},
+        {4, 4, "children, and other dependents)"},
+        {6, 4, "Parents' Adjusted Gross income (AGI) for 1994"},
+        {8, 4, "Parents' untaxed income and benefits for 1994"},
+    };
+    const ScreenField fields[] = {
+        {4, 0, nullptr, 58, app.fw_family_household_size, "??", 0, check_amount, 16},
+        {6, 0, nullptr, 55, app.fw_parents_agi, "?????", 0, check_amount, 17},
+        {8, 0, nullptr, 55, app.fw_parents_untaxed, "?????", 0, check_amount, 18},
+    };
+    ask_section("SECTION C", texts, fields);
 }
 
 // The certification. The page comes back until it is left with a signature: Esc
@@ -154,19 +156,20 @@ void section_d() {
         form_field(7, 26, app.fw_signature, "?????????????????????????", 'M', 1, check_required,
                    19);
         run_form();
-    } while (last_key == key::menu || blank(app.fw_signature));
+    } while (last_key == key::menu || all_blank(text_of(app.fw_signature)));
 }
 
 void refusal_page() {
     clear_window(page_attr);
     console_putc(7);
-    print_at(1, 4, page_attr, "We're sorry, but you do not qualify for a fee waiver.");
-    print_at(2, 4, page_attr, "Please include the $55 dollar fee in either a check");
-    print_at(3, 4, page_attr, "or money order.");
-    print_at(5, 4, page_attr, "If you wish to appeal for a fee waiver, please include a");
-    print_at(6, 4, page_attr, "letter stating any information in support of your request ");
-    print_at(7, 4, page_attr, "along with the diskette.");
-    print_at(10, 4, page_attr, "(press any key)");
+    print_texts({ScreenText{1, 4, "We're sorry, but you do not qualify for a fee waiver."},
+                 {2, 4, "Please include the $55 dollar fee in either a check"},
+                 {3, 4, "or money order."},
+                 {5, 4, "If you wish to appeal for a fee waiver, please include a"},
+                 {6, 4, "letter stating any information in support of your request "},
+                 {7, 4, "along with the diskette."},
+                 {10, 4, "(press any key)"}},
+                page_attr);
     hide_cursor();
     get_key();
     show_cursor();
@@ -274,13 +277,14 @@ int check_amount(char* text) {
 int fee_waiver_questionnaire() {
     open_window(5, 6, 20, 76, border_double, page_attr, page_attr);
     add_shadow();
-    print_at(1, 2, page_attr, "In order to qualify for a fee waiver, you must answer several");
-    print_at(2, 2, page_attr, "questions.  You will need to know your family's Adjusted Gross");
-    print_at(3, 2, page_attr, "Income, and untaxed income for last year.  You may also need to");
-    print_at(4, 2, page_attr, "provide your income for last year.");
-    print_at(6, 2, page_attr, "You will only be able to attempt qualification once, so answer");
-    print_at(7, 2, page_attr, "carefully.");
-    print_at(10, 2, page_attr, "(press any key to start, or ESC to abort)");
+    print_texts({ScreenText{1, 2, "In order to qualify for a fee waiver, you must answer several"},
+                 {2, 2, "questions.  You will need to know your family's Adjusted Gross"},
+                 {3, 2, "Income, and untaxed income for last year.  You may also need to"},
+                 {4, 2, "provide your income for last year."},
+                 {6, 2, "You will only be able to attempt qualification once, so answer"},
+                 {7, 2, "carefully."},
+                 {10, 2, "(press any key to start, or ESC to abort)"}},
+                page_attr);
     hide_cursor();
     const KeyCode k = get_key();
     show_cursor();
@@ -338,9 +342,10 @@ void mark_fee_waiver() {
 void once_only_notice() {
     open_window(10, 9, 16, 62, border_single, notice_attr, notice_attr);
     add_shadow();
-    print_at(1, 2, notice_attr, "You are only allowed to attempt to waive");
-    print_at(2, 2, notice_attr, "the fee once.  Last time you attempted to");
-    print_at(3, 2, notice_attr, "waive the fee your request was denied.");
+    print_texts({ScreenText{1, 2, "You are only allowed to attempt to waive"},
+                 {2, 2, "the fee once.  Last time you attempted to"},
+                 {3, 2, "waive the fee your request was denied."}},
+                notice_attr);
     hide_cursor();
     get_key();
     show_cursor();

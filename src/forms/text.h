@@ -26,6 +26,29 @@ void set_text(char (&dst)[N], std::string_view src) {
     copy_text(dst, N, src);
 }
 
+// The text a pointer holds; empty for a null pointer.
+inline std::string_view text_view(const char* text) {
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+// The text without its trailing blanks. Only blanks are cut: a tab or a line end
+// is part of the text.
+inline std::string_view trimmed_view(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+inline std::string_view trimmed_view(const char* text) {
+    return trimmed_view(text_view(text));
+}
+
+// True when the text holds nothing but blanks (or nothing at all).
+inline bool all_blank(std::string_view text) {
+    return trimmed_view(text).empty();
+}
+inline bool all_blank(const char* text) {
+    return all_blank(text_view(text));
+}
+
 // The text of a buffer up to its terminator or its size, whichever comes first.
 template <std::size_t N>
 std::string_view text_of(const char (&buf)[N]) {

@@ -252,9 +252,23 @@ bool TerminalBackend::start() {
     if (terminal_ == nullptr) {
         restore_signal_handlers();
         const char* term = std::getenv("TERM");
-        fail_to_start(std::string("cannot use the terminal type '") + (term ? term : "") + "'");
+        if (term == nullptr || *term == '\0')
+            fail_to_start("TERM is not set; set it to your terminal's type (xterm-256color, say)");
+        fail_to_start(std::string("cannot use the terminal type '") + term + "'");
     }
     set_term(terminal_);
+    // A terminal that cannot place the cursor (TERM=dumb, as in an editor's
+    // shell window) would show nothing at all while the program waits for keys.
+    const char* cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(terminal_);
+        terminal_ = nullptr;
+        restore_signal_handlers();
+        const char* term = std::getenv("TERM");
+        fail_to_start(std::string("the terminal type '") + (term ? term : "") +
+                      "' cannot place the cursor; set TERM to your terminal's type");
+    }
     state_ = State::up;
     terminal_up = 1;
     raw();

@@ -22,9 +22,7 @@ std::string as_stored(const char (&buf)[N]) {
 // never changes the application.
 template <std::size_t N>
 std::string trimmed(const char (&buf)[N]) {
-    std::string_view t = text_of(buf);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return std::string(t);
+    return std::string(trimmed_view(text_of(buf)));
 }
 
 const char* rule =

@@ -32,10 +32,6 @@ void reset_answer_flags() {
 
 namespace {
 
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
 std::string_view cut_right(std::string_view s) {
     while (!s.empty() &&
            (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
@@ -155,7 +151,7 @@ int record_answer(const char* text) {
     FieldDef* f = current_field();
     if (f == nullptr) return 0;
     HelpCategory h = f->help;
-    std::string_view answer = view_of(text);
+    std::string_view answer = text_view(text);
 
     int row = grid_row_of_category(h);
     if (row >= 0) {
@@ -306,6 +302,19 @@ SkipDecision skip_decision(HelpCategory h) {
 
 }  // namespace
 
+namespace {
+
+// True when some field of the form lies on a row above the field.
+bool field_above(const FieldDef* f) {
+    for (const FieldDef* d = f->prev; d != nullptr; d = d->prev)
+        if (d->row < f->row) return true;
+    for (const FieldDef* d = f->next; d != nullptr; d = d->next)
+        if (d->row < f->row) return true;
+    return false;
+}
+
+}  // namespace
+
 void skip_hook() {
     FieldDef* f = current_field();
     if (f == nullptr) return;
@@ -314,6 +323,10 @@ void skip_hook() {
         show_help_line();
         return;
     }
+    // On the form's top row an Up would only bring the cursor back here (the field
+    // is left and entered again), and this hook would queue it once more, for ever:
+    // there the upward movement ends and the field is passed over forwards.
+    if (cursor_up == 1 && !field_above(f)) cursor_up = 0;
     if (cursor_up != 0) {
         // Arrived moving backwards: the movement goes on past this field.
         push_key(cursor_up == 4 ? key::ctrl_home : key::up);

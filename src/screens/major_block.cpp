@@ -9,6 +9,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/campus_screen.h"
 #include "storage/application_record.h"
@@ -27,23 +28,9 @@ constexpr TextAttr label_attr = 31;
 constexpr TextAttr searching_attr = 52;
 constexpr std::string_view first_time_freshman = "FIRST-TIME FRESHMAN";
 
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-HelpCategory field_help() {
-    const FieldDef* f = current_field();
-    return f == nullptr ? 0 : f->help;
-}
-
 // Reads the majors of the campus applied to, unless they are the ones held.
 void load_campus_majors() {
-    const std::string_view campus = cut_right(text_of(app.campus));
+    const std::string_view campus = trimmed_view(text_of(app.campus));
     if (majors_campus[0] != 0 && campus == text_of(majors_campus)) return;
     const std::string file_name = majors_file_name(campus);
     open_window(10, 24, 14, 58, border_single, searching_attr, searching_attr);
@@ -67,48 +54,35 @@ std::string majors_file_name(std::string_view campus) {
 void define_major_block() {
     draw_hline(15, 0, 80, border_single, label_attr);
     print_at(15, 2, label_attr, "[Major Information]");
-
-    print_at(17, 4, label_attr, "Are you currently enrolled in high school?");
-    form_field(17, 47, app.in_high_school, "<YNyn>", 'U', 1, check_yes_no, 208);
-    field_hooks(show_help_line, nullptr);
-
-    print_at(18, 2, label_attr, "Transferable college units at time of entry:");
-    form_field(18, 47, app.student_level, "????????????????????????????", 'U', 1,
-               check_student_level, 209);
-    field_hooks(skip_hook, nullptr);
-
-    print_at(19, 8, label_attr, "Major you intend to study:");
-    form_field(19, 35, app.major, "?????????????????????????????????????????????", 'U', 1,
-               check_major, 210);
-    field_hooks(show_help_line, nullptr);
-
-    print_at(20, 16, label_attr, "Alternative major:");
-    form_field(20, 35, app.alt_major, "?????????????????????????????????????????????", 'U', 1,
-               check_major, 211);
-    field_hooks(show_help_line, nullptr);
-
-    print_at(21, 1, label_attr, "Teaching/Service credential interest:");
-    form_field(21, 39, app.credential_interest, "????????????????????????????????????????", 'U', 1,
-               check_credential_interest, 212);
-    field_hooks(show_help_line, nullptr);
-
-    print_at(22, 2, label_attr, "Specify Teaching/Service Credential:");
-    form_field(22, 39, app.credential, "?????????????????????????????????????", 'U', 1,
-               choose_from_table, 213);
-    field_hooks(skip_hook, nullptr);
+    const ScreenField fields[] = {
+        {17, 4, "Are you currently enrolled in high school?", 47, app.in_high_school, "<YNyn>", 'U',
+         check_yes_no, 208, show_help_line},
+        {18, 2, "Transferable college units at time of entry:", 47, app.student_level,
+         "????????????????????????????", 'U', check_student_level, 209, skip_hook},
+        {19, 8, "Major you intend to study:", 35, app.major,
+         "?????????????????????????????????????????????", 'U', check_major, 210, show_help_line},
+        {20, 16, "Alternative major:", 35, app.alt_major,
+         "?????????????????????????????????????????????", 'U', check_major, 211, show_help_line},
+        {21, 1, "Teaching/Service credential interest:", 39, app.credential_interest,
+         "????????????????????????????????????????", 'U', check_credential_interest, 212,
+         show_help_line},
+        {22, 2, "Specify Teaching/Service Credential:", 39, app.credential,
+         "?????????????????????????????????????", 'U', choose_from_table, 213, skip_hook},
+    };
+    define_fields(fields, label_attr);
 }
 
 int check_student_level(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, stulevel_table))
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, stulevel_table))
         result = choose_from_table(text);
     // A student with college units has attended another college unless screen 4 is
     // answered otherwise; a first-time freshman leaves that question to screen 4.
-    const bool freshman = cut_right(text_of(app.student_level)) == first_time_freshman ||
-                          cut_right(view_of(text)) == first_time_freshman;
-    const bool unanswered = cut_right(text_of(app.attended_other_college)).empty();
+    const bool freshman = trimmed_view(text_of(app.student_level)) == first_time_freshman ||
+                          trimmed_view(text) == first_time_freshman;
+    const bool unanswered = all_blank(text_of(app.attended_other_college));
     if (unanswered) set_text(app.attended_other_college, freshman ? " " : "Y");
     record_answer(text);
     return result;
@@ -119,14 +93,14 @@ int check_major(char* text) {
     application_changed = true;
     load_campus_majors();
     // The alternative major may stay blank; the major itself must come from the list.
-    if (field_help() == 211 && cut_right(view_of(text)).empty()) return 0;
+    if (field_help() == 211 && all_blank(text)) return 0;
     return choose_from_table(text);
 }
 
 int check_credential_interest(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (count_char(view_of(text), '?') == 0 && !not_in_table(text, cred_table)) {
+    if (count_char(text_view(text), '?') == 0 && !not_in_table(text, cred_table)) {
         record_answer(text);
         return 0;
     }

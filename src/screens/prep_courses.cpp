@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/document_viewer.h"
 #include "shell/run_state.h"
@@ -51,17 +52,10 @@ constexpr HelpCategory sem2_help = 503;
 constexpr HelpCategory honors_help = 504;
 constexpr const char* title_mask = "?????????????????????????";  // 25 positions
 
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 std::string_view cut_both(std::string_view s) {
-    s = cut_right(s);
+    s = trimmed_view(s);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return s;
-}
-bool blank(std::string_view s) {
-    return cut_right(s).empty();
 }
 
 // The grid row whose member the buffer is (-1 for none): the columns other than
@@ -153,27 +147,20 @@ void define_section(const PrepSection& s, HookFn level_hook) {
     for (int r = s.first_row; r <= s.last_row; ++r) {
         PrepCourse& c = app.prep_courses[r];
         const int row = s.screen_row + (r - s.first_row);
-        form_field(row, 31, c.level, "??", 'U', 1, check_grade_level,
-                   static_cast<HelpCategory>(10000 + r));
-        field_hooks(level_hook, nullptr);
-        form_field(row, 37, c.title, title_mask, 'U', 1, check_prep_title, title_help);
-        field_hooks(prep_column_hook, nullptr);
-        form_field(row, 67, c.sem1_grade, s.grades_mask, 'U', 1, check_prep_grade, sem1_help);
-        field_hooks(prep_column_hook, nullptr);
-        form_field(row, 72, c.sem2_grade, s.grades_mask, 'U', 1, check_prep_grade, sem2_help);
-        field_hooks(prep_column_hook, nullptr);
-        form_field(row, 75, c.honors, "<12B>", 'U', 1, check_honors, honors_help);
-        field_hooks(prep_column_hook, nullptr);
+        const ScreenField fields[] = {
+            {row, 0, nullptr, 31, c.level, "??", 'U', check_grade_level,
+             static_cast<HelpCategory>(10000 + r), level_hook},
+            {row, 0, nullptr, 37, c.title, title_mask, 'U', check_prep_title, title_help,
+             prep_column_hook},
+            {row, 0, nullptr, 67, c.sem1_grade, s.grades_mask, 'U', check_prep_grade, sem1_help,
+             prep_column_hook},
+            {row, 0, nullptr, 72, c.sem2_grade, s.grades_mask, 'U', check_prep_grade, sem2_help,
+             prep_column_hook},
+            {row, 0, nullptr, 75, c.honors, "<12B>", 'U', check_honors, honors_help,
+             prep_column_hook},
+        };
+        define_fields(fields);
     }
-}
-
-struct Text {
-    int row, col;
-    const char* text;
-};
-template <std::size_t N>
-void print_texts(const Text (&texts)[N]) {
-    for (const Text& t : texts) print_at(t.row, t.col, label_attr, t.text);
 }
 
 void continued_from(const char* note) {
@@ -184,7 +171,7 @@ void continued_from(const char* note) {
 void draw_screen7() {
     continued_from("(continued from screen 4)");
     print_headings(4);
-    print_texts({Text{6, 2, "List ALL Mathematics courses"},
+    print_texts({ScreenText{6, 2, "List ALL Mathematics courses"},
                  {7, 2, "(three year minimum):"},
                  {8, 4, "Algebra, geometry,    "},
                  {9, 4, "intermediate algebra, "},
@@ -193,7 +180,7 @@ void draw_screen7() {
                  {12, 4, "the 7th or 8th grades may"},
                  {13, 4, "be considered."}});
     define_section(prep_sections[1], prep_row_hook);
-    print_texts({Text{15, 2, "List ALL U.S. Hist./Govt."},
+    print_texts({ScreenText{15, 2, "List ALL U.S. Hist./Govt."},
                  {16, 2, "courses (one year minimum):"},
                  {17, 4, "1 yr U.S. history or 1/2"},
                  {18, 4, "yr U.S. history & 1/2 yr"},
@@ -206,12 +193,12 @@ void draw_screen7() {
 void draw_screen8() {
     continued_from("(continued from screen 5)");
     print_headings(4);
-    print_texts({Text{6, 2, "List ALL Laboratory Science"},
+    print_texts({ScreenText{6, 2, "List ALL Laboratory Science"},
                  {7, 2, "courses (one year minimum):"},
                  {9, 4, "Biology, chemistry,"},
                  {10, 4, "physics, etc."}});
     define_section(prep_sections[3], prep_row_hook);
-    print_texts({Text{14, 2, "List ALL Foreign Language"},
+    print_texts({ScreenText{14, 2, "List ALL Foreign Language"},
                  {15, 2, "courses (two year minimum)"},
                  {16, 4, "in the same language."},
                  {17, 4, "Subject to waiver for"},
@@ -225,11 +212,11 @@ void draw_screen8() {
 void draw_screen9() {
     continued_from("(continued from screen 6)");
     print_headings(4);
-    print_texts({Text{6, 2, "List ALL Visual & Performing"},
+    print_texts({ScreenText{6, 2, "List ALL Visual & Performing"},
                  {7, 2, "Arts courses (1 year minimum):"},
                  {9, 4, "Art, dance, drama, music."}});
     define_section(prep_sections[5], prep_row_hook);
-    print_texts({Text{12, 2, "List ALL College Preparatory"},
+    print_texts({ScreenText{12, 2, "List ALL College Preparatory"},
                  {13, 2, "Electives (3 year minimum):"},
                  {14, 3, "Agriculture, social science"},
                  {15, 3, "(e.g, economics, geography,"},
@@ -250,7 +237,7 @@ void define_english_grid() {
                    "NOTE: If a course has been repeated, only the highest grade is to be entered.");
     print_at(15, 2, label_attr, "(use CNTRL-K to delete)");
     print_headings(15);
-    print_texts({Text{17, 2, "List ALL English courses"},
+    print_texts({ScreenText{17, 2, "List ALL English courses"},
                  {18, 2, "(four year minimum):"},
                  {19, 4, "Composition, literature"},
                  {20, 4, "and any other English"},
@@ -301,10 +288,10 @@ int check_grade_level(char* text) {
     current_row = static_cast<std::int16_t>(row);
     set_section_bounds(row);
     const std::string_view level(text);
-    if (blank(level)) {
+    if (all_blank(level)) {
         // A row inside a list is not emptied this way: Ctrl-K deletes rows.
-        if (row != s->last_row &&
-            (!blank(app.prep_courses[row + 1].level) || !blank(app.prep_courses[row].title))) {
+        if (row != s->last_row && (!all_blank(app.prep_courses[row + 1].level) ||
+                                   !all_blank(app.prep_courses[row].title))) {
             platform_bell();
             return 1;
         }
@@ -327,7 +314,7 @@ int check_prep_title(char* text) {
     if (column_navigation(1)) return 0;
     application_changed = true;
     const int row = enter_row();
-    if (row >= 0 && row_filled[row] != 0 && blank(text)) return 1;
+    if (row >= 0 && row_filled[row] != 0 && all_blank(text)) return 1;
     return 0;
 }
 
@@ -339,10 +326,10 @@ int check_prep_grade(char* text) {
     const int row = enter_row();
     if (row < 0 || row_filled[row] == 0) return 0;
     PrepCourse& c = app.prep_courses[row];
-    if (blank(text)) {
+    if (all_blank(text)) {
         if (help == sem2_help) {
             // At least one semester grade is required.
-            if (blank(c.sem1_grade)) return 1;
+            if (all_blank(c.sem1_grade)) return 1;
             set_text(c.sem2_grade, " ");
         } else {
             set_text(c.sem1_grade, " ");
@@ -361,19 +348,19 @@ int check_honors(char* text) {
     if (column_navigation(4)) return 0;
     application_changed = true;
     const int row = enter_row();
-    if (blank(text) || row < 0 || row_filled[row] == 0) return 0;
+    if (all_blank(text) || row < 0 || row_filled[row] == 0) return 0;
     const PrepCourse& c = app.prep_courses[row];
     bool allowed = false;
     switch (text[0]) {
         case '1':
-            allowed = !blank(c.sem1_grade);
+            allowed = !all_blank(c.sem1_grade);
             break;
         case '2':
-            allowed = !blank(c.sem2_grade);
+            allowed = !all_blank(c.sem2_grade);
             break;
         case 'B':
         case 'b':
-            allowed = !blank(c.sem1_grade) && !blank(c.sem2_grade);
+            allowed = !all_blank(c.sem1_grade) && !all_blank(c.sem2_grade);
             break;
         default:
             break;

@@ -12,6 +12,7 @@
 #include "forms/windows.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
 #include "tables/choose_from_table.h"
@@ -23,77 +24,52 @@ constexpr TextAttr label_attr = 31;
 constexpr TextAttr dialog_attr = 47;
 constexpr std::string_view native_american = "NATIVE AMERICAN OR ALASKAN";
 
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-struct Field {
-    int row;
-    int label_col;
-    const char* label;
-    int col;
-    char* buffer;
-    const char* mask;
-    char conversion;
-    ValidateFn check;
-    HelpCategory help;
-};
-
-void define(const Field& f) {
-    print_at(f.row, f.label_col, label_attr, f.label);
-    form_field(f.row, f.col, f.buffer, f.mask, f.conversion, 1, f.check, f.help);
-    field_hooks(show_help_line, nullptr);
-}
-
 constexpr const char* phone_mask = "'('###') '###'-'####";
 
 void draw_personal_screen() {
     print_at(2, 2, label_attr, "[Personal Information]");
-    const Field personal[] = {
+    const ScreenField personal[] = {
         {4, 2, "Legal Last Name:", 19, app.last_name, "?????????????????????????", 'N',
-         check_required, 100},
-        {4, 50, "First:", 57, app.first_name, "???????????????", 'M', check_required, 101},
-        {6, 11, "Middle:", 19, app.middle_name, "???????????????", 'M', nullptr, 102},
+         check_required, 100, show_help_line},
+        {4, 50, "First:", 57, app.first_name, "???????????????", 'M', check_required, 101,
+         show_help_line},
+        {6, 11, "Middle:", 19, app.middle_name, "???????????????", 'M', nullptr, 102,
+         show_help_line},
         {8, 2, "Other Name(s) on Academic Records:", 37, app.other_names,
-         "????????????????????????????????", 'M', nullptr, 103},
-        {10, 6, "Soc. Sec. #:", 19, app.ssn, "###'-'##'-'####", 0, check_ssn, 104},
-        {10, 38, "Sex:", 43, app.sex, "<MFmf>", 'U', check_required, 105},
+         "????????????????????????????????", 'M', nullptr, 103, show_help_line},
+        {10, 6, "Soc. Sec. #:", 19, app.ssn, "###'-'##'-'####", 0, check_ssn, 104, show_help_line},
+        {10, 38, "Sex:", 43, app.sex, "<MFmf>", 'U', check_required, 105, show_help_line},
         {10, 52, "Date of Birth:", 67, app.birth_date, "<01>#'/'<0123>#'/'<01234567>#", 0,
-         check_date, 107},
+         check_date, 107, show_help_line},
         {12, 8, "Ethnicity:", 19, app.ethnicity, "??????????????????????????????????????", 'U',
-         check_ethnicity, 106},
+         check_ethnicity, 106, show_help_line},
     };
-    for (const Field& f : personal) define(f);
+    define_fields(personal, label_attr);
 
     draw_hline(14, 0, 80, border_single, label_attr);
     print_at(14, 2, label_attr, "[Mailing Address & Phone]");
-    const Field mailing[] = {
+    const ScreenField mailing[] = {
         {16, 2, "Street:", 10, app.street, "????????????????????????????????", 0, check_required,
-         108},
-        {18, 4, "City:", 10, app.city, "?????????????????????????", 'M', check_required, 109},
-        {20, 3, "State:", 10, app.state, "UU", 0, check_state_code, 110},
-        {20, 15, "Zip:", 20, app.zip, "#####", 0, check_zip, 111},
-        {20, 25, "-", 26, app.zip4, "####", 0, check_zip4, 112},
-        {16, 50, "Home Phone:", 62, app.home_phone, phone_mask, 0, check_required, 113},
-        {18, 47, "Message Phone:", 62, app.message_phone, phone_mask, 0, nullptr, 114},
+         108, show_help_line},
+        {18, 4, "City:", 10, app.city, "?????????????????????????", 'M', check_required, 109,
+         show_help_line},
+        {20, 3, "State:", 10, app.state, "UU", 0, check_state_code, 110, show_help_line},
+        {20, 15, "Zip:", 20, app.zip, "#####", 0, check_zip, 111, show_help_line},
+        {20, 25, "-", 26, app.zip4, "####", 0, check_zip4, 112, show_help_line},
+        {16, 50, "Home Phone:", 62, app.home_phone, phone_mask, 0, check_required, 113,
+         show_help_line},
+        {18, 47, "Message Phone:", 62, app.message_phone, phone_mask, 0, nullptr, 114,
+         show_help_line},
     };
-    for (const Field& f : mailing) define(f);
+    define_fields(mailing, label_attr);
 }
 
 // The optional tribe, asked in a small form of its own.
 void ask_tribe() {
-    open_window(5, 10, 9, 55, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    form_begin(112, 15);
-    print_at(1, 4, dialog_attr, "Tribe (optional):");
-    form_field(1, 22, app.tribe, "???????????????", 0, 1, nullptr, 115);
-    form_read();
-    close_window();
+    const ScreenField tribe[] = {
+        {1, 4, "Tribe (optional):", 22, app.tribe, "???????????????", 0, nullptr, 115},
+    };
+    run_box_form({5, 10, 9, 55, dialog_attr}, {}, tribe);
 }
 
 }  // namespace
@@ -105,7 +81,7 @@ void personal_screen() {
 int check_zip(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    return cut_right(view_of(text)).size() < 5 ? 1 : 0;
+    return trimmed_view(text).size() < 5 ? 1 : 0;
 }
 
 int check_zip4(char*) {
@@ -118,12 +94,12 @@ int check_ethnicity(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, ethnic_table)) {
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, ethnic_table)) {
         result = choose_from_table(text);
     } else if (FieldDef* f = current_field()) {
         // The typed row is the answer from now on, so the tribe question below
         // follows what was just accepted rather than an earlier answer.
-        copy_to_user_buffer(f, view_of(text));
+        copy_to_user_buffer(f, text_view(text));
     }
     if (std::strncmp(app.ethnicity, native_american.data(), native_american.size()) == 0)
         ask_tribe();
@@ -133,7 +109,7 @@ int check_ethnicity(char* text) {
 int check_ssn(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (!cut_right(view_of(text)).empty()) return 0;
+    if (!all_blank(text)) return 0;
     open_window(5, 10, 11, 60, border_single, dialog_attr, dialog_attr);
     add_shadow();
     print_centered(0, dialog_attr, "Entering your social security number");

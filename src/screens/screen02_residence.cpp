@@ -11,6 +11,7 @@
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
 #include "tables/choose_from_table.h"
@@ -26,33 +27,10 @@ constexpr const char* stay_mask = "<01><0123456789>'/'<0123><0123456789>'/'<1234
 constexpr const char* month_year_mask = "<01><0123456789>'/'<123456789><0123456789>";
 constexpr const char* place_mask = "????????????????????????";  // 24
 
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-struct Field {
-    int row;
-    int label_col;  // -1: the field has no label of its own
-    const char* label;
-    int col;
-    char* buffer;
-    const char* mask;
-    char conversion;
-    ValidateFn check;
-    HelpCategory help;
-    HookFn before;
-};
-
-void define(const Field& f) {
-    if (f.label_col >= 0) print_at(f.row, f.label_col, label_attr, f.label);
-    form_field(f.row, f.col, f.buffer, f.mask, f.conversion, 1, f.check, f.help);
-    field_hooks(f.before, nullptr);
-}
-
 void draw_residence_screen() {
     print_at(2, 64, label_attr, " SCREEN 2 ");
     print_at(2, 2, label_attr, "[Residence Information]");
-    const Field residence[] = {
+    const ScreenField residence[] = {
         {4, 27, "Were you born in Lorvane?", 56, app.born_in_state, yes_no_mask, 'U',
          check_born_in_state, 245, show_help_line},
         {5, 2, "Do you consider yourself to be a Lorvane resident?", 56, app.state_resident,
@@ -72,34 +50,33 @@ void draw_residence_screen() {
         {14, 16, "What country are you a citizen of?", 51, app.citizenship_country,
          "????????????????????????????", 'U', pick_if_applicable, 207, skip_hook},
     };
-    for (const Field& f : residence) define(f);
+    define_fields(residence, label_attr);
 
     print_at(16, 2, label_attr,
              "List places you have lived before your present stay in Lorvane began,");
     print_at(17, 2, label_attr, "and the parent/guardian with whom you resided.");
     print_at(19, 2, label_attr, "From Date  To Date  State or Country            Parent/Guardian");
-    const Field prior[] = {
-        {20, -1, "", 2, app.prior1_from, month_year_mask, 0, check_prior_from, 215, show_help_line},
-        {20, -1, "", 13, app.prior1_to, month_year_mask, 0, check_date, 216, skip_hook},
-        {20, -1, "", 22, app.prior1_where, place_mask, 'U', check_required, 217, skip_hook},
-        {20, -1, "", 50, app.prior1_with, place_mask, 'U', check_required, 218, skip_hook},
-        {21, -1, "", 2, app.prior2_from, month_year_mask, 0, check_prior_from, 219, skip_hook},
-        {21, -1, "", 13, app.prior2_to, month_year_mask, 0, check_date, 220, skip_hook},
-        {21, -1, "", 22, app.prior2_where, place_mask, 'U', check_required, 221, skip_hook},
-        {21, -1, "", 50, app.prior2_with, place_mask, 'U', check_required, 222, skip_hook},
+    const ScreenField prior[] = {
+        {20, 0, nullptr, 2, app.prior1_from, month_year_mask, 0, check_prior_from, 215,
+         show_help_line},
+        {20, 0, nullptr, 13, app.prior1_to, month_year_mask, 0, check_date, 216, skip_hook},
+        {20, 0, nullptr, 22, app.prior1_where, place_mask, 'U', check_required, 217, skip_hook},
+        {20, 0, nullptr, 50, app.prior1_with, place_mask, 'U', check_required, 218, skip_hook},
+        {21, 0, nullptr, 2, app.prior2_from, month_year_mask, 0, check_prior_from, 219, skip_hook},
+        {21, 0, nullptr, 13, app.prior2_to, month_year_mask, 0, check_date, 220, skip_hook},
+        {21, 0, nullptr, 22, app.prior2_where, place_mask, 'U', check_required, 221, skip_hook},
+        {21, 0, nullptr, 50, app.prior2_with, place_mask, 'U', check_required, 222, skip_hook},
     };
-    for (const Field& f : prior) define(f);
+    define_fields(prior, label_attr);
 }
 
 // The state or country of birth, asked in a small form of its own.
 void ask_birth_place() {
-    open_window(5, 10, 9, 75, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    form_begin(112, 15);
-    print_at(1, 4, dialog_attr, "State/Country of Birth:");
-    form_field(1, 28, app.birth_place, "?????????????????????????", 'U', 1, nullptr, 246);
-    form_read();
-    close_window();
+    const ScreenField birth_place[] = {
+        {1, 4, "State/Country of Birth:", 28, app.birth_place, "?????????????????????????", 'U',
+         nullptr, 246},
+    };
+    run_box_form({5, 10, 9, 75, dialog_attr}, {}, birth_place);
 }
 
 }  // namespace
@@ -114,21 +91,21 @@ int check_born_in_state(char* text) {
     if (text == nullptr || (text[0] != 'Y' && text[0] != 'N')) return 1;
     if (text[0] == 'N') ask_birth_place();
     record_answer(text);
-    copy_to_user_buffer(current_field(), view_of(text));
+    copy_to_user_buffer(current_field(), text_view(text));
     return 0;
 }
 
 int check_prior_from(char* text) {
     // Both rows' From dates are kept here: each To date is compared with the From
     // date checked last.
-    set_text(prior_from_date, view_of(text));
+    set_text(prior_from_date, text_view(text));
     return check_date(text);
 }
 
 int check_citizenship(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (count_char(view_of(text), '?') == 0 && !not_in_table(text, citizen_table)) {
+    if (count_char(text_view(text), '?') == 0 && !not_in_table(text, citizen_table)) {
         record_answer(text);
         return 0;
     }

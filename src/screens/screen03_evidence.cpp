@@ -8,10 +8,12 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/document_viewer.h"
 #include "storage/application_record.h"
@@ -30,28 +32,6 @@ constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* state_mask = "UU";
 constexpr const char* date_mask = "<01><0123456789>'/'<123456789><0123456789>";
 constexpr const char* tax_year_mask = "<89><0123456789>";
-
-struct Label {
-    int row;
-    int col;
-    const char* text;
-};
-
-struct Field {
-    int row;
-    int col;
-    char* buffer;
-    const char* mask;
-    char conversion;
-    ValidateFn check;
-    HelpCategory help;
-    HookFn before;
-};
-
-void define(const Field& f) {
-    form_field(f.row, f.col, f.buffer, f.mask, f.conversion, 1, f.check, f.help);
-    field_hooks(f.before, nullptr);
-}
 
 constexpr int length_of(std::string_view s) {
     return static_cast<int>(s.size());
@@ -75,7 +55,7 @@ void last_tax_year_hook() {
 }
 
 void draw_evidence_screen() {
-    const Label labels[] = {
+    const ScreenText labels[] = {
         {4, 2, "Do you possess a driver's license?"},
         {4, 42, "State   Date   License Number"},
         {7, 2, vote_question.data()},
@@ -95,46 +75,49 @@ void draw_evidence_screen() {
         {21, 2, "income tax returns were filed:"},
         {19, 55, "State  Year"},
     };
-    for (const Label& l : labels) print_at(l.row, l.col, label_attr, l.text);
+    print_texts(labels, label_attr);
     for (int row : {6, 10, 14, 18}) draw_hline(row, 0, 80, 0, label_attr);
 
-    const Field fields[] = {
-        {4, 37, app.has_license, yes_no_mask, 'U', check_yes_no, 223, license_hook},
-        {5, 43, app.license_state, state_mask, 0, check_state_code, 224, skip_hook},
-        {5, 50, app.license_date, date_mask, 0, check_date, 225, skip_hook},
-        {5, 57, app.license_number, "??????????", 'U', check_license_number, 226, skip_hook},
-
-        {7, vote_len + 4, app.registered_to_vote, yes_no_mask, 'U', check_yes_no, 227,
-         show_help_line},
-        {9, vote_len + 10, app.vote_state, state_mask, 0, check_state_code, 228, skip_hook},
-        {9, vote_len + 16, app.vote_registered, date_mask, 0, check_date, 229, skip_hook},
-        {9, vote_len + 28, app.vote_last_voted, date_mask, 0, check_date, 230, skip_hook},
-
-        {13, military_len + 4, app.military, yes_no_mask, 'U', check_yes_no, 231, show_help_line},
-        {13, military_len + 8, app.military_joined, date_mask, 0, check_date, 232, skip_hook},
-        {13, military_len + 17, app.military_state, state_mask, 0, check_state_code, 233,
+    const ScreenField fields[] = {
+        {4, 0, nullptr, 37, app.has_license, yes_no_mask, 'U', check_yes_no, 223, license_hook},
+        {5, 0, nullptr, 43, app.license_state, state_mask, 0, check_state_code, 224, skip_hook},
+        {5, 0, nullptr, 50, app.license_date, date_mask, 0, check_date, 225, skip_hook},
+        {5, 0, nullptr, 57, app.license_number, "??????????", 'U', check_license_number, 226,
          skip_hook},
-        {13, military_len + 23, app.military_separated, date_mask, 0, check_date, 234, skip_hook},
 
-        {16, 56, app.vehicle1_state, state_mask, 0, check_state_code, 235, show_help_line},
-        {16, 62, app.vehicle1_date, date_mask, 0, check_date, 236, skip_hook},
-        {17, 56, app.vehicle2_state, state_mask, 0, check_state_code, 237, skip_hook},
-        {17, 62, app.vehicle2_date, date_mask, 0, check_date, 238, skip_hook},
+        {7, 0, nullptr, vote_len + 4, app.registered_to_vote, yes_no_mask, 'U', check_yes_no, 227,
+         show_help_line},
+        {9, 0, nullptr, vote_len + 10, app.vote_state, state_mask, 0, check_state_code, 228,
+         skip_hook},
+        {9, 0, nullptr, vote_len + 16, app.vote_registered, date_mask, 0, check_date, 229,
+         skip_hook},
+        {9, 0, nullptr, vote_len + 28, app.vote_last_voted, date_mask, 0, check_date, 230,
+         skip_hook},
 
-        {20, 56, app.tax1_state, state_mask, 0, check_state_code, 239, show_help_line},
-        {20, 63, app.tax1_year, tax_year_mask, 0, check_required, 240, skip_hook},
-        {21, 56, app.tax2_state, state_mask, 0, check_state_code, 241, skip_hook},
-        {21, 63, app.tax2_year, tax_year_mask, 0, check_required, 242, skip_hook},
-        {22, 56, app.tax3_state, state_mask, 0, check_state_code, 243, skip_hook},
-        {22, 63, app.tax3_year, tax_year_mask, 0, check_required, 244, last_tax_year_hook},
+        {13, 0, nullptr, military_len + 4, app.military, yes_no_mask, 'U', check_yes_no, 231,
+         show_help_line},
+        {13, 0, nullptr, military_len + 8, app.military_joined, date_mask, 0, check_date, 232,
+         skip_hook},
+        {13, 0, nullptr, military_len + 17, app.military_state, state_mask, 0, check_state_code,
+         233, skip_hook},
+        {13, 0, nullptr, military_len + 23, app.military_separated, date_mask, 0, check_date, 234,
+         skip_hook},
+
+        {16, 0, nullptr, 56, app.vehicle1_state, state_mask, 0, check_state_code, 235,
+         show_help_line},
+        {16, 0, nullptr, 62, app.vehicle1_date, date_mask, 0, check_date, 236, skip_hook},
+        {17, 0, nullptr, 56, app.vehicle2_state, state_mask, 0, check_state_code, 237, skip_hook},
+        {17, 0, nullptr, 62, app.vehicle2_date, date_mask, 0, check_date, 238, skip_hook},
+
+        {20, 0, nullptr, 56, app.tax1_state, state_mask, 0, check_state_code, 239, show_help_line},
+        {20, 0, nullptr, 63, app.tax1_year, tax_year_mask, 0, check_required, 240, skip_hook},
+        {21, 0, nullptr, 56, app.tax2_state, state_mask, 0, check_state_code, 241, skip_hook},
+        {21, 0, nullptr, 63, app.tax2_year, tax_year_mask, 0, check_required, 242, skip_hook},
+        {22, 0, nullptr, 56, app.tax3_state, state_mask, 0, check_state_code, 243, skip_hook},
+        {22, 0, nullptr, 63, app.tax3_year, tax_year_mask, 0, check_required, 244,
+         last_tax_year_hook},
     };
-    for (const Field& f : fields) define(f);
-}
-
-bool blank(const char* text) {
-    for (const char* p = text; p != nullptr && *p != 0; ++p)
-        if (*p != ' ') return false;
-    return true;
+    define_fields(fields);
 }
 
 }  // namespace
@@ -158,5 +141,5 @@ int check_license_number(char* text) {
         return 0;
     }
     application_changed = true;
-    return answers[223] == 1 && blank(text) ? 1 : 0;
+    return answers[223] == 1 && all_blank(text) ? 1 : 0;
 }

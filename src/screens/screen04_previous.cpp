@@ -15,6 +15,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
@@ -29,15 +30,6 @@ constexpr TextAttr dialog_attr = 47;
 constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* year_mask = "<123456789><0123456789>";
 constexpr const char* college_mask = "??????????????????????????????";  // 30
-
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 int length_of(std::string_view s) {
     return static_cast<int>(s.size());
@@ -54,22 +46,17 @@ void centred_label(int row, std::string_view label) {
 }
 
 // A question whose answer follows its centred label.
-void centred_question(int row, std::string_view label, char* buffer, ValidateFn check,
+void centred_question(int row, const char* label, char* buffer, ValidateFn check,
                       HelpCategory help) {
-    print_at(row, centred(label) - 1, label_attr, label);
-    form_field(row, centred(label) + length_of(label), buffer, yes_no_mask, 'U', 1, check, help);
-    field_hooks(show_help_line, nullptr);
+    const std::string_view text = label;
+    define_field({row, centred(text) - 1, label, centred(text) + length_of(text), buffer,
+                  yes_no_mask, 'U', check, help, show_help_line},
+                 label_attr);
 }
 
 // A label that ends at column 65, its answer at column 67.
 void right_label(int row, std::string_view label) {
     print_at(row, 66 - length_of(label), label_attr, label);
-}
-
-void field(int row, int col, char* buffer, const char* mask, char conversion, ValidateFn check,
-           HelpCategory help, HookFn before) {
-    form_field(row, col, buffer, mask, conversion, 1, check, help);
-    field_hooks(before, nullptr);
 }
 
 void draw_previous_applications_screen() {
@@ -99,34 +86,35 @@ void draw_previous_applications_screen() {
         app.eop_apply, check_eop_apply, 307);
 
     right_label(18, "Please list the following:    1994 Estimated Family Income:");
-    field(18, 67, app.eop_family_income, "?????", 0, check_eop_income, 308, skip_hook);
     right_label(19, "1994 Family Size:");
-    field(19, 67, app.eop_family_size, "??", 0, check_eop_family_size, 309, skip_hook);
     right_label(20, "Do you live with only one parent?");
-    field(20, 67, app.single_parent, yes_no_mask, 'U', check_single_parent, 310, skip_hook);
-    print_at(21, 4, label_attr, "OVK where previously enrolled in through EOP:");
-    field(21, 49, app.eop_prev_campus, college_mask, 'U', check_eop_college, 311, skip_hook);
-    print_at(22, 0, label_attr, "Community College where you participated in EOPS:");
-    field(22, 49, app.eops_prev_college, college_mask, 'U', check_eop_college, 312, skip_hook);
+    const ScreenField block[] = {
+        {18, 0, nullptr, 67, app.eop_family_income, "?????", 0, check_eop_income, 308, skip_hook},
+        {19, 0, nullptr, 67, app.eop_family_size, "??", 0, check_eop_family_size, 309, skip_hook},
+        {20, 0, nullptr, 67, app.single_parent, yes_no_mask, 'U', check_single_parent, 310,
+         skip_hook},
+        {21, 4, "OVK where previously enrolled in through EOP:", 49, app.eop_prev_campus,
+         college_mask, 'U', check_eop_college, 311, skip_hook},
+        {22, 0, "Community College where you participated in EOPS:", 49, app.eops_prev_college,
+         college_mask, 'U', check_eop_college, 312, skip_hook},
+    };
+    define_fields(block, label_attr);
 }
 
 // The term and year of the previous application and of the last term attended.
 void ask_previous_application() {
-    open_window(5, 4, 13, 75, border_single, dialog_attr, dialog_attr);
-    add_shadow();
-    form_begin(112, 15);
     constexpr std::string_view title = "For the OVK of application, please indicate";
-    print_at(1, (70 - length_of(title)) / 2, dialog_attr, title);
-    print_at(3, 7, dialog_attr, "Term of previous application:");
-    field(3, 37, app.prev_app_term, "??????", 'U', check_prev_term, 300, show_help_line);
-    print_at(3, 50, dialog_attr, "Year:");
-    field(3, 56, app.prev_app_year, year_mask, 0, check_prev_app_year, 302, skip_hook);
-    print_at(4, 7, dialog_attr, "Last term attended:");
-    field(4, 37, app.last_term_attended, "??????", 'U', check_prev_term, 301, skip_hook);
-    print_at(4, 50, dialog_attr, "Year:");
-    field(4, 56, app.last_term_year, year_mask, 0, check_last_term_year, 303, skip_hook);
-    form_read();
-    close_window();
+    const ScreenText texts[] = {{1, (70 - length_of(title)) / 2, title.data()}};
+    const ScreenField fields[] = {
+        {3, 7, "Term of previous application:", 37, app.prev_app_term, "??????", 'U',
+         check_prev_term, 300, show_help_line},
+        {3, 50, "Year:", 56, app.prev_app_year, year_mask, 0, check_prev_app_year, 302, skip_hook},
+        {4, 7, "Last term attended:", 37, app.last_term_attended, "??????", 'U', check_prev_term,
+         301, skip_hook},
+        {4, 50, "Year:", 56, app.last_term_year, year_mask, 0, check_last_term_year, 303,
+         skip_hook},
+    };
+    run_box_form({5, 4, 13, 75, dialog_attr}, texts, fields);
 }
 
 // The earlier-terms table of the campus's term system.
@@ -151,9 +139,9 @@ int check_earlier_year(const char* text, HelpCategory term) {
     if (navigating()) return 0;
     application_changed = true;
     if (answers[term] == 1) return 0;
-    const std::string_view year = cut_right(view_of(text));
+    const std::string_view year = trimmed_view(text);
     if (year.empty()) return 1;
-    const std::string_view birth = cut_right(text_of(app.birth_date));
+    const std::string_view birth = trimmed_view(text_of(app.birth_date));
     const int birth_year = birth.size() >= 2 ? number_of(birth.substr(birth.size() - 2)) : 0;
     const int value = number_of(year);
     if (value > 94 || value < birth_year + 14) return 1;
@@ -168,7 +156,7 @@ bool is_digit(char c) {
 // required, and digits only (the cursor goes to the first other character, with the
 // bell). Trailing blanks are not part of the number. -1 when the number is good.
 int check_eop_number(const char* text) {
-    const std::string_view number = cut_right(view_of(text));
+    const std::string_view number = trimmed_view(text);
     if (number.empty()) return 1;
     for (std::size_t i = 0; i < number.size(); ++i) {
         if (!is_digit(number[i])) {
@@ -177,27 +165,6 @@ int check_eop_number(const char* text) {
         }
     }
     return -1;
-}
-
-bool is_blank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// Blanks a field of the screen's form, on the screen and in both its buffers, so
-// that the form does not write the earlier answer back when it is accepted. The
-// record's answer is blanked even where the field is not on the form. True when
-// there was an answer to blank.
-template <std::size_t N>
-bool blank_answer(int row, int col, char (&answer)[N]) {
-    bool had_answer = !is_blank(text_of(answer));
-    set_text(answer, std::string(N - 1, ' '));
-    FieldDef* f = find_field_at(row, col);
-    if (f == nullptr || f->user_buffer != answer || f->edit_buffer == nullptr) return had_answer;
-    const std::string blanks(f->width, ' ');
-    had_answer = had_answer || !is_blank(view_of(f->edit_buffer));
-    std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
-    print_at(row, col, window_form()->inactive_attr, blanks);
-    return had_answer;
 }
 
 // The earlier colleges of the program: they do not apply to a student who does
@@ -228,7 +195,7 @@ void previous_applications_screen() {
 int check_first_application(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    const std::string_view answer = view_of(text);
+    const std::string_view answer = text_view(text);
     if (answer.find('N') != std::string_view::npos || answer.find('n') != std::string_view::npos) {
         ask_previous_application();
     } else if (answer.starts_with('Y')) {
@@ -249,7 +216,7 @@ int check_prev_term(char* text) {
         campus_trm_table = table;
     static CodeTable no_terms(1);  // no term system known: no term is listed
     CodeTable& terms = campus_trm_table != nullptr ? *campus_trm_table : no_terms;
-    const bool empty = cut_right(view_of(text)).empty();
+    const bool empty = all_blank(text);
     // Without a previous application the last term attended is passed over, and
     // without a last term its year: what an earlier answer left there goes, or it
     // would stand unseen.
@@ -257,7 +224,7 @@ int check_prev_term(char* text) {
     if (empty && f != nullptr && f->help == 300) blank_answer(4, 37, app.last_term_attended);
     if (empty && f != nullptr && (f->help == 300 || f->help == 301))
         blank_answer(4, 56, app.last_term_year);
-    if (empty || (count_char(view_of(text), '?') == 0 && !not_in_table(text, terms))) {
+    if (empty || (count_char(text_view(text), '?') == 0 && !not_in_table(text, terms))) {
         record_answer(text);
         return 0;
     }
@@ -305,18 +272,18 @@ int check_eop_family_size(char* text) {
     if (answers[307] != 1) return 0;
     const int result = check_eop_number(text);
     if (result >= 0) return result;
-    return number_of(cut_right(view_of(text))) <= 0 ? 1 : 0;
+    return number_of(trimmed_view(text)) <= 0 ? 1 : 0;
 }
 
 int check_single_parent(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    return answers[307] == 1 && cut_right(view_of(text)).empty() ? 1 : 0;
+    return answers[307] == 1 && all_blank(text) ? 1 : 0;
 }
 
 int check_eop_college(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (cut_right(view_of(text)).empty()) return 0;
+    if (all_blank(text)) return 0;
     return choose_from_table(text);
 }

@@ -2,8 +2,6 @@
 // student's dependency, and the parents' education from its table.
 #include "screens/screen05_income.h"
 
-#include <cstring>
-#include <string>
 #include <string_view>
 
 #include "forms/field_engine.h"
@@ -12,6 +10,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
 #include "tables/choose_from_table.h"
@@ -21,14 +20,6 @@ namespace {
 
 constexpr TextAttr label_attr = 31;
 constexpr const char* education_mask = "?????????????????";  // 17
-
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-bool blank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
 
 constexpr const char* explanation[] = {
     "Gross Annual Income and family size (optional).  Under federal",
@@ -45,47 +36,31 @@ constexpr const char* explanation[] = {
     "dependents.",
 };
 
-void field(int row, int col, char* buffer, const char* mask, char conversion, ValidateFn check,
-           HelpCategory help, HookFn before) {
-    form_field(row, col, buffer, mask, conversion, 1, check, help);
-    field_hooks(before, nullptr);
-}
-
 void draw_income_screen() {
     int row = 4;
     for (const char* line : explanation) print_at(row++, 4, label_attr, line);
 
-    print_at(17, 4, label_attr, "Are you a dependent student?");
-    field(17, 33, app.dependent_student, "<YNyn>", 'U', check_dependency, 313, show_help_line);
     print_at(17, 40, label_attr, "Annual Income          Family Size");
-    field(18, 40, app.income, "????????????????????", 'U', check_income, 314, skip_hook);
-    field(18, 67, app.family_size, "??", 0, check_required, 315, skip_hook);
+    const ScreenField dependency[] = {
+        {17, 4, "Are you a dependent student?", 33, app.dependent_student, "<YNyn>", 'U',
+         check_dependency, 313, show_help_line},
+        {18, 0, nullptr, 40, app.income, "????????????????????", 'U', check_income, 314, skip_hook},
+        {18, 0, nullptr, 67, app.family_size, "??", 0, check_required, 315, skip_hook},
+    };
+    define_fields(dependency, label_attr);
     draw_hline(19, 0, 80, 0, label_attr);
 
     constexpr std::string_view question =
         "What is your parents' highest level of formal education (optional):";
     print_at(20, (80 - static_cast<int>(question.size())) / 2, label_attr, question);
     print_at(21, 10, label_attr, "Mother:                    Father:");
-    field(21, 18, app.mother_education, education_mask, 'U', check_parent_education, 316,
-          show_help_line);
-    field(21, 45, app.father_education, education_mask, 'U', check_parent_education, 317,
-          show_help_line);
-}
-
-// Blanks a field of the screen's form, on the screen and in both its buffers, so
-// that the form does not write the earlier answer back when it is accepted. True
-// when there was an answer to blank.
-template <std::size_t N>
-bool blank_answer(int row, int col, char (&answer)[N]) {
-    bool had_answer = !blank(text_of(answer));
-    set_text(answer, std::string(N - 1, ' '));
-    FieldDef* f = find_field_at(row, col);
-    if (f == nullptr || f->user_buffer != answer || f->edit_buffer == nullptr) return had_answer;
-    const std::string blanks(f->width, ' ');
-    had_answer = had_answer || !blank(view_of(f->edit_buffer));
-    std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
-    print_at(row, col, window_form()->inactive_attr, blanks);
-    return had_answer;
+    const ScreenField education[] = {
+        {21, 0, nullptr, 18, app.mother_education, education_mask, 'U', check_parent_education, 316,
+         show_help_line},
+        {21, 0, nullptr, 45, app.father_education, education_mask, 'U', check_parent_education, 317,
+         show_help_line},
+    };
+    define_fields(education);
 }
 
 // Without a dependency answer the income and family size are passed over: an
@@ -108,7 +83,7 @@ void income_screen() {
 }
 
 int check_dependency(char* text) {
-    const bool unanswered = blank(view_of(text));
+    const bool unanswered = all_blank(text);
     if (navigating()) {
         // A blank answer stands however the field is left.
         if (unanswered && drop_income()) application_changed = true;
@@ -123,8 +98,8 @@ int check_income(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     // A blank income stands while the dependency question is unanswered.
-    if (blank(view_of(text)) && answers[313] == 1) return 0;
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, income_table()))
+    if (all_blank(text) && answers[313] == 1) return 0;
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, income_table()))
         return choose_from_table(text);
     return 0;
 }
@@ -132,8 +107,8 @@ int check_income(char* text) {
 int check_parent_education(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (blank(view_of(text))) return 0;
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, parents_table))
+    if (all_blank(text)) return 0;
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, parents_table))
         return choose_from_table(text);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/prep_courses.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
 #include "tables/choose_from_table.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr TextAttr label_attr = 31;
 constexpr TextAttr box_attr = 47;
 constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
-
-bool blank(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s.empty();
-}
 
 bool has_question_mark(const char* text) {
     return count_char(text, '?') > 0;
@@ -121,8 +117,8 @@ void run_score_form(const ScoreForm& s) {
     print_centered(1, box_attr, s.subtitle);
     for (int i = 0; i < s.count; ++i) {
         const ScoreField& f = s.fields[i];
-        print_at(f.row, 2, box_attr, f.label);
-        form_field(f.row, f.col, f.buffer, f.mask, 0, 1, check_score, f.help);
+        define_field({f.row, 2, f.label, f.col, f.buffer, f.mask, 0, check_score, f.help},
+                     box_attr);
     }
     form_read();
     close_window();
@@ -133,7 +129,7 @@ void run_score_form(const ScoreForm& s) {
 int check_test_date(char* text, const ScoreForm& scores) {
     if (navigating()) return 0;
     application_changed = true;
-    if (blank(text)) return 0;
+    if (all_blank(text)) return 0;
     if (check_date(text) != 0) return 1;
     run_score_form(scores);
     return 0;
@@ -164,39 +160,34 @@ int score_value(std::string_view text) {
 
 void draw_screen6() {
     print_at(2, 2, label_attr, "[High School Information]");
-    print_at(4, 4, label_attr, "School State:");
-    form_field(4, 18, app.hs_state, "?????????????????", 'U', 1, check_hs_state, 400);
-    field_hooks(show_help_line, nullptr);
-    print_at(5, 5, label_attr, "School City:");
-    form_field(5, 18, app.hs_city, "????????????????????", 'U', 1, check_hs_city, 401);
-    field_hooks(show_help_line, nullptr);
-    print_at(6, 5, label_attr, "School Name:");
-    form_field(6, 18, app.hs_name, "??????????????????????????????", 'U', 1, check_hs_name, 402);
-    field_hooks(hs_name_hook, nullptr);
-    print_at(4, 57, label_attr, "Graduation Date:");
-    form_field(4, 74, app.hs_grad_date, month_year_mask, 0, 1, check_date, 403);
-    field_hooks(show_help_line, nullptr);
-    print_at(6, 53, label_attr, "Grade Point Average:");
-    form_field(6, 74, app.hs_gpa, "#'.'#?", 0, 1, check_gpa, 404);
-    field_hooks(show_help_line, nullptr);
+    const ScreenField school[] = {
+        {4, 4, "School State:", 18, app.hs_state, "?????????????????", 'U', check_hs_state, 400,
+         show_help_line},
+        {5, 5, "School City:", 18, app.hs_city, "????????????????????", 'U', check_hs_city, 401,
+         show_help_line},
+        {6, 5, "School Name:", 18, app.hs_name, "??????????????????????????????", 'U',
+         check_hs_name, 402, hs_name_hook},
+        {4, 57, "Graduation Date:", 74, app.hs_grad_date, month_year_mask, 0, check_date, 403,
+         show_help_line},
+        {6, 53, "Grade Point Average:", 74, app.hs_gpa, "#'.'#?", 0, check_gpa, 404,
+         show_help_line},
+    };
+    define_fields(school, label_attr);
 
     draw_hline(8, 0, 80, 0, label_attr);
     print_at(8, 2, label_attr, "[Admission Test]");
     print_centered(
         9, label_attr,
         "Enter the month and year you took any of the following tests (blank if unknown)");
-    print_at(10, 4, label_attr, "ACT:");
-    form_field(10, 9, app.act_date, month_year_mask, 0, 1, check_act_date, 405);
-    field_hooks(show_help_line, nullptr);
-    print_at(10, 21, label_attr, "SAT:");
-    form_field(10, 26, app.sat_date, month_year_mask, 0, 1, check_sat_date, 411);
-    field_hooks(show_help_line, nullptr);
-    print_at(10, 36, label_attr, "TOEFL:");
-    form_field(10, 43, app.toefl_date, month_year_mask, 0, 1, check_toefl_date, 415);
-    field_hooks(show_help_line, nullptr);
-    print_at(10, 53, label_attr, "TOEFL with Essay:");
-    form_field(10, 71, app.toefl_essay_date, month_year_mask, 0, 1, check_toefl_essay_date, 417);
-    field_hooks(show_help_line, nullptr);
+    const ScreenField tests[] = {
+        {10, 4, "ACT:", 9, app.act_date, month_year_mask, 0, check_act_date, 405, show_help_line},
+        {10, 21, "SAT:", 26, app.sat_date, month_year_mask, 0, check_sat_date, 411, show_help_line},
+        {10, 36, "TOEFL:", 43, app.toefl_date, month_year_mask, 0, check_toefl_date, 415,
+         show_help_line},
+        {10, 53, "TOEFL with Essay:", 71, app.toefl_essay_date, month_year_mask, 0,
+         check_toefl_essay_date, 417, show_help_line},
+    };
+    define_fields(tests, label_attr);
 
     define_english_grid();
 }
@@ -227,7 +218,7 @@ int check_hs_city(char* text) {
     application_changed = true;
     if (home_state_school() && (app.hs_city_not_listed == 0 || has_question_mark(text)))
         return choose_from_table(text);
-    return blank(text) ? 1 : 0;
+    return all_blank(text) ? 1 : 0;
 }
 
 int check_hs_name(char* text) {
@@ -236,7 +227,7 @@ int check_hs_name(char* text) {
     if (home_state_school() && (has_question_mark(text) ||
                                 (not_in_table(text, hs_results) && app.hs_name_not_listed == 0)))
         return choose_from_table(text);
-    return blank(text) ? 1 : 0;
+    return all_blank(text) ? 1 : 0;
 }
 
 int check_act_date(char* text) {
@@ -265,7 +256,7 @@ bool score_range(HelpCategory help, ScoreRange& range) {
 int check_score(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (blank(text)) return 0;
+    if (all_blank(text)) return 0;
     FieldDef* f = current_field();
     ScoreRange range{};
     if (f == nullptr || !score_range(f->help, range)) return 0;

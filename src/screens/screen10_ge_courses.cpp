@@ -8,9 +8,11 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
 #include "tables/choose_from_table.h"
@@ -18,17 +20,6 @@
 namespace {
 
 constexpr TextAttr label_attr = 31;
-
-std::string_view cut_right(const char* text) {
-    std::string_view s = text == nullptr ? std::string_view() : std::string_view(text);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-HelpCategory field_help() {
-    FieldDef* f = current_field();
-    return f == nullptr ? 0 : f->help;
-}
 
 // The categories of an area run institution, term, year, course, units, grade:
 // the institution of a field's row lies `offset` categories before it.
@@ -59,18 +50,21 @@ void define_area(const Area& a) {
     const int row = a.title_row + 1;
     GeCourse& c = *a.course;
     const HelpCategory h = a.first;
-    form_field(row, 6, c.institution, "??????????????????????????", 'U', 1, check_institution, h);
-    field_hooks(show_help_line, nullptr);
-    form_field(row, 33, c.term, "??????", 'U', 1, check_ge_term, h + 1);
-    field_hooks(skip_hook, nullptr);
-    form_field(row, 42, c.year, "<6789><0123456789>", 'U', 1, check_required, h + 2);
-    field_hooks(skip_hook, nullptr);
-    form_field(row, 46, c.course, "????????????????????", 'U', 1, check_required, h + 3);
-    field_hooks(skip_hook, nullptr);
-    form_field(row, 68, c.units, "<12345>", 'U', 1, check_required, h + 4);
-    field_hooks(skip_hook, nullptr);
-    form_field(row, 75, c.grade, "??", 'U', 1, check_ge_grade, h + 5);
-    field_hooks(skip_hook, nullptr);
+    const ScreenField fields[] = {
+        {row, 0, nullptr, 6, c.institution, "??????????????????????????", 'U', check_institution, h,
+         show_help_line},
+        {row, 0, nullptr, 33, c.term, "??????", 'U', check_ge_term,
+         static_cast<HelpCategory>(h + 1), skip_hook},
+        {row, 0, nullptr, 42, c.year, "<6789><0123456789>", 'U', check_required,
+         static_cast<HelpCategory>(h + 2), skip_hook},
+        {row, 0, nullptr, 46, c.course, "????????????????????", 'U', check_required,
+         static_cast<HelpCategory>(h + 3), skip_hook},
+        {row, 0, nullptr, 68, c.units, "<12345>", 'U', check_required,
+         static_cast<HelpCategory>(h + 4), skip_hook},
+        {row, 0, nullptr, 75, c.grade, "??", 'U', check_ge_grade, static_cast<HelpCategory>(h + 5),
+         skip_hook},
+    };
+    define_fields(fields);
 }
 
 void draw_ge_courses_screen() {
@@ -100,13 +94,13 @@ void ge_courses_screen() {
 
 int check_ge_term(char* text) {
     if (passes_unchecked()) return 0;
-    if (cut_right(text).empty() && own_institution_blank(1)) return 0;
+    if (all_blank(text) && own_institution_blank(1)) return 0;
     return choose_from_table(text);
 }
 
 int check_ge_grade(char* text) {
     if (passes_unchecked()) return 0;
-    const std::string_view grade = cut_right(text);
+    const std::string_view grade = trimmed_view(text);
     if (grade.empty() && own_institution_blank(5)) return 0;
     for (std::string_view g : {"A", "B", "C", "D", "F", "IP"})
         if (grade == g) return 0;

@@ -16,6 +16,7 @@
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/screen12_courses.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
@@ -32,17 +33,6 @@ namespace {
 constexpr TextAttr label_attr = 31;
 constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
 
-std::string_view cut_right(const char* text) {
-    std::string_view s = text == nullptr ? std::string_view() : std::string_view(text);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-HelpCategory field_help() {
-    FieldDef* f = current_field();
-    return f == nullptr ? 0 : f->help;
-}
-
 // True when p points into the object.
 template <typename T>
 bool inside(const void* p, const T& object) {
@@ -52,20 +42,13 @@ bool inside(const void* p, const T& object) {
            std::less<const char*>()(at, first + sizeof(T));
 }
 
-// The row of the field's own answer buffer: the checks of a column look at the row
-// the field stands on, whichever row was entered last.
-bool row_filled_here() {
-    const int row = college_grid_row_of_field();
-    return row >= 0 && row_filled[row] == 1;
-}
-
 // A To date or a degree date is compared with the From date of its own row, also
 // when the cursor came back to it from another row whose From date was checked
 // last. Returns that From date.
 std::string_view compare_with_own_from_date() {
     const int row = college_grid_row_of_field();
     if (row < 45 || row > 50) return text_of(college_from_date);
-    const std::string_view own = cut_right(app.colleges[row - 45].from_date);
+    const std::string_view own = trimmed_view(app.colleges[row - 45].from_date);
     if (own.size() == 4) set_text(college_from_date, own);
     return text_of(college_from_date);
 }
@@ -93,29 +76,28 @@ void draw_colleges_screen() {
     for (int i = 0; i < static_cast<int>(college_rows); ++i) {
         CollegeAttended& c = app.colleges[i];
         const int row = 12 + i;
-        form_field(row, 1, c.name, "??????????????????????????????", 'U', 1, check_institution,
-                   static_cast<HelpCategory>(8000 + i));
-        field_hooks(colleges_row_hook, remember_college_marks);
-        form_field(row, 32, c.from_date, month_year_mask, 0, 1, check_college_date, 802);
-        field_hooks(college_from_hook, nullptr);
-        form_field(row, 38, c.to_date, month_year_mask, 0, 1, check_college_date, 803);
-        field_hooks(skip_hook, nullptr);
-        form_field(row, 48, c.units, "???", 0, 1, check_college_units, 804);
-        field_hooks(skip_hook, nullptr);
-        form_field(row, 57, c.term_system, "?", 'U', 1, check_term_system, 805);
-        field_hooks(skip_hook, nullptr);
-        form_field(row, 63, c.degree, "????", 'U', 1, check_degree, 806);
-        field_hooks(skip_hook, nullptr);
-        form_field(row, 72, c.degree_date, month_year_mask, 0, 1, check_degree_date, 807);
-        field_hooks(degree_date_hook, nullptr);
+        const ScreenField fields[] = {
+            {row, 0, nullptr, 1, c.name, "??????????????????????????????", 'U', check_institution,
+             static_cast<HelpCategory>(8000 + i), colleges_row_hook, remember_college_marks},
+            {row, 0, nullptr, 32, c.from_date, month_year_mask, 0, check_college_date, 802,
+             college_from_hook},
+            {row, 0, nullptr, 38, c.to_date, month_year_mask, 0, check_college_date, 803,
+             skip_hook},
+            {row, 0, nullptr, 48, c.units, "???", 0, check_college_units, 804, skip_hook},
+            {row, 0, nullptr, 57, c.term_system, "?", 'U', check_term_system, 805, skip_hook},
+            {row, 0, nullptr, 63, c.degree, "????", 'U', check_degree, 806, skip_hook},
+            {row, 0, nullptr, 72, c.degree_date, month_year_mask, 0, check_degree_date, 807,
+             degree_date_hook},
+        };
+        define_fields(fields);
     }
-    print_at(19, 2, label_attr,
-             "Are you eligible to reenroll at all institutions previously attended?:");
-    form_field(19, 73, app.eligible_to_reenroll, "<YNyn>", 'U', 1, check_required, 808);
-    field_hooks(show_help_line, nullptr);
-    print_at(20, 22, label_attr, "All transferable college work grade point average:");
-    form_field(20, 73, app.college_gpa, "#'.'#?", 0, 1, check_gpa, 809);
-    field_hooks(show_help_line, nullptr);
+    const ScreenField questions[] = {
+        {19, 2, "Are you eligible to reenroll at all institutions previously attended?:", 73,
+         app.eligible_to_reenroll, "<YNyn>", 'U', check_required, 808, show_help_line},
+        {20, 22, "All transferable college work grade point average:", 73, app.college_gpa,
+         "#'.'#?", 0, check_gpa, 809, show_help_line},
+    };
+    define_fields(questions, label_attr);
 }
 
 }  // namespace
@@ -130,6 +112,26 @@ int college_grid_row_of_field() {
         if (inside(f->user_buffer, app.planned_courses[i])) return 57 + i;
     }
     return -1;
+}
+
+// The row of the field's own answer buffer: the checks of a column look at the row
+// the field stands on, whichever row was entered last.
+bool college_grid_row_filled() {
+    const int row = college_grid_row_of_field();
+    return row >= 0 && row_filled[row] == 1;
+}
+
+int check_grid_units(char* text, int shift_tabs) {
+    if (college_grid_navigation(shift_tabs)) return 0;
+    if (!college_grid_row_filled()) return 0;
+    const std::string_view units = trimmed_view(text);
+    if (units.empty()) {
+        console_putc('\a');
+        return 1;
+    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (units[i] < '0' || units[i] > '9') return static_cast<int>(i) + 1;
+    return 0;
 }
 
 bool college_grid_navigation(int shift_tabs) {
@@ -158,16 +160,10 @@ void colleges_row_hook() {
     grid_row_hook();
 }
 
-void college_from_hook() {
+void grid_value_hook(bool named) {
     FieldDef* f = current_field();
     if (f == nullptr) return;
-    // A stored From date on a named row whose name has not been accepted in this run
-    // (as after loading a saved application): the name is checked first. A row whose
-    // name was blanked is passed over like any empty row, so it cannot hold the
-    // cursor.
-    const bool stored = !cut_right(f->user_buffer).empty();
-    const int row = college_grid_row_of_field();
-    const bool named = row >= 45 && row <= 50 && !cut_right(app.colleges[row - 45].name).empty();
+    const bool stored = !all_blank(f->user_buffer);
     if (!stored || last_institution[0] != 0 || !named) {
         skip_hook();
         return;
@@ -175,6 +171,13 @@ void college_from_hook() {
     console_putc('\a');
     cursor_left = true;
     push_key(key::shift_tab);
+}
+
+void college_from_hook() {
+    // A stored From date on a named row whose name has not been accepted in this run:
+    // the name is checked first.
+    const int row = college_grid_row_of_field();
+    grid_value_hook(row >= 45 && row <= 50 && !all_blank(app.colleges[row - 45].name));
 }
 
 void degree_date_hook() {
@@ -185,8 +188,8 @@ void degree_date_hook() {
 int check_college_date(char* text) {
     const bool from = field_help() == 802;
     if (college_grid_navigation(from ? 1 : 2)) return 0;
-    if (!row_filled_here()) return 0;
-    const std::string_view date = cut_right(text);
+    if (!college_grid_row_filled()) return 0;
+    const std::string_view date = trimmed_view(text);
     if (from) {
         const int result = check_date(text);
         // The To and degree dates are compared with this one, even when it is
@@ -204,21 +207,12 @@ int check_college_date(char* text) {
 }
 
 int check_college_units(char* text) {
-    if (college_grid_navigation(3)) return 0;
-    if (!row_filled_here()) return 0;
-    const std::string_view units = cut_right(text);
-    if (units.empty()) {
-        console_putc('\a');
-        return 1;
-    }
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (units[i] < '0' || units[i] > '9') return static_cast<int>(i) + 1;
-    return 0;
+    return check_grid_units(text, 3);
 }
 
 int check_term_system(char* text) {
     if (college_grid_navigation(4)) return 0;
-    if (!row_filled_here()) return 0;
+    if (!college_grid_row_filled()) return 0;
     const char c = text == nullptr ? ' ' : text[0];
     if (c == ' ' || c == 0) return 1;
     if (c != 'S' && c != 's' && c != 'Q' && c != 'q') {
@@ -233,15 +227,15 @@ int check_degree(char* text) {
     if (text == nullptr) return 0;
     const int row = college_grid_row_of_field();
     const bool filled = row >= 0 && row_filled[row] == 1;
-    if (filled || !cut_right(text).empty()) {
-        bool none = cut_right(text).empty();
+    if (filled || !all_blank(text)) {
+        bool none = all_blank(text);
         if (!none) none = choose_from_table(text) != 0;  // the list left without a choice
         if (none) {
             write_field_text(text, "NONE");
             copy_to_user_buffer(current_field(), text);
         }
     }
-    if (row >= 0) no_degree[row] = cut_right(text) == "NONE" ? 1 : 0;
+    if (row >= 0) no_degree[row] = trimmed_view(text) == "NONE" ? 1 : 0;
     record_answer(text);
     return 0;
 }

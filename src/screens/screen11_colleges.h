@@ -32,6 +32,20 @@ int check_degree_date(char* text);
 // above; leaving with Left, it clears cursor_left. Past it, application_changed is set.
 bool college_grid_navigation(int shift_tabs);
 
+// True when the row of the field being entered (found as below) is filled in.
+bool college_grid_row_filled();
+
+// The units column of a college grid row, after the navigation test (with its
+// `shift_tabs`): a filled row needs its units, in digits only.
+int check_grid_units(char* text, int shift_tabs);
+
+// The before-entry test of a grid column after the college: a stored value on a
+// row whose college (`named`: the row has one) has not been accepted in this run, as
+// after loading a saved application, sends the cursor back to the college with the
+// bell; a row whose college was blanked is passed over like any empty row, so that
+// it cannot hold the cursor.
+void grid_value_hook(bool named);
+
 // The grid row number (45 to 62) of the row the field being entered belongs to,
 // found from its answer buffer; -1 for a field outside the college grids.
 int college_grid_row_of_field();

@@ -14,6 +14,7 @@
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
 #include "screens/screen11_colleges.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
@@ -32,14 +33,6 @@ namespace {
 constexpr TextAttr label_attr = 31;
 constexpr TextAttr section_attr = 30;
 constexpr TextAttr dialog_attr = 47;
-
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-std::string_view cut_right(const char* text) {
-    return cut_right(text == nullptr ? std::string_view() : std::string_view(text));
-}
 
 // The marks every college grid row carries.
 struct RowMarks {
@@ -63,11 +56,6 @@ RowMarks marks_of_row(int row) {
     return m;
 }
 
-bool row_filled_here() {
-    const int row = college_grid_row_of_field();
-    return row >= 0 && row_filled[row] == 1;
-}
-
 // The grid before-hook of a section's college names, offering the college named
 // last for a row that may be filled in and is still blank.
 void course_row_hook() {
@@ -78,7 +66,7 @@ void course_row_hook() {
     if (row < 0) return;
     set_section_bounds(row);
     const bool offered = row == section_first_row || row_filled[row - 1] == 1;
-    if (!offered || last_institution[0] == 0 || !cut_right(f->user_buffer).empty()) return;
+    if (!offered || last_institution[0] == 0 || !all_blank(f->user_buffer)) return;
     if (!ask_another_course()) return;
 
     // The row takes the home-state marks the college carried where it was accepted
@@ -107,22 +95,10 @@ void course_row_hook() {
 }
 
 // A stored course value on a named row whose college has not been accepted in this
-// run (as after loading a saved application) sends the cursor back to the college.
-// A row whose college was blanked is passed over like any empty row.
+// run sends the cursor back to the college.
 void course_value_check() {
-    FieldDef* f = current_field();
-    if (f == nullptr) return;
-    const bool stored = !cut_right(f->user_buffer).empty();
-    const int row = college_grid_row_of_field();
-    RowMarks m = marks_of_row(row);
-    const bool named = m.name != nullptr && !cut_right(m.name).empty();
-    if (!stored || last_institution[0] != 0 || !named) {
-        skip_hook();
-        return;
-    }
-    console_putc('\a');
-    cursor_left = true;
-    push_key(key::shift_tab);
+    const RowMarks m = marks_of_row(college_grid_row_of_field());
+    grid_value_hook(m.name != nullptr && !all_blank(m.name));
 }
 
 void define_section(CollegeCourse* rows, int first_screen_row, HelpCategory key_base,
@@ -130,21 +106,21 @@ void define_section(CollegeCourse* rows, int first_screen_row, HelpCategory key_
     for (int i = 0; i < static_cast<int>(course_rows); ++i) {
         CollegeCourse& c = rows[i];
         const int r = first_screen_row + i;
-        form_field(r, 2, c.college, "?????????????????????????", 'U', 1, check_institution,
-                   static_cast<HelpCategory>(key_base + i));
-        field_hooks(planned ? planned_row_hook : current_row_hook, remember_college_marks);
-        form_field(r, 29, c.year, "<9><456>", 0, 1, check_course_year,
-                   static_cast<HelpCategory>(column_base + 3));
-        field_hooks(planned ? planned_year_hook : course_field_hook, nullptr);
-        form_field(r, 34, c.term, "??????", 'U', 1, check_course_term,
-                   static_cast<HelpCategory>(column_base + 2));
-        field_hooks(planned ? skip_hook : course_field_hook, nullptr);
-        form_field(r, 46, c.title, "????????????????????????", 'U', 1, check_course_title,
-                   static_cast<HelpCategory>(column_base + 4));
-        field_hooks(planned ? skip_hook : course_field_hook, nullptr);
-        form_field(r, 74, c.units, "??", 0, 1, check_course_units,
-                   static_cast<HelpCategory>(column_base + 5));
-        field_hooks(planned ? skip_hook : course_field_hook, nullptr);
+        const ScreenField fields[] = {
+            {r, 0, nullptr, 2, c.college, "?????????????????????????", 'U', check_institution,
+             static_cast<HelpCategory>(key_base + i), planned ? planned_row_hook : current_row_hook,
+             remember_college_marks},
+            {r, 0, nullptr, 29, c.year, "<9><456>", 0, check_course_year,
+             static_cast<HelpCategory>(column_base + 3),
+             planned ? planned_year_hook : course_field_hook},
+            {r, 0, nullptr, 34, c.term, "??????", 'U', check_course_term,
+             static_cast<HelpCategory>(column_base + 2), planned ? skip_hook : course_field_hook},
+            {r, 0, nullptr, 46, c.title, "????????????????????????", 'U', check_course_title,
+             static_cast<HelpCategory>(column_base + 4), planned ? skip_hook : course_field_hook},
+            {r, 0, nullptr, 74, c.units, "??", 0, check_course_units,
+             static_cast<HelpCategory>(column_base + 5), planned ? skip_hook : course_field_hook},
+        };
+        define_fields(fields);
     }
 }
 
@@ -168,7 +144,7 @@ void remember_college_marks() {
     RowMarks m = marks_of_row(row);
     if (m.name == nullptr) return;
     // Only a name that was accepted (it is the remembered college) is recorded.
-    if (last_institution[0] == 0 || cut_right(m.name) != text_of(last_institution)) return;
+    if (last_institution[0] == 0 || trimmed_view(m.name) != text_of(last_institution)) return;
     set_text(remembered_college.name, text_of(last_institution));
     set_text(remembered_college.institution_checked, m.checked[0] == 'Y' ? "Y" : " ");
     remembered_college.institution_confirmed = *m.confirmed;
@@ -225,8 +201,8 @@ bool ask_another_course() {
 
 int check_course_year(char* text) {
     if (college_grid_navigation(1)) return 0;
-    if (!row_filled_here()) return 0;
-    const std::string_view year = cut_right(text);
+    if (!college_grid_row_filled()) return 0;
+    const std::string_view year = trimmed_view(text);
     if (year.empty() || year == "00" || year == "0") {
         console_putc('\a');
         return 1;
@@ -236,25 +212,16 @@ int check_course_year(char* text) {
 
 int check_course_term(char* text) {
     if (college_grid_navigation(2)) return 0;
-    if (!row_filled_here()) return 0;
+    if (!college_grid_row_filled()) return 0;
     return choose_from_table(text);
 }
 
 int check_course_title(char* text) {
     if (college_grid_navigation(3)) return 0;
-    if (!row_filled_here()) return 0;
-    return cut_right(text).empty() ? 1 : 0;
+    if (!college_grid_row_filled()) return 0;
+    return all_blank(text) ? 1 : 0;
 }
 
 int check_course_units(char* text) {
-    if (college_grid_navigation(4)) return 0;
-    if (!row_filled_here()) return 0;
-    const std::string_view units = cut_right(text);
-    if (units.empty()) {
-        console_putc('\a');
-        return 1;
-    }
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (units[i] < '0' || units[i] > '9') return static_cast<int>(i) + 1;
-    return 0;
+    return check_grid_units(text, 4);
 }

@@ -6,6 +6,7 @@
 #include "forms/help_line.h"
 #include "forms/windows.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
 
@@ -13,14 +14,8 @@ namespace {
 
 constexpr TextAttr label_attr = 31;
 
-struct Label {
-    int row;
-    int col;
-    const char* text;
-};
-
 void draw_certification_screen() {
-    const Label labels[] = {
+    const ScreenText labels[] = {
         {4, 19, "Are you interested in on campus housing?"},
         {6, 12, "Do you plan to or have you applied for financial aid?"},
         {10, 8, "The Lorvane State University requires you to provide complete and"},
@@ -30,16 +25,18 @@ void draw_certification_screen() {
         {18, 1, "as you would write an official signature to certify the accuracy and"},
         {20, 1, "completeness of the information you provided."},
     };
-    for (const Label& l : labels) print_at(l.row, l.col, label_attr, l.text);
+    print_texts(labels, label_attr);
     draw_hline(8, 0, 80, 0, label_attr);
 
-    form_field(4, 60, app.housing_interest, "<YNyn>", 'U', 1, check_required, 1000);
-    field_hooks(show_help_line, nullptr);
-    form_field(6, 66, app.financial_aid, "<YNyn>", 'U', 1, check_required, 1001);
-    field_hooks(show_help_line, nullptr);
-    // The signature is written as a name, but capitals alone are accepted here.
-    form_field(20, 47, app.signature, "?????????????????????????", 'N', 1, check_required, 1002);
-    field_hooks(show_help_line, nullptr);
+    const ScreenField fields[] = {
+        {4, 0, nullptr, 60, app.housing_interest, "<YNyn>", 'U', check_required, 1000,
+         show_help_line},
+        {6, 0, nullptr, 66, app.financial_aid, "<YNyn>", 'U', check_required, 1001, show_help_line},
+        // The signature is written as a name, but capitals alone are accepted here.
+        {20, 0, nullptr, 47, app.signature, "?????????????????????????", 'N', check_required, 1002,
+         show_help_line},
+    };
+    define_fields(fields);
 }
 
 }  // namespace

@@ -11,25 +11,12 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/screen_fields.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/choose_from_table.h"
 
 namespace {
-
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-HelpCategory field_help() {
-    FieldDef* f = current_field();
-    return f == nullptr ? 0 : f->help;
-}
 
 bool is_upper_letter(char c) {
     return c >= 'A' && c <= 'Z';
@@ -134,7 +121,7 @@ int check_required(char* text) {
     }
     application_changed = true;
     const HelpCategory h = field_help();
-    std::string_view answer = cut_right(view_of(text));
+    std::string_view answer = trimmed_view(text);
     if (!answer.empty()) {
         if (h >= 100 && h <= 102) {
             bool all_capitals = true;
@@ -161,8 +148,8 @@ int check_state_code(char* text) {
     application_changed = true;
     record_answer(text);
     const HelpCategory h = field_help();
-    std::string_view answer = view_of(text);
-    if (cut_right(answer).empty()) {
+    std::string_view answer = text_view(text);
+    if (all_blank(answer)) {
         switch (h) {
             case 235:
             case 237:
@@ -190,7 +177,7 @@ int check_yes_no(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     FieldDef* f = current_field();
-    copy_to_user_buffer(f, view_of(text));
+    copy_to_user_buffer(f, text_view(text));
     const char first = (text == nullptr || text[0] == 0) ? ' ' : text[0];
     if (first == 'Y' || first == 'N' || (first == ' ' && field_help() == 313)) {
         record_answer(text);
@@ -229,9 +216,9 @@ int pick_if_applicable(char* text) {
 int check_gpa(char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    std::string g(view_of(text).substr(0, 3));
+    std::string g(text_view(text).substr(0, 3));
     g.resize(3, ' ');
-    if (field_help() == 809 && cut_right(g).empty()) return row_filled[45] == 0 ? 0 : 1;
+    if (field_help() == 809 && all_blank(g)) return row_filled[45] == 0 ? 0 : 1;
     // The two characters after the point read as a number that stops at the first
     // character that is not a digit: "5 " reads as 5.
     int hundredths = 0;
@@ -247,11 +234,11 @@ char ask_home_state_college(const char* text) {
     FieldDef* f = current_field();
     const HelpCategory h = field_help();
     InstitutionRow row = institution_row(h);
-    std::string_view name = cut_right(view_of(text));
+    std::string_view name = trimmed_view(text);
 
     if (row.checked != nullptr) {
         // An unchanged name: the row's earlier answer stands.
-        std::string_view before = f == nullptr ? std::string_view() : view_of(f->user_buffer);
+        std::string_view before = f == nullptr ? std::string_view() : text_view(f->user_buffer);
         std::string_view last = text_of(last_institution);
         if (last.substr(0, name.size()) == name || before.substr(0, name.size()) == name) {
             if (*row.confirmed == 1) return 'Y';
@@ -292,7 +279,7 @@ int check_institution(char* text) {
     application_changed = true;
     record_answer(text);
     const HelpCategory h = field_help();
-    std::string_view name = view_of(text);
+    std::string_view name = text_view(text);
     int result = 0;
     if (name.find('?') != std::string_view::npos) {
         if (h == 505 || h == 511 || h == 517 || h == 523) {
@@ -301,7 +288,7 @@ int check_institution(char* text) {
         } else {
             result = choose_from_table(text);
         }
-    } else if (!cut_right(name).empty()) {
+    } else if (!all_blank(name)) {
         // Only the grid rows carry a not-listed flag; screen 10's fields have none.
         const int row = grid_row_of_category(h);
         const bool typed_as_not_listed =
@@ -309,7 +296,7 @@ int check_institution(char* text) {
         if (ask_home_state_college(text) == 'Y' && !typed_as_not_listed)
             result = choose_from_table(text);
     }
-    copy_to_user_buffer(current_field(), view_of(text));
-    set_text(last_institution, cut_right(view_of(text)));
+    copy_to_user_buffer(current_field(), text_view(text));
+    set_text(last_institution, trimmed_view(text));
     return result;
 }

@@ -16,6 +16,7 @@
 #include "screens/frame.h"
 #include "screens/major_block.h"
 #include "screens/screen04_previous.h"
+#include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/completeness.h"
 #include "shell/run_state.h"
@@ -45,15 +46,6 @@ constexpr TextAttr other_campus_note_attr = 62;
 constexpr const char* campus_mask = "?????????????????????????????????";             // 33
 constexpr const char* term_mask = "???????????????????????";                         // 23
 constexpr const char* major_mask = "?????????????????????????????????????????????";  // 45
-
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
 
 // Where the fields the campus check blanks stand on each of the two screens.
 struct FieldAt {
@@ -172,40 +164,45 @@ void draw_campus_frame() {
 
 void define_campus_block() {
     on_campus_screen = true;
-    print_at(4, 12, label_attr, "OVK Applying to:");
-    form_field(4, 29, app.campus, campus_mask, 'U', 1, check_campus, 1);
-    field_hooks(show_help_line, nullptr);
     print_at(6, 10, label_attr, "If the above campus cannot accommodate your application");
     print_at(7, 10, label_attr, "in the major you will declare (screen 2), and you would");
     print_at(8, 10, label_attr, "like your application forwarded to another campus, enter");
     print_at(9, 10, label_attr, "an alternate campus below.  Otherwise leave blank.");
-    print_at(11, 18, label_attr, "Alternate:");
-    form_field(11, 29, app.alt_campus, campus_mask, 'U', 1, check_alt_campus, 2);
-    field_hooks(show_help_line, nullptr);
-    print_at(13, 10, label_attr, "Term (semester/quarter) of application:");
-    form_field(13, 50, app.term, term_mask, 'U', 1, check_term, 4);
-    field_hooks(show_help_line, nullptr);
+    const ScreenField fields[] = {
+        {4, 12, "OVK Applying to:", 29, app.campus, campus_mask, 'U', check_campus, 1,
+         show_help_line},
+        {11, 18, "Alternate:", 29, app.alt_campus, campus_mask, 'U', check_alt_campus, 2,
+         show_help_line},
+        {13, 10, "Term (semester/quarter) of application:", 50, app.term, term_mask, 'U',
+         check_term, 4, show_help_line},
+    };
+    define_fields(fields, label_attr);
 }
+
+// The question is centred in the window; its field follows it after one blank
+// column, as every other field follows its label.
+constexpr std::string_view first_application_question =
+    "Is this your first application to this OVK?:";
+constexpr int first_application_label_col =
+    (75 - static_cast<int>(first_application_question.size())) / 2 - 1;
+constexpr int first_application_col =
+    first_application_label_col + static_cast<int>(first_application_question.size()) + 1;
 
 void define_other_campus_fields() {
     on_campus_screen = false;
-    auto field = [](int row, int label_col, const char* label, int col, char* buffer,
-                    const char* mask, ValidateFn check, HelpCategory help) {
-        print_at(row, label_col, other_campus_attr, label);
-        form_field(row, col, buffer, mask, 'U', 1, check, help);
-        field_hooks(show_help_line, nullptr);
+    const ScreenField fields[] = {
+        {4, 2, "OVK Applying to:", 19, app.campus, campus_mask, 'U', check_campus, 1,
+         show_help_line},
+        {6, 8, "Alternate:", 19, app.alt_campus, campus_mask, 'U', check_alt_campus, 2,
+         show_help_line},
+        {8, 13, "Term:", 19, app.term, term_mask, 'U', check_term, 4, show_help_line},
+        {12, first_application_label_col, first_application_question.data(), first_application_col,
+         app.first_application, "<YNyn>", 'U', check_first_application, 304, show_help_line},
+        {16, 12, "Major:", 19, app.major, major_mask, 'U', check_major, 210, show_help_line},
+        {18, 2, "Alternate major:", 19, app.alt_major, major_mask, 'U', check_major, 211,
+         show_help_line},
     };
-    field(4, 2, "OVK Applying to:", 19, app.campus, campus_mask, check_campus, 1);
-    field(6, 8, "Alternate:", 19, app.alt_campus, campus_mask, check_alt_campus, 2);
-    field(8, 13, "Term:", 19, app.term, term_mask, check_term, 4);
-    // The question is centred in the window; its field follows it after one blank
-    // column, as every other field follows its label.
-    constexpr std::string_view question = "Is this your first application to this OVK?:";
-    const int question_col = (75 - static_cast<int>(question.size())) / 2 - 1;
-    field(12, question_col, question.data(), question_col + static_cast<int>(question.size()) + 1,
-          app.first_application, "<YNyn>", check_first_application, 304);
-    field(16, 12, "Major:", 19, app.major, major_mask, check_major, 210);
-    field(18, 2, "Alternate major:", 19, app.alt_major, major_mask, check_major, 211);
+    define_fields(fields, other_campus_attr);
 }
 
 // "Is this information correct?" with Y as the default; true unless the answer is N.
@@ -225,7 +222,7 @@ bool information_confirmed() {
 }  // namespace
 
 const CampusRow& find_campus_row(std::string_view name) {
-    name = cut_right(name);
+    name = trimmed_view(name);
     for (const CampusRow& row : campus_rows)
         if (name == row.name) return row;
     return campus_rows[campus_row_count - 1];
@@ -235,13 +232,13 @@ int check_campus(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, campus_table)) {
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, campus_table)) {
         result = choose_from_table(text);
     } else {
         if (text[0] == ' ') return 1;
-        set_text(app.campus, view_of(text));
+        set_text(app.campus, text_view(text));
     }
-    const std::string_view campus = cut_right(text_of(app.campus));
+    const std::string_view campus = trimmed_view(text_of(app.campus));
     if (campus != text_of(app.last_campus)) {
         set_text(app.last_campus, campus);
         clear_campus_dependent_answers();
@@ -254,10 +251,11 @@ int check_alt_campus(char* text) {
     application_changed = true;
     // Compared without trailing blanks: the form writes the campus back padded, and
     // the list is rebuilt only when the campus itself changed.
-    if (cut_right(text_of(app.campus)) != text_of(altcamp_campus) && !rebuild_alternate_campuses())
+    if (trimmed_view(text_of(app.campus)) != text_of(altcamp_campus) &&
+        !rebuild_alternate_campuses())
         return 1;
-    if (cut_right(view_of(text)).empty()) return 0;  // no alternate campus
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, altcamp_table) || list_key)
+    if (all_blank(text)) return 0;  // no alternate campus
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, altcamp_table) || list_key)
         return choose_from_table(text);
     return 0;
 }
@@ -270,13 +268,13 @@ int check_term(char* text) {
     static CodeTable no_terms(1);  // no term system chosen yet: no term is listed
     CodeTable& terms = campus_term_table != nullptr ? *campus_term_table : no_terms;
     int result = 0;
-    if (count_char(view_of(text), '?') > 0 || not_in_table(text, terms)) {
+    if (count_char(text_view(text), '?') > 0 || not_in_table(text, terms)) {
         result = choose_from_table(text);
     } else {
         if (text[0] == ' ') return 1;
-        set_text(app.term, view_of(text));
+        set_text(app.term, text_view(text));
     }
-    const std::string_view term = cut_right(view_of(text));
+    const std::string_view term = trimmed_view(text);
     set_text(app.term_year, term.size() > 4 ? term.substr(term.size() - 4) : term);
     return result;
 }
@@ -305,6 +303,9 @@ void campus_screen() {
 }
 
 int another_campus_screen() {
+    // Leaving with Esc takes back the choice of a further campus: every answer
+    // this screen empties or changes (and the campus they belong to) is put back.
+    const ApplicationRecord before = app;
     set_text(app.campus, "");
     set_text(app.alt_campus, "");
     set_text(app.term_year, "");
@@ -331,6 +332,7 @@ int another_campus_screen() {
         form_key_filter(screen_key_filter, &last_key);
         form_read();
         if (last_key == key::menu) {
+            app = before;
             close_window();
             return 0;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/dialog.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/text.h"
@@ -27,45 +28,7 @@ constexpr TextAttr disk_attr = 52;
 constexpr TextAttr notice_attr = 79;
 constexpr char bell = 7;
 
-// A box of one of the dialogs, with its help category (0: the one in force stays).
-class Dialog {
-  public:
-    Dialog(int top, int left, int bottom, int right, TextAttr attr, HelpCategory help)
-        : pushed_(help != 0) {
-        if (pushed_) set_help_category(help);
-        open_window(top, left, bottom, right, border_single, attr, attr);
-        add_shadow();
-    }
-    ~Dialog() {
-        close_window();
-        if (pushed_) restore_help_category();
-    }
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
-
-    // Y or N with the cursor on the printed default "N"; Enter gives N, Esc no.
-    bool ask(int row, int col) {
-        goto_rc(row, col);
-        show_cursor();
-        discard_pending_keys();
-        return get_choice("YN", 'N') == 'Y';
-    }
-    // Any key.
-    void wait() {
-        discard_pending_keys();
-        wait_key();
-    }
-
-  private:
-    bool pushed_;
-};
-
 // Campus names come from a diskette or the answers: at most what the row holds.
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 bool invalid_value_notice() {
@@ -76,7 +39,7 @@ bool invalid_value_notice() {
     std::snprintf(line, sizeof line,
                   "Screen #%d contains an invalid field value:", invalid_screen - 1);
     print_centered(2, dialog_attr, line);
-    print_centered(4, dialog_attr, trimmed(text_of(invalid_value)));
+    print_centered(4, dialog_attr, trimmed_view(text_of(invalid_value)));
     print_at(6, 2, dialog_attr, "  If you elect to quit now, the field will be cleared");
     print_at(7, 2, dialog_attr, "  and you will be given the option of saving.");
     print_at(9, 2, dialog_attr, "   Are you sure you want to quit? N");
@@ -132,10 +95,10 @@ void label_disks_notice() {
     hide_cursor();
     print_at(0, 2, note_attr, "Please label the disk you have removed from the  disk");
     print_at(1, 2, note_attr, "drive as:");
-    print_centered(3, note_attr, trimmed(text_of(first_campus)));
+    print_centered(3, note_attr, trimmed_view(text_of(first_campus)));
     print_at(5, 2, note_attr, "When the save is complete, don't forget to label the");
     print_at(6, 2, note_attr, "disk currently in the disk drive as:");
-    print_centered(8, note_attr, trimmed(text_of(app.campus)));
+    print_centered(8, note_attr, trimmed_view(text_of(app.campus)));
     print_centered(10, dialog_attr, "(press any key)");
     d.wait();
     show_cursor();

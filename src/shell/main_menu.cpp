@@ -84,8 +84,8 @@ void another_campus() {
         first_campus_pending = false;
         set_text(first_campus, text_of(app.campus));
     }
-    another_campus_screen();
-    save_application(true);
+    // A further campus given up with Esc has nothing new to save.
+    if (another_campus_screen() == 1) save_application(true);
 }
 
 [[noreturn]] void leave_program() {

@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "forms/dialog.h"
 #include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
+#include "forms/message_box.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/disk_bios.h"
@@ -52,32 +54,16 @@ void open_box(int top, int left, int bottom, int right) {
     add_shadow();
 }
 
-// Any key closes a box; keys typed before it appeared do not.
-void wait_for_any_key() {
-    discard_pending_keys();
-    wait_key();
-}
-
 // A three-line message box that waits for a key, with its help category in force.
-void message_box(int left, int right, HelpCategory help, const char* heading, const char* message) {
+void help_message_box(int left, int right, HelpCategory help, const char* heading,
+                      const char* message) {
     set_help_category(help);
-    console_putc(bell);
-    open_box(10, left, 14, right);
-    print_centered(0, box_attr, heading);
-    print_centered(1, box_attr, message);
-    print_centered(2, box_attr, "(Press any key)");
-    wait_for_any_key();
-    close_window();
+    message_box(10, left, 14, right, box_attr, {heading, message, "(Press any key)"});
     restore_help_category();
 }
 
 void disk_error_with_help(const char* message, HelpCategory help) {
-    message_box(15, 65, help, "Error reading disk drive:", message);
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
+    help_message_box(15, 65, help, "Error reading disk drive:", message);
 }
 
 }  // namespace
@@ -92,7 +78,7 @@ void show_status(const char* text) {
 }
 
 void storage_error_box(const char* message) {
-    message_box(20, 62, storage_error_help, "Error saving/reading application:", message);
+    help_message_box(20, 62, storage_error_help, "Error saving/reading application:", message);
 }
 
 void disk_error_box(const char* message) {
@@ -117,17 +103,14 @@ int prompt_for_drive(const char* first_line, const char* second_line, const char
 }
 
 void ask_to_insert(const char* diskette_name, int drive) {
-    set_help_category(insert_help);
+    Dialog d(10, 15, 14, 65, box_attr, insert_help);
     console_putc(bell);
-    open_box(10, 15, 14, 65);
     print_centered(0, insert_attr, "Please insert the");
     print_centered(1, insert_attr, diskette_name);
     char line[48];
     std::snprintf(line, sizeof line, "into the %c drive and press any key", letter_of_drive(drive));
     print_centered(2, insert_attr, line);
-    wait_for_any_key();
-    close_window();
-    restore_help_category();
+    d.wait();
 }
 
 int check_drive(int drive) {
@@ -163,8 +146,7 @@ int check_drive(int drive) {
 }
 
 bool confirm_35_inch(int drive) {
-    set_help_category(confirm_help);
-    open_box(7, 15, 14, 65);
+    Dialog d(7, 15, 14, 65, box_attr, confirm_help);
     char line[48];
     std::snprintf(line, sizeof line, "Are you sure the disk in drive %c is 3.5\"?",
                   letter_of_drive(drive));
@@ -172,13 +154,7 @@ bool confirm_35_inch(int drive) {
     print_centered(2, box_attr, "(If the disk is not a 3.5\" disk, the OVK");
     print_centered(3, box_attr, "will reject it).");
     print_at(5, 2, box_attr, "Would you still like to use this diskette? N");
-    goto_rc(5, 45);
-    show_cursor();
-    discard_pending_keys();
-    const std::uint8_t answer = get_choice("YN", 'N');
-    close_window();
-    restore_help_category();
-    return answer == 'Y';
+    return d.ask(5, 45);
 }
 
 bool running_from_hard_disk() {
@@ -223,8 +199,8 @@ const char* campus_on_diskette(int drive) {
     close_window();
     // A missing file, or one that is not a whole saved application, holds no campus.
     if (status != SavedFileStatus::ok) return nullptr;
-    if (trimmed(campus) == trimmed(text_of(app.campus))) return nullptr;
-    set_text(other_campus, trimmed(campus));
+    if (trimmed_view(campus) == trimmed_view(text_of(app.campus))) return nullptr;
+    set_text(other_campus, trimmed_view(campus));
     return other_campus;
 }
 

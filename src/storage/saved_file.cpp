@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "forms/text.h"
 #include "platform/dos.h"
 #include "storage/safe_write.h"
 #include "storage/saved_layout.h"
@@ -127,8 +128,7 @@ bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record) {
     get_grid(planned_grid, record.planned_courses, course_slots, record, bytes);
 
     // The campus-dependent answers belong to the campus just loaded.
-    std::string_view campus(record.campus, strnlen(record.campus, sizeof record.campus));
-    while (!campus.empty() && campus.back() == ' ') campus.remove_suffix(1);
+    const std::string_view campus = trimmed_view(text_of(record.campus));
     std::memset(record.last_campus, 0, sizeof record.last_campus);
     std::memcpy(
         record.last_campus, campus.data(),

@@ -36,9 +36,7 @@ constexpr std::size_t line_size = 512;  // a table line is at most 510 character
 
 // The text up to a terminator, without trailing blanks.
 std::string_view trimmed(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
+    return trimmed_view(text.substr(0, text.find('\0')));
 }
 
 template <std::size_t N>

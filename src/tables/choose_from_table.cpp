@@ -162,15 +162,6 @@ void fit_into(char* buffer, std::size_t size, std::string_view text, std::size_t
     buffer[width] = 0;
 }
 
-std::string_view view_of(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
-}
-
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // The windows beside the list. Returns how many were opened.
 int open_explanation_windows(HelpCategory c) {
     int opened = 0;
@@ -184,7 +175,7 @@ int open_explanation_windows(HelpCategory c) {
     if (majors) {
         if (open(18, 15, 21, 60, border_double)) {
             print_centered(0, 47, "The above majors are offered by");
-            print_centered(1, 47, cut_right(text_of(app.campus)));
+            print_centered(1, 47, trimmed_view(text_of(app.campus)));
         }
         if (open(3, 3, 10, 24, border_none)) {
             print_text(
@@ -310,7 +301,7 @@ int choose_from_table(char* text) {
     const std::size_t width = static_cast<std::size_t>(pc->width);
     const std::size_t field_width = std::min<std::size_t>(width, f->width);
 
-    bool show = count_char(view_of(text), '?') > 0;
+    bool show = count_char(text_view(text), '?') > 0;
     if (!show) {
         show = (c == 9000 || c == 9006) ? not_in_table_prefix(text, table, width)
                                         : not_in_table(text, table);
@@ -319,10 +310,10 @@ int choose_from_table(char* text) {
     int result = 0;
     if (!show) {
         // The typed text stands, cut to the answer's width; the field keeps its own.
-        std::string typed(view_of(text).substr(0, field_width));
+        std::string typed(text_view(text).substr(0, field_width));
         fit_into(answer, pc->answer_size, typed, typed.size());
         fit_into(text, std::size_t{f->width} + 1, typed, f->width);
-        copy_to_user_buffer(f, view_of(text));
+        copy_to_user_buffer(f, text_view(text));
     } else {
         set_help_category(81);
         const int windows = open_explanation_windows(c);
@@ -360,10 +351,10 @@ int choose_from_table(char* text) {
             clear_not_listed_flags(c);
         }
 
-        fit_into(answer, pc->answer_size, view_of(answer), width);
+        fit_into(answer, pc->answer_size, text_view(answer), width);
         for (int i = 0; i < windows; ++i) close_window();
-        copy_to_user_buffer(f, view_of(answer));
-        copy_to_field_text(f, text, view_of(answer));
+        copy_to_user_buffer(f, text_view(answer));
+        copy_to_field_text(f, text, text_view(answer));
     }
 
     f->help = own;

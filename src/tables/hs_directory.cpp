@@ -24,11 +24,6 @@ constexpr const char* index_file = "hsnames.inx";
 constexpr const char* names_file = "hsnames.dat";
 constexpr const char* not_listed_row = "? NOT LISTED";
 
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 void set_row(CodeTable& table, std::size_t i, std::string_view text) {
     if (i >= table.capacity) return;
     delete[] table.slots[i];
@@ -121,8 +116,8 @@ void find_high_school(CodeTable& results, const char* city_answer) {
     // The text kept from the very first search still has its trailing blanks, so
     // that city is searched a second time before the results are reused.
     if (last_hs_search[0] != 0) {
-        if (cut_right(city) == last_hs_search && not_listed == last_hs_not_listed) return;
-        city = cut_right(city);
+        if (trimmed_view(city) == last_hs_search && not_listed == last_hs_not_listed) return;
+        city = trimmed_view(city);
     }
     // Kept before the search, so that a directory that cannot be opened is not
     // tried again for the same city.
@@ -152,6 +147,6 @@ void find_high_school(CodeTable& results, const char* city_answer) {
         close_window();
         return;
     }
-    read_names(names, find_city(index, cut_right(city)), results);
+    read_names(names, find_city(index, trimmed_view(city)), results);
     close_window();
 }

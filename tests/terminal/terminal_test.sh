@@ -219,6 +219,16 @@ no-terminal)
     </dev/null >"$work/out" 2>&1
   grep -q "cannot use the terminal type 'no-such-terminal'" "$work/out" ||
     fail "an unknown TERM: $(cat "$work/out")"
+  # Without TERM at all the message says so, rather than naming an empty type.
+  env -u TERM script -q -e -c "env -u TERM $demo $work/model $work/keys" /dev/null \
+    </dev/null >"$work/out" 2>&1
+  grep -q "TERM is not set" "$work/out" || fail "TERM unset: $(cat "$work/out")"
+  # A terminal that cannot place the cursor would show a blank screen: refused too.
+  env TERM=dumb script -q -e -c "$demo $work/model $work/keys" /dev/null </dev/null >"$work/out" 2>&1
+  status=$?
+  [ $status = 1 ] || fail "status $status with TERM=dumb"
+  grep -q "the terminal type 'dumb' cannot place the cursor" "$work/out" ||
+    fail "TERM=dumb: $(cat "$work/out")"
   ;;
 
 startup)

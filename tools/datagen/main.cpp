@@ -73,9 +73,16 @@ const std::vector<std::string> endings = {
 
 std::string invented_word(Rng& rng, int max_length) {
     for (;;) {
-        std::string w = rng.pick(first_onsets) + rng.pick(vowels);
-        if (rng.percent(25)) w += rng.pick(middle_consonants) + rng.pick(vowels);
-        w += rng.pick(middle_consonants) + rng.pick(endings);
+        // One draw per statement: the order of the operands of + is the compiler's
+        // choice, and the files must come out the same from every compiler.
+        const std::string& vowel = rng.pick(vowels);
+        std::string w = rng.pick(first_onsets) + vowel;
+        if (rng.percent(25)) {
+            const std::string& middle_vowel = rng.pick(vowels);
+            w += rng.pick(middle_consonants) + middle_vowel;
+        }
+        const std::string& ending = rng.pick(endings);
+        w += rng.pick(middle_consonants) + ending;
         if (static_cast<int>(w.size()) >= 4 && static_cast<int>(w.size()) <= max_length) return w;
     }
 }
@@ -246,8 +253,12 @@ const std::vector<std::string> city_prefixes = {"NORTH", "SOUTH", "EAST", "WEST"
 std::string city_name(Rng& rng) {
     const int pattern = static_cast<int>(rng.below(100));
     if (pattern < 58) return invented_word(rng, 12);
-    if (pattern < 84) return invented_word(rng, 11) + " " + rng.pick(city_suffixes);
-    return rng.pick(city_prefixes) + " " + invented_word(rng, 11);
+    if (pattern < 84) {
+        const std::string& suffix = rng.pick(city_suffixes);
+        return invented_word(rng, 11) + " " + suffix;
+    }
+    const std::string word = invented_word(rng, 11);
+    return rng.pick(city_prefixes) + " " + word;
 }
 
 constexpr int directory_cities = 681;
@@ -257,7 +268,8 @@ std::vector<City> make_cities(Rng& rng, PrefixFreeSet& names) {
     std::vector<std::string> list;
     // One city whose name fills the whole 20-character field.
     while (list.empty()) {
-        std::string name = invented_word(rng, 11) + " " + rng.pick(city_suffixes);
+        const std::string& suffix = rng.pick(city_suffixes);
+        std::string name = invented_word(rng, 11) + " " + suffix;
         if (name.size() == 20 && names.add(name)) list.push_back(name);
     }
     while (static_cast<int>(list.size()) < directory_cities) {
@@ -288,7 +300,8 @@ std::string school_name(Rng& rng, const std::string& city) {
                " HIGH";
     }
     if (pattern < 20) return "ST. " + invented_word(rng, 10) + " HIGH SCHOOL";
-    return invented_word(rng, 12) + rng.pick(school_endings);
+    const std::string& ending = rng.pick(school_endings);
+    return invented_word(rng, 12) + ending;
 }
 
 void add_schools(Rng& rng, City& city, int count) {

@@ -3,6 +3,7 @@
 #include "forms/help_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,10 +54,10 @@ std::string build_help(const std::vector<Topic>& topics, std::string first_line 
 class HelpFileTest : public ::testing::Test {
   protected:
     std::string write(const std::string& bytes) {
-        const std::string path =
-            (std::filesystem::temp_directory_path() /
-             ("vantoly_help_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".hlp"))
-                .string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("vantoly_help_" + std::to_string(::getpid()) + "_" +
+                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".hlp"))
+                                     .string();
         std::ofstream(path, std::ios::binary) << bytes;
         paths.push_back(path);
         return path;

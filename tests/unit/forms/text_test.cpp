@@ -78,3 +78,28 @@ TEST(Text, CountSubstringCountsNonOverlappingMatchesIgnoringCase) {
         EXPECT_EQ(count_substring(c.needle, c.haystack), c.count)
             << c.needle << " in " << c.haystack;
 }
+
+TEST(Text, ViewsCutTrailingBlanksOnlyAndReadANullPointerAsEmpty) {
+    struct Case {
+        const char* in;
+        std::string_view view, trimmed;
+        bool blank;
+    } cases[] = {
+        {nullptr, "", "", true},
+        {"", "", "", true},
+        {"    ", "    ", "", true},
+        {"  Lorvane  ", "  Lorvane  ", "  Lorvane", false},
+        {"tab\t ", "tab\t ", "tab\t", false},
+        {"line\n", "line\n", "line\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.in == nullptr ? "(null)" : c.in;
+        EXPECT_EQ(text_view(c.in), c.view) << shown;
+        EXPECT_EQ(trimmed_view(c.in), c.trimmed) << shown;
+        EXPECT_EQ(all_blank(c.in), c.blank) << shown;
+        if (c.in != nullptr) {
+            EXPECT_EQ(trimmed_view(std::string_view(c.in)), c.trimmed) << shown;
+            EXPECT_EQ(all_blank(std::string_view(c.in)), c.blank) << shown;
+        }
+    }
+}

@@ -219,8 +219,15 @@ TEST_F(AnswerFlags, BornHereRunsTheFillsOnIntoTheNextFields) {
 TEST_F(AnswerFlags, ArrivingBackwardsMovesOnUpwards) {
     answers[200] = 0;
     char buffer[64] = {};
+    // Alone in its form, nothing lies above the field: the upward movement ends and
+    // the field is passed over forwards, as when it is reached from above (an Up
+    // would only bring the cursor back to it, for ever). UpPassesOverAFieldThat-
+    // DoesNotApply shows the movement going on upwards.
+    cursor_up = 0;
+    const std::vector<KeyCode> forwards = while_in_field(202, buffer, "?", [] { skip_hook(); });
+    ASSERT_FALSE(forwards.empty());
     cursor_up = 1;
-    EXPECT_EQ(while_in_field(202, buffer, "?", [] { skip_hook(); }), std::vector<KeyCode>{key::up});
+    EXPECT_EQ(while_in_field(202, buffer, "?", [] { skip_hook(); }), forwards);
     EXPECT_EQ(cursor_up, 0);
     cursor_up = 4;
     EXPECT_EQ(while_in_field(202, buffer, "?", [] { skip_hook(); }),

@@ -82,6 +82,25 @@ TEST_F(Screen10, AGivenInstitutionRequiresTheRowTermFromTheListAndAListedGrade) 
     EXPECT_EQ(b.keys_left(), 0u);
 }
 
+TEST_F(Screen10, UpIntoAPassedOverFieldOnTheTopRowPassesItForwards) {
+    // From the written term, Up reaches the oral term, which does not apply: with
+    // nothing above it the movement ends there and the oral row is passed over
+    // forwards to the written institution, which takes the next key.
+    HeadlessBackend& b = run(ge_courses_screen, keys_then({{key::enter},
+                                                           typed("ADISTA COLLEGE"),
+                                                           {key::enter},
+                                                           typed("n"),
+                                                           {key::enter, key::esc},  // no term
+                                                           {key::up},
+                                                           {snapshot_key, key::pgup},
+                                                           typed("n")}));  // asked again
+    EXPECT_EQ(b.keys_left(), 0u);
+    EXPECT_EQ(last_key, key::pgup);
+    EXPECT_EQ(snapshot().cursor_row, 15);
+    EXPECT_EQ(snapshot().cursor_col, 6);
+    EXPECT_EQ(std::string(app.ge_oral.term), pad("", 6));
+}
+
 TEST_F(Screen10, AQuestionMarkInAnInstitutionRingsAndKeepsTheCursorThere) {
     HeadlessBackend& b =
         run(ge_courses_screen, keys_then({typed("?"),

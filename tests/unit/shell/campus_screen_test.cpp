@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "../screens/diskette_folder.h"
 #include "forms/field_engine.h"
@@ -346,18 +347,33 @@ TEST_F(TermCheck, EscInTheTermListLeavesNoYear) {
     EXPECT_EQ(text_of(app.term_year), "");
 }
 
-TEST_F(AnotherCampusScreen, EscReturnsZeroWithTheCampusAnswersEmptied) {
+TEST_F(AnotherCampusScreen, EscReturnsZeroWithEveryCampusAnswerPutBack) {
     give_every_campus_answer();
     set_text(app.first_application, "Y");
     set_text(app.term_year, "1995");
     set_text(app.last_name, "Smith");
-    install_keys({key::esc});
+    // Another campus typed (which changes the campus the answers belong to), then Esc.
+    std::vector<KeyCode> keys = keys_of("DUNMERE STATE UNIVERSITY");
+    keys.push_back(key::enter);
+    keys.push_back(key::esc);
+    install_keys(keys);
     EXPECT_EQ(another_campus_screen(), 0);
-    for (std::string_view v : {text_of(app.campus), text_of(app.alt_campus), text_of(app.term),
-                               text_of(app.term_year), text_of(app.major), text_of(app.alt_major),
-                               text_of(app.prev_app_term), text_of(app.first_application)})
-        EXPECT_EQ(cut_right_for_test(v), "");
-    EXPECT_EQ(text_of(app.last_name), "Smith");  // everything else stays
+    const std::pair<std::string_view, std::string_view> kept[] = {
+        {text_of(app.campus), "BELMARA STATE UNIVERSITY"},
+        {text_of(app.last_campus), "BELMARA STATE UNIVERSITY"},
+        {text_of(app.alt_campus), "CASTRELL STATE UNIVERSITY"},
+        {text_of(app.term), "FALL SEMESTER 1995"},
+        {text_of(app.term_year), "1995"},
+        {text_of(app.major), "ACCOUNTING (BS)"},
+        {text_of(app.alt_major), "ART (BA)"},
+        {text_of(app.prev_app_term), "FALL"},
+        {text_of(app.prev_app_year), "94"},
+        {text_of(app.last_term_attended), "SPRING"},
+        {text_of(app.last_term_year), "94"},
+        {text_of(app.first_application), "Y"},
+        {text_of(app.last_name), "Smith"},
+    };
+    for (const auto& [answer, want] : kept) EXPECT_EQ(cut_right_for_test(answer), want);
     EXPECT_TRUE(help_line_off);
     EXPECT_FALSE(window_open());
 }

@@ -2,6 +2,7 @@
 #include "tables/hs_directory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,7 +126,8 @@ TEST_F(HsDirectoryTest, ACityTypedAsNotListedHasOnlyTheFreeEntryRow) {
 }
 
 TEST_F(HsDirectoryTest, AMissingFileIsReportedOnTheConsoleAndLeavesTheResults) {
-    const fs::path dir = fs::temp_directory_path() / "vantoly_hs_missing";
+    const fs::path dir =
+        fs::temp_directory_path() / ("vantoly_hs_missing_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
@@ -155,7 +157,8 @@ TEST_F(HsDirectoryTest, AMissingFileIsReportedOnTheConsoleAndLeavesTheResults) {
 // A directory written on the spot: one city whose range is longer than a search
 // holds, the names file shorter than the range, and an index cut short.
 TEST_F(HsDirectoryTest, ALongRangeStopsAtTheTablesCapacityAndAShortIndexIsReadAsItIs) {
-    const fs::path dir = fs::temp_directory_path() / "vantoly_hs_long";
+    const fs::path dir =
+        fs::temp_directory_path() / ("vantoly_hs_long_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {

@@ -1,0 +1,53 @@
+// Defining a screen's table of answer fields on the current form, and printing its
+// table of texts, and blanking an answer with its field.
+#include "screens/screen_fields.h"
+
+#include <cstring>
+#include <string>
+
+#include "forms/text.h"
+#include "forms/windows.h"
+
+void define_field(const ScreenField& field, TextAttr label_attr) {
+    if (field.label != nullptr) print_at(field.row, field.label_col, label_attr, field.label);
+    form_field(field.row, field.col, field.buffer, field.mask, field.conversion, 1, field.check,
+               field.help);
+    field_hooks(field.before, field.after);
+}
+
+void define_fields(std::span<const ScreenField> fields, TextAttr label_attr) {
+    for (const ScreenField& f : fields) define_field(f, label_attr);
+}
+
+void print_texts(std::span<const ScreenText> texts, TextAttr attr) {
+    for (const ScreenText& t : texts) print_at(t.row, t.col, attr, t.text);
+}
+
+void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
+                  std::span<const ScreenField> fields) {
+    open_window(box.top, box.left, box.bottom, box.right, border_single, box.attr, box.attr);
+    add_shadow();
+    form_begin(112, 15);
+    print_texts(texts, box.attr);
+    define_fields(fields, box.attr);
+    form_read();
+    close_window();
+}
+
+bool blank_answer(int row, int col, char* answer, std::size_t size) {
+    if (answer == nullptr || size == 0) return false;
+    bool had_answer = !all_blank(std::string_view(answer, strnlen(answer, size)));
+    copy_text(answer, size, std::string(size - 1, ' '));
+    FieldDef* f = find_field_at(row, col);
+    if (f == nullptr || f->user_buffer != answer || f->edit_buffer == nullptr) return had_answer;
+    const std::string blanks(f->width, ' ');
+    had_answer = had_answer || !all_blank(f->edit_buffer);
+    std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
+    print_at(row, col, window_form()->inactive_attr, blanks);
+    return had_answer;
+}
+
+HelpCategory field_help() {
+    const FieldDef* f = current_field();
+    return f == nullptr ? 0 : f->help;
+}

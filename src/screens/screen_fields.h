@@ -1,0 +1,70 @@
+// The answer fields of a screen as a table: one row a field, with its label, mask,
+// check, help category and hooks, defined on the current form in table order.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "forms/field_engine.h"
+#include "platform/keycodes.h"
+
+// The colour of the screens' labels.
+constexpr TextAttr screen_label_attr = 31;
+
+struct ScreenField {
+    int row;
+    // The label printed on the field's row before the field is defined; a null
+    // label prints nothing (its column is then 0 by custom).
+    int label_col;
+    const char* label;
+    int col;
+    char* buffer;
+    const char* mask;
+    char conversion;
+    ValidateFn check;
+    HelpCategory help;
+    HookFn before = nullptr;
+    HookFn after = nullptr;
+};
+
+// Prints the field's label (if it has one) and defines the field, with its hooks,
+// on the current form.
+void define_field(const ScreenField& field, TextAttr label_attr = screen_label_attr);
+// The same for every row of a table, in order.
+void define_fields(std::span<const ScreenField> fields, TextAttr label_attr = screen_label_attr);
+
+// A line of text a screen prints where it stands.
+struct ScreenText {
+    int row;
+    int col;
+    const char* text;
+};
+
+void print_texts(std::span<const ScreenText> texts, TextAttr attr = screen_label_attr);
+template <std::size_t N>
+void print_texts(const ScreenText (&texts)[N], TextAttr attr = screen_label_attr) {
+    print_texts(std::span<const ScreenText>(texts), attr);
+}
+
+// A small form of its own in a box over the screen (single border, drop shadow):
+// its texts and fields are drawn, the form is read until it is left, and the box
+// closes.
+struct FormBox {
+    int top, left, bottom, right;
+    TextAttr attr;  // the box's and its texts' colour
+};
+void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
+                  std::span<const ScreenField> fields);
+
+// Blanks an answer, and the form's field at (row, col) when that field is the
+// answer's: on the screen and in its edit buffer, so that the form does not write
+// the earlier answer back when it is accepted. The answer is blanked even where
+// its field is not on the form. True when there was an answer to blank.
+bool blank_answer(int row, int col, char* answer, std::size_t size);
+template <std::size_t N>
+bool blank_answer(int row, int col, char (&answer)[N]) {
+    return blank_answer(row, col, answer, N);
+}
+
+// The help category of the field being entered; 0 when no field is.
+HelpCategory field_help();
