@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-process figures (Google Benchmark): saving a complete application and the
 // high-school directory search, on the assembled program diskette. Besides the
 // timings it prints the counts the file layer saw, as "figure NAME VALUE" lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an xterm sends for a PC key, for the runs of the real program in a
 // pseudo-terminal (the arrows and Home/End in the application mode that keypad
 // mode sets).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key files of a benchmark run: several key scripts, one after the other, each
 // key remembering which file it came from, so that a figure can take the keys of
 // one part of a walk.

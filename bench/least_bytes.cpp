@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least-bytes model of least_bytes.h.
 #include "least_bytes.h"
 

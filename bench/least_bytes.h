@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least bytes an xterm-compatible terminal needs to turn one screen into the
 // next: the reference for what the terminal backend writes per key.
 //

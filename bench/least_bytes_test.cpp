@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least-bytes reference on small changes whose cost can be counted by hand.
 // scripts/bench.sh runs it before any figure is measured.
 #include "least_bytes.h"

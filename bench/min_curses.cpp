@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference for anything drawn through ncursesw: one full 80 x 25 screen in
 // colour, a double-line box with a single-line box inside it, text in every row,
 // drawn once, and the program ends.

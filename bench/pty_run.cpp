@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program in an 80 x 25 pseudo-terminal as an xterm would, types the keys of
 // key scripts one at a time, and counts the bytes the program writes to the
 // terminal: before its first screen settles, and after each key until the output

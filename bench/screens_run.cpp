@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program in process on key scripts, headless, keeps the screen it shows
 // each time it waits for a key, and reports for each key the least bytes a terminal
 // needs for the cells that key changed (least_bytes.h).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks and the program (build-bench/), runs every figure with its
 # reference in the same run, and prints one table: figure, ours, reference, ratio,
 # goal. BENCHMARKS.md explains each figure.

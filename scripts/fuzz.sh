@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The longer fuzz run: builds the fuzz targets with clang and the sanitizers in
 # build-fuzz/, runs each for SECONDS (default 600) on its corpus, then the key
 # fuzzing of the whole program on RUNS random key scripts (default 500).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the program and starts it on the bundled data. The program runs from its own
 # drive A: folder, build/drive-a: the data files are refreshed there from the assembled
 # program diskette at every start, and what the program wrote there (the saved

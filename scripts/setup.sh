@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the packages the build and the tests need (Debian), when missing.
 set -euo pipefail
 need=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs the whole test suite twice: a normal build in build/, then the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
 # Where clang is installed the sanitizer build uses it and also builds the fuzz

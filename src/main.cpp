@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the platform options, builds the platform and runs the program.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fee waiver questionnaire, its income test, the fee tables and the mark that
 // remembers a refusal on the program diskette.
 #include "feewaiver/fee_waiver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The once-only fee waiver questionnaire: whether the student counts as
 // independent, household size and income, the income test against the two fee
 // tables, the certification, and the refusal remembered in the application and on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog box: a bordered window with a drop shadow and, while it is open, its own
 // help category; closed (and the category given back) when it goes out of scope.
 #pragma once

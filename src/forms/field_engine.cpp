@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field entry engine: forms of masked input fields on the active window,
 // their editing keys, the checks when the cursor leaves a field, and the copy
 // back into the caller's buffers when a form is accepted.

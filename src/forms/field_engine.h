@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The masked field entry engine: forms of input fields on a window, edited with a
 // fixed set of keys, checked against their masks and validation functions, and
 // read back into the caller's buffers on acceptance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing keys of a form and the action each one asks for.
 #include "forms/field_keys.h"
 

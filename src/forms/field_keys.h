@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing keys of a form: which action each key asks of the field entry
 // engine. Keys not listed are typed when they carry a printable character and
 // ignored otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current help category and its stack, and the help viewer bound to F1.
 #pragma once
 

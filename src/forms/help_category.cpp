@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current help category and the stack of saved categories.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file reader: the first line and the index of 36-byte records, category
 // lookups, line pieces of at most 79 characters, pages and the caret links in them.
 #include "forms/help_file.h"

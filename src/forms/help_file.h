@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file: its index of categories (by number and by name) and the pages of
 // their texts with the links they hold. Every read stays inside the file's bytes.
 #pragma once

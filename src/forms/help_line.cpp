@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field hints: the table read from "helpline.txt" (13 groups of 47, one group
 // per hundred of categories), the before-entry hook that shows a field's hint on
 // the bottom row, and the decoration of the help window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line hint of the field being entered, on the bottom row of the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help viewer bound to the help key: a window over whatever was waiting for a
 // key, the pages of the current category, links to other categories, and the
 // messages when there is nothing to show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one key reader: pending keys first, then the keyboard with its hot-key
 // bindings run inside the reader; echoing reads, choices and the console.
 #include "forms/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard input through one reader: a queue of pending keys first, then the
 // keyboard, with hot-key bindings run inside the reader.
 #pragma once

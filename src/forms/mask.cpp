@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field masks: parsing a mask text into positions and literals, and testing the
 // characters typed into a position.
 #include "forms/mask.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field masks: a mask text parsed once into its input positions and display-only
 // literals, and the test of a character against the element of one position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal message boxes.
 #include "forms/message_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's small modal boxes: a bordered window with a drop shadow, the bell,
 // centred lines, and one key to close it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scrolling pick list: one item per row of a window, a highlight bar moved
 // with the cursor keys, the page keys and first letters.
 #include "forms/pick_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scrolling list of items in a window; returns the chosen index or -1.
 #pragma once
 

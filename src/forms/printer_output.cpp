@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printer_printf: the printer's formatted output.
 #include "forms/printer_output.h"
 

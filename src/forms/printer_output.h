@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatted output to the printer: one text of at most 255 characters per call,
 // each line feed sent as a carriage return and a line feed.
 #pragma once

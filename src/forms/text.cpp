@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trimming, fitting and counting in answer texts.
 #include "forms/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String helpers for answer buffers: trimming, fitting, counting, and the bounded
 // copies every write into a fixed-size buffer goes through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window stack: windows that save what they cover, borders, shadows, lines with
 // joins, positioned and flowing text, and the hardware cursor. Everything is drawn
 // into the screen model; cells outside it (the full-screen windows reach one row

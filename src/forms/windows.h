@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stack of text windows on the PC screen: each window saves what it covers and
 // gives it back when it closes; positioned and flowing text inside the active
 // window; lines with joins; drop shadows; the cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam between the program and what shows its screen and reads its keys: the
 // terminal backend (ncursesw) and the headless backend (key scripts) implement it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC attributes to terminal colour pairs and video attributes.
 #include "platform/colour_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How PC text attributes look on a terminal: colour pairs for terminals with 16
 // or 8 colours, and video attributes for terminals without colours.
 #pragma once

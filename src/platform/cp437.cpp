@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 to Unicode table.
 #include "platform/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 glyphs as Unicode, for presenting the screen model.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated diskette services: a drive's folder stands for the diskette in it.
 #include "platform/disk_bios.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's diskette services as the drive checks see them: reset a drive, read one
 // sector, ask for the drive parameters, each answering with a BIOS status byte.
 //

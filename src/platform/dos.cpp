@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives, text-mode reading and file attributes.
 #include "platform/dos.h"
 

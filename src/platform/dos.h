@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating system services the program believes it has: drives A:, B: and C:
 // mapped to folders, the current drive, text-mode file reading and the hidden
 // attribute.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The narrow (non-UTF-8) look of every code page 437 byte.
 #include "platform/glyph_map.h"
 

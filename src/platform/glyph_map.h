@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a code page 437 byte looks like on a terminal whose locale is not UTF-8:
 // the terminal's own line-drawing characters for lines, corners, tees, shades and
 // blocks (single and double lines alike), and plain ASCII for everything else.

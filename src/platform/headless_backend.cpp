@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend and the screen file format.
 #include "platform/headless_backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: keys from a key script, no terminal, and the final
 // screen written to a file when the run ends. The end-to-end tests use it.
 #pragma once

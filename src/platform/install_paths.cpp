@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed program-diskette folder, found from the running program's own path,
 // and the user's copies of it.
 #include "platform/install_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an installed program finds its program diskette, and how a user's own copy of
 // it is made. The data files are installed beside the program, so an installation
 // moved to another prefix still finds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key tables: terminal library key codes, escape sequences and control
 // characters, each row with the terminals that send it.
 #include "platform/key_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns what the terminal library reads (characters and its key codes) into PC
 // key codes. No input or output happens here: the terminal backend reads, this
 // only translates, so every translation can be checked without a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parser of the headless backend's key scripts.
 #include "platform/key_script.h"
 

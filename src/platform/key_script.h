@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: the keys of a headless run, one step per line.
 //
 //   # a comment runs to the end of the line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // US keyboard scan codes and the key names of the key scripts.
 #include "platform/keycodes.h"
 

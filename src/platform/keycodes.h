@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC key codes: the program's whole key vocabulary (scan code in the high byte,
 // character in the low byte), and the US-keyboard scan code of each character.
 #pragma once

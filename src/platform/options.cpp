@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing of the platform options, and the texts of --help and --version.
 #include "platform/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer's command-line options. The program itself takes none; these
 // only say how its PC is set up here (drives, display, headless keys, printer).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's screen model and backend, and the console.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LPT1 as a file, a device or a print command fed on its standard input.
 #include "platform/printer.h"
 

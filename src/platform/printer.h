@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's first parallel printer, LPT1. Here it is a destination chosen on the
 // command line: a file or device that each report is appended to, or a print
 // command (such as the system's `lp`) that receives the report on its standard

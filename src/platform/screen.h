@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC text screen the program draws into: cells of a code page 437 character
 // and an attribute byte, and the hardware cursor. Backends present it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ncursesw backend: draws the screen model (only the cells that changed),
 // reads keys through the key decoder, and gives the terminal back on every way out.
 #include "platform/terminal_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend: presents the screen model through ncursesw and decodes
 // the terminal's keys into PC key codes.
 //

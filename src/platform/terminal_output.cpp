@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct cell output: the cheapest cursor move, and a video attribute or colour
 // only when it differs from the one in force.
 #include "platform/terminal_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes cells to the terminal with its own capabilities, keeping the look and
 // the cursor position in force between updates, so that a typed letter costs
 // the letter and nothing is sent again that the terminal already shows.

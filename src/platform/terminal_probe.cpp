@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the colour capabilities of $TERM from its description. Kept apart because
 // <term.h> defines a macro for every capability name.
 #include "platform/terminal_probe.h"

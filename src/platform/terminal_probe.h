@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal description says about colours, read without taking the
 // terminal over (the program asks before its first screen is shown).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The injected write fault (none unless a test sets one).
 #include "platform/write_fault.h"
 

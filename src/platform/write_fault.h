@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test hook that makes file writes fail as a full or broken disk would, so that
 // the failure paths of every writer can be reached without a real broken disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The student copy report, item by item in the order of the paper application.
 #include "print/student_copy.h"
 

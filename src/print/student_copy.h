@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The student copy: every answer of the application in memory, printed on LPT1
 // for the student's own records. The printer's status test, printer_ready(), is
 // the port's own (platform/printer.h); the off-line notice and the "Printing..."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer flags, record_answer, the skip table and skip_hook, the grid
 // before-hook and the deletion of a grid row.
 #include "screens/answer_flags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer flags of the controlling questions, the hook that fills in and passes
 // over the fields that do not apply, and the bookkeeping of the grid rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date rules of every date field: blank dates by field, form, month, day and
 // year, and the earlier date each kind of date must not precede.
 #include "screens/dates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date rules: the form and calendar of a typed date, the application year, and
 // the earlier date (date of birth, graduation, a From date) a date must not precede.
 #pragma once

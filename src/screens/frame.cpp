@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen frame, its run loop and the screens' key filter.
 #include "screens/frame.h"
 

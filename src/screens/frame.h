@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame every numbered screen shares: the full-screen window with its status
 // lines and label, the run loop around the screen's form, and the key filter;
 // with the run-wide values the screens and their validators share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Major Information block of screen 0 and its validation functions.
 #include "screens/major_block.h"
 

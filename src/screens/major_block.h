@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Major Information block: high-school enrolment, student level, the two
 // majors and the teaching credential. It is shown on screen 0 below the campus
 // fields; the majors of the chosen campus are read when they are first needed.

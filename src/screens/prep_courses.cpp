@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The college-preparatory course grids. Every row holds a grade level, a course
 // title, two semester grades and an honors mark; a row is offered only when the row
 // above it is filled, and Up from any column lands on the grade level of the row

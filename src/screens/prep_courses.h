@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The college-preparatory course grids: the seven subject sections of the
 // prep_courses rows, their hooks and validators, the English section at the foot of
 // screen 6 and screens 7, 8 and 9.

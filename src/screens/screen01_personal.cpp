@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 1, personal information: its layout, the zip code, ethnicity (with the
 // tribe question) and social security number checks.
 #include "screens/screen01_personal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 1: the student's names, social security number, sex, date of birth and
 // ethnicity, and the mailing address and telephone numbers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 2, residence: its layout and adaptive chain, the state or country of birth
 // question, the prior-residence From dates and the citizenship check.
 #include "screens/screen02_residence.h"

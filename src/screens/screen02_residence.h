@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 2: where the student was born, the residence in the home state and since
 // when, the residence in or outside the United States, the citizenship and the
 // places lived before the present stay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 3, residency evidence: its layout, the notes for non-residents shown once,
 // and the licence number check. The blocks adapt through the answer flags of their
 // questions (licence, voting, armed forces) and of their first states.

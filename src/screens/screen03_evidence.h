@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 3: the evidence of residence in the home state: driver's licence, voter
 // registration, the armed forces, motor vehicles and income tax returns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 4, previous applications and the opportunity program: its layout (the
 // first question moves down for a student with college units), the pop-up that asks
 // for the previous application, and the checks of the program's block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 4: earlier applications to the campus, attendance at another college, the
 // athletics, special services and armed forces questions, and the Educational
 // Opportunity Program block.

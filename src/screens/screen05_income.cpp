@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 5, income and family: its layout, the income chosen from the table of the
 // student's dependency, and the parents' education from its table.
 #include "screens/screen05_income.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 5: the optional dependency question, the income and family size, and the
 // education of the parents.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 6: the high school (state, city, name), the graduation date and grade point
 // average, the months of the admission tests with a score form for each, and the
 // English courses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 6: the high school, the admission tests with their score forms, and the
 // English section of the college-preparatory grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 10, general education courses: the four area rows (institution, term,
 // year, course, units, grade), the term taken from the quarter terms and the grade
 // from a short list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 10: one course in each of the four general education areas (oral and
 // written communication, critical thinking, quantitative reasoning), for upper
 // division transfer students.

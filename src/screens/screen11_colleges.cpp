@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 11, colleges attended: the grid of six colleges with their dates, units,
 // term system and degree, the re-enrolment question and the college GPA; the
 // hooks and validators of the grid and its row deletion.

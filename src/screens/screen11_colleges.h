@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 11: the colleges the student has attended, the last one first (a grid of
 // six rows), whether the student may re-enrol everywhere and the transferable GPA.
 #pragma once

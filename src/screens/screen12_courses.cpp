@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 12, current and planned college courses: the two grids of courses, the
 // question that offers the college named last for a new row, the hooks of the
 // course columns and their validators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 12: the college courses the student is taking now and those planned before
 // entry, two grids of six rows; a new row is offered the college named last.
 #pragma once

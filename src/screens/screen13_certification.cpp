@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 13, housing, financial aid and certification: its layout. The frame ends
 // the application on PgDn without the completeness test.
 #include "screens/screen13_certification.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 13: on-campus housing, financial aid and the signature under the
 // certification; PgDn here ends the application.
 #pragma once

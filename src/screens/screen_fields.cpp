@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Defining a screen's table of answer fields on the current form, and printing its
 // table of texts, and blanking an answer with its field.
 #include "screens/screen_fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer fields of a screen as a table: one row a field, with its label, mask,
 // check, help category and hooks, defined on the current form in table order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared validation functions of the screens.
 #include "screens/validators.h"
 

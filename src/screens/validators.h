@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The validation functions more than one screen uses, and the navigation test every
 // screen validator begins with.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in campus table: for each campus its two-digit code, the base name of
 // its term table and its name, as "CAMPUS.TXT" lists it.
 #pragma once

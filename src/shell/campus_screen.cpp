@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 0 (campus, alternate campus and term, with the Major Information block),
 // its three checks, the alternate-campus list built from the campus list, and the
 // further-campus screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 0: the campus applied to, the alternate campus and the term of entry, with
 // the Major Information block below them; and the screen on which the same answers
 // are given again for a further campus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The campus table's rows, generated with the data files.
 #include "shell/campus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The required answers of each screen, and the completeness of the application.
 #include "shell/completeness.h"
 

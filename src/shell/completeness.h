@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the required answers of a screen, and of the whole application, are
 // filled in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notices and questions of the save, the menu and the screens.
 #include "shell/dialogs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notices and questions around saving, quitting and completeness, and the
 // closing message. Each is a modal box with a drop shadow; a question takes Y or
 // N, Enter giving its default, and is true for "Y".

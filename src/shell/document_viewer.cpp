@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document pager: a window of eleven lines, page markers in the file, the
 // continue and end prompts, and PgUp walking back through the pages read.
 #include "shell/document_viewer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pager for the documents shipped with the program (the instructions, the
 // college-preparatory courses, the residency notes): pages of at most eleven lines,
 // Enter for more, PgUp back a page, Esc to leave.

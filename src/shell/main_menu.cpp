@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu and what each of its choices does.
 #include "shell/main_menu.h"
 

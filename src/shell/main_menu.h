@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: starting over, the fee waiver, loading a saved application, a
 // further campus, the student copy, the instructions, and leaving with a save.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-wide values of start-up and the screen sequence, at their start values.
 #include "shell/run_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-wide values that tie start-up and the screens together. Each starts at
 // the value given where it is defined (run_state.cpp); reset_run_state puts them back.
 #pragma once

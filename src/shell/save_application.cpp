@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save procedure, from the notices to the program diskette put back.
 #include "shell/save_application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save procedure: the notices that guard it, the drive and diskette it goes
 // to, the saved application and, for a complete application, the submission file.
 #pragma once

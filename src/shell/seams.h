@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Services start-up and the screen sequence call, from the modules that provide
 // them. Every one of them now lives in its own module; this header gathers them for
 // the callers that include it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen sequence: runs the screens in order, skips those that do not apply to
 // the student, follows PgUp back by a fixed table, and saves after the last screen.
 #include "shell/sequence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen sequence: screen 0 and the numbered screens 1 to 13 in their order,
 // the screens each student is spared, and where PgUp leads back to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the banner, the diskette mark, every code table, help and the hot keys;
 // then the screen sequence, which never returns.
 #include "shell/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title page, and the instructions and main menu shown before the first
 // screen 0.
 #include "shell/title.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title page drawn at the start of each pass through screen 0.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one application record of the run.
 #include "storage/application_record.h"
 

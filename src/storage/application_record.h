@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application record: every answer of one application as a fixed-size,
 // NUL-terminated text buffer, the grid rows, and the flags that travel with them.
 #pragma once

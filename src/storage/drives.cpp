@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive and diskette checks and the boxes that storage operations share.
 #include "storage/drives.h"
 

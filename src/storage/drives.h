@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diskette drives as the save and the load see them: the drive prompt, the
 // drive test, the 3.5" confirmation, the prompt to swap diskettes, the program
 // diskette's mark, the campus a target diskette already holds, and the small

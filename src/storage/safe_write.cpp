@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file writes through a temporary file, fsync and rename.
 #include "storage/safe_write.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a whole file so that a failure never leaves a half-written one: the data
 // goes to a temporary file in the same folder, is flushed to the disk, and only
 // then takes the place of the old file.

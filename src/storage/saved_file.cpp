@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved application: the slot tables, the image builder and reader, and the
 // save and load of the run's application.
 #include "storage/saved_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved application "saved": every answer buffer and not-listed flag of the
 // application record in one fixed-layout record of 4691 bytes, written and read
 // field by field at its offsets.

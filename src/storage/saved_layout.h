@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of the saved application, slot by slot: where each answer buffer and
 // not-listed flag sits in the 4691 bytes and under which name. The program's writer
 // and reader and the campus-side file reader all work from these tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed drive and diskette services, and the calls that go through them.
 #include "storage/storage_services.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the saved file and the submission file need from the drive and diskette
 // code: the status box, the error boxes and the drive prompts. The drive code
 // installs its own functions here; until it does (and in tests) every box shows

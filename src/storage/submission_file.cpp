@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The submission record, its code lookups and checksum, the verification of the
 // codes, and the writing of "ovkapp.dat".
 #include "storage/submission_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The submission file "ovkapp.dat": the application as the university receives it,
 // one fixed-layout record of 3226 characters in which every answer chosen from a
 // code table is its code, then a five-digit checksum. Also the code lookups and the

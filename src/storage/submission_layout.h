@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of the submission record "ovkapp.dat": every field's offset, width, the
 // answer it is made from and, for a coded answer, the table its code comes from. The
 // program builds the record from these tables and the campus-side file reader decodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // choose_from_table: the category table, the explanation windows beside the pick
 // list, the free-entry row and the not-listed flags it sets and clears.
 #include "tables/choose_from_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing a coded answer from its code table: the category table that ties a
 // field to its table and answer buffer, the pick list beside its help box, and the
 // free-entry row through which a value the table lacks is typed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code tables: loading a table file into its slots, the two lookups the validators
 // use, and the box that reports a table file that cannot be read.
 #include "tables/code_table.h"

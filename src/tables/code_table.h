@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code tables: the descriptions of one table file, in file order, in a fixed number
 // of slots; the loader, the two lookups and the error box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-school directory search: a bisection over the sorted city index, reading
 // only the index records it visits, then the city's school names by record number.
 #include "tables/hs_directory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-school directory: the schools of a home-state city, found by bisection
 // over the city index "hsnames.inx" and read by record number from "hsnames.dat".
 #pragma once

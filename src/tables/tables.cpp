@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's code tables and the list of files start-up loads into them.
 #include "tables/tables.h"
 

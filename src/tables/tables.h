@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's code tables, held for the whole run: one per table file, each with
 // the number of slots its file needs (a table holds one row fewer than its slots).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the two files a save writes, the submission record ("ovkapp.dat") and the
 // saved application ("saved"), from their record layouts alone, and prints every
 // field that holds something, one per line, in a form a fixture can keep:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The reader of the acceptance suite on small files whose fields are known: a file
 # is made from its recipe, read, and what the reader prints is compared with the
 # expected lines; the exit status says whether the reader found a fault.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one student of the acceptance suite: the whole application walked through
 # by the real program, headless, on a copy of the program diskette; the screens at
 # the walk's check points; the files written, read back by the independent reader;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one end-to-end case: the real program, headless, on a copy of the program
 # diskette, then compares what it showed and wrote with the case's expected files.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Damaged saved applications loaded through the menu (choice 3, drive B:): a file
 # of the wrong length or a folder is refused with "Cannot read save file" and
 # nothing is loaded; a file of random bytes of the right length loads, and the

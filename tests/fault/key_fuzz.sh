@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Key fuzzing of the whole program: runs the real vantoly headless on random key
 # scripts and fails on a crash, a hang, a sanitizer report or a file written
 # outside the drive folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a random key script for the key-fuzz runs: the same seed gives the same
 // script on every machine (a raw mt19937 with its own range mapping).
 //

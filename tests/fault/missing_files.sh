@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every file of the program diskette missing in turn: the program starts, reports a
 # missing code table in its error box by name and a missing hint file on the
 # console, and survives walks through the screens with random keys after them.

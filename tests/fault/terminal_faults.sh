@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a terminal (a private tmux server; skipped, status 77,
 # without tmux or script):
 #   hostile        table rows holding escape sequences, control characters and

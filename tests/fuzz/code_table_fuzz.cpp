@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the code table loader: the first byte chooses the table's
 // capacity, the rest is the table file; every row loaded must then be found.
 #include <cstdint>

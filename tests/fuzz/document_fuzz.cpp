@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the document pager: the first byte counts the keys that follow it,
 // the rest is the document.
 #include <cstdint>

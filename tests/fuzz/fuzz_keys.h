@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys for the fuzz targets that drive a screen: input bytes chosen from the keys
 // the pagers and viewers know, and a headless backend whose last key ends the run
 // with an exception instead of ending the process.

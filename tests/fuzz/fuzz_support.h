@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the fuzz targets: a scratch file for the readers that open a path.
 #pragma once
 

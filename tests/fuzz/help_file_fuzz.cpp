@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the help file reader: any file, every category of its index
 // looked up by number and by name, and the first pages of each read.
 #include <cstdint>

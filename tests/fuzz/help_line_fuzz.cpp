@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the hint file reader: any "helpline.txt", then the hint of every
 // category the fields use.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the help viewer on any help file: two bytes of category, a byte
 // that counts the keys that follow, then the file.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the high-school directory reader: the input holds the index and
 // the names file (a two-byte length of the index first); the directory is searched
 // for a city the input names and for the first cities of its index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the terminal key decoder: a burst of events, three bytes each
 // (a flag byte, then the value): library key codes and characters of any value.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the mask parser: a mask text, a line end, then a text checked
 // against the mask.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the saved file loader: any bytes; what loads must save again as
 // the same record, and a file of another length changes nothing.
 #include <cstdint>

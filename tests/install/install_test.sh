@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A fresh installation into a temporary prefix: the files land where they belong, the
 # installed program started from an empty folder makes its program diskette and runs
 # exactly as the built program does on the built diskette, --new-diskette makes a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The manual pages against the programs: every option that --help lists is described
 # in the page, the version agrees, every exit status is there, and the page renders
 # without a warning.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vantoly-read on the submission file the program writes: the listing and the JSON are
 # exactly the expected ones; the same file with one byte changed, cut short, or named
 # as a saved application is refused with exit status 1 and its first problem. Every

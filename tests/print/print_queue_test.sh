@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The student copy through the system's real print queue: a print server of the test's
 # own with a PDF printer as its default queue; the program loads a complete application
 # and prints it with menu choice 5 on the "lp" destination; the PDF the queue makes is

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A print-server filter for the test queue: plain text to PostScript in Courier,
 # one line after another, a form feed starting a new page, carriage returns dropped.
 # The report's text stays text in the PDF the queue makes, so it can be read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixed screen shown through the terminal backend, for the tmux tests: boxes of
 // every border style, all 256 characters, every colour combination, and a key
 // log. Each key it reads is appended to KEYS_FILE as four hexadecimal digits; before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares what a tmux pane shows (capture-pane -p -e -N) with the screen model
 // the program meant to show (the headless screen format), cell by cell: the glyph,
 // the colours and the video attributes the display mode calls for, and the cursor.

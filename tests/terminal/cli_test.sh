@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The command line of the real program: --help, --version, wrong options and
 # unusable key scripts, each with its message and exit status.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers of the terminal tests: a private tmux server, the backend demo in a
 # pane, waiting for frames, and comparing what the pane shows with the model.
 # Sourced by terminal_test.sh, which sets: demo, check, work, conf, sock_base.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tests of the terminal backend in a private tmux server: what the pane shows,
 # how keys arrive, resizing, signals, suspend, and the real program at start-up.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless backend for unit tests that keeps a copy of the screen each time the
 // program waits for a key, so a test can look at what was shown at every step.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clean run for every test, and keys that end in an exception.
 #include "test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for anything that draws windows or reads keys. A test under
 // tests/unit/DIR/ includes it as "../test_support.h".
 //

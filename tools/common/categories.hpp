@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help categories the program uses: every one needs a text in the help file, and the
 // fields whose before-hook shows a hint need a line in the hint file. The program's own
 // tests may include this header to check the same lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file reads and writes and the split of a text into lines.
 #include "text_file.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small file helpers shared by the data tools: whole-file reads and writes and the
 // split of a text file into its lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the program diskette's files. Each reader of these files drops the last
 // character of every line, compares descriptions exactly, takes the first row that begins
 // with an answer and holds a fixed number of rows; the rules below keep the data within

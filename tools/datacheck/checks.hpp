@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules every file of the program diskette must keep, checked over an assembled folder.
 #pragma once
 

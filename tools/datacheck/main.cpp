@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datacheck: checks an assembled program-diskette folder against the rules its readers rely
 // on and prints one "file:line: rule" line per violation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datagen: builds the large invented lists of the program diskette (counties, cities, the
 // high-school directory and codes, colleges, campuses, majors) and the hint file from the
 // hand-written sources in tools/data-src. The output is the same on every run and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file's binary layout and the limits of a help page.
 #include "help_file.hpp"
 

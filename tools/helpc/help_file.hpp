@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file: its binary layout (first line, 36-byte index records, category texts)
 // and the limits a category's pages must keep to fit the help window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // helpc: compiles the readable help source into the program's help file.
 //
 //   helpc [--unchecked] SOURCE OUTPUT

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.20)
 # Runs the generator into a scratch folder and compares every file it writes with the
 # committed copy.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.20)
 # Runs the data checker on a copy of the assembled diskette changed as one fixture folder
 # says, and expects it to fail with the fixture's expected lines.

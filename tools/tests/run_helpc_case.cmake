@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.20)
 # Compiles one help source. With EXPECT: the compiler must refuse it, print the expected
 # line and write nothing. Without: it must compile it, and when HEX names a file the

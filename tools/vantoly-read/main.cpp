@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vantoly-read: checks and lists a submission file or a saved application.
 #include <iostream>
 #include <string>

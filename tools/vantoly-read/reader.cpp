@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checking and decoding of the submission file and the saved application, from the
 // same layout tables the program writes them with.
 #include "reader.h"

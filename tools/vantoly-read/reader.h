@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The campus-side reader of the two files the program writes: checks a submission
 // file ("ovkapp.dat") or a saved application ("saved") and lists every field with its
 // name, its raw value and, for a code, the description the code tables give it.

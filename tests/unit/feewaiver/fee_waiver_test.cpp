@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fee waiver: the fee tables' reader, the income test as a table of cases,
 // the amount check, and the questionnaire driven by keys through every outcome.
 #include "feewaiver/fee_waiver.h"

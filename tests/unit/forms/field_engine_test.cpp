@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field entry engine driven through the headless backend: typing, the editing
 // keys, moves between fields, the checks on leaving a field, acceptance and
 // cancellation, and what the fields look like on the screen.

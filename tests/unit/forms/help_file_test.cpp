@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file reader: lookups by number and name, pages and their links, and
 // damaged files that must never be read outside their bytes.
 #include "forms/help_file.h"

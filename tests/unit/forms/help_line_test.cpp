@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field hints: reading the groups of "helpline.txt", the hint each category
 // shows on the bottom row, and the decoration of the help window.
 #include "forms/help_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help viewer run from the key reader, on the small help file of the fixtures:
 // what it shows, how its keys move between pages and links, its messages, and that
 // the interrupted code finds everything as it was.

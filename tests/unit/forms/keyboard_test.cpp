@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key reader: pending keys before typed ones, hot keys run inside the reader,
 // echoing reads, choices, queued texts and bindings.
 #include "forms/keyboard.h"

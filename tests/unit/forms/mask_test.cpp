@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field masks: parsing, sizes, and what each element takes while typing and when
 // a field is checked.
 #include "forms/mask.h"

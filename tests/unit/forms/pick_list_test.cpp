@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pick list: every key, paging with the highlight row kept, first-letter
 // search, the window's size and the failures.
 #include "forms/pick_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printer_printf: line feeds go out as carriage return and line feed, other
 // characters as they are, at most 255 characters per call.
 #include "forms/printer_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window stack: saving and giving back the screen, borders, shadows, line
 // joins, positioned and flowing text, the cursor and the monochrome mapping.
 #include "forms/windows.h"

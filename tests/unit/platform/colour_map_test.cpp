@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC attributes on terminals with 16, 8 and no colours.
 #include "platform/colour_map.h"
 

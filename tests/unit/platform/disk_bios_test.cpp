@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated diskette services: a drive folder is a 1.44 MB diskette, a missing
 // one an empty drive, and a drive kind makes the drive answer as another would.
 #include "platform/disk_bios.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text-mode reading folds CR LF and stops at Ctrl-Z; line reads behave as fgets.
 #include "platform/dos.h"
 

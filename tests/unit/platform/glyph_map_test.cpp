@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 on a terminal without UTF-8: line characters and ASCII.
 #include "platform/glyph_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder: terminal library codes, characters and escape sequences in,
 // PC key codes out.
 #include "platform/key_decoder.h"

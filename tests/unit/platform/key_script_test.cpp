@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: names, text, repeats and errors.
 #include "platform/key_script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform options: values, flags and errors.
 #include "platform/options.h"
 

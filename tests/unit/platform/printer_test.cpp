@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LPT1 emulation: the destinations, a job's bytes arriving, and every way the port
 // is not ready or fails on the way.
 #include "platform/printer.h"

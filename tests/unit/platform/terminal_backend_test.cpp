@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend before its first screen: what it tells the program, and
 // that it leaves the terminal alone until then.
 #include "platform/terminal_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct cell output: what reaches the terminal for a look, a move and text,
 // under the xterm-256color description.
 #include "platform/terminal_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The student copy: the report of a fixture application compared with its
 // expected printout, the edge cases of the report, and the printer not ready or
 // failing on the way.

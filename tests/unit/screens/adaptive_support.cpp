@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clean run for the adaptive machinery's tests, and a field made current.
 #include "adaptive_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the answer flags, the validators, the frame and the pick lists:
 // a clean run before every test, and a way to run code while a field is current.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answer flags: record_answer's table, the skip table with its fills and the
 // backwards pass-over, the grid before-hook and the deletion of a grid row.
 #include "screens/answer_flags.h"

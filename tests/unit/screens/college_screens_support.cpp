@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clean run for the tests of screens 10, 11 and 12.
 #include "college_screens_support.h"
 

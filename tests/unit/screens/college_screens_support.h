@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for screens 10, 11 and 12: a clean run with the college, term and
 // degree tables loaded and the F2 and Ctrl-K hot keys bound, and a way to run a
 // screen procedure on a key script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date rules: blank dates by field, form and calendar, the year, and the
 // earlier date each date must not precede, with the message and cursor of each.
 #include "screens/dates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the screens that read data files while they run: a fixture that
 // runs each test in a scratch folder holding copies of the shipped data files, with
 // the code tables the screens use loaded from there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen frame: the key filter's table, the frame's lines and label, the run
 // loop's endings, and a small screen driven through it with F2, a letter jump,
 // Esc, the free-entry window, Down as Enter and PgDn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every field of every screen shows its hint on the bottom row when it is entered:
 // each screen is run up to its first key, its form's fields are read there, and each
 // field whose category has a hint must carry a before-hook that shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Major Information block: its layout, the student level and what it says about
 // other colleges, the majors read on demand for the campus, and the credential
 // interest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The college-preparatory grids: the grade-level rules of each section, the
 // semester grades and honors marks, the navigation keys the columns queue, rows
 // offered only below a filled row, Up to the row above, and Ctrl-K.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 1: the zip code checks, the ethnicity with its tribe question, the social
 // security number question, and the screen's layout.
 #include <gtest/gtest.h>

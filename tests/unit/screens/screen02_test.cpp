@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 2: the state or country of birth, the prior-residence From dates and the
 // citizenship check, and the screen's layout.
 #include <gtest/gtest.h>

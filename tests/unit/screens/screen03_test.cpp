@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 3: the residency notes shown once per run, the licence number, and the
 // screen's chains run through the real form.
 #include <gtest/gtest.h>

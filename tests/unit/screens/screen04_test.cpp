@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 4: the years of earlier terms, the previous-application pop-up and its
 // terms from the campus's term system, and the opportunity program's checks.
 #include <gtest/gtest.h>

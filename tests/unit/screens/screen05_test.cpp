@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 5: the income from the table of the student's dependency, the parents'
 // education from its table, and the optional dependency passing over the income.
 #include <gtest/gtest.h>

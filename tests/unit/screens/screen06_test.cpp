@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 6: the high school from the city table and the directory, or typed for a
 // school elsewhere; the test dates against the graduation date, their score forms
 // and the score ranges; the English grid's start for upper-division transfers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 10, general education courses: the layout as first shown, the rows passed
 // over while their institution is blank, the term list, the grade rule and the
 // institution's refusal of '?'.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 11, colleges attended: the layout as first shown, a row entered in full
 // with its refusals, the home-state question, the rows passed over, the last two
 // questions, Up to the row above, Ctrl-K, and the hooks and the degree rule.

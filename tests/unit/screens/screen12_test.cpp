@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 12, current and planned courses: the layout as first shown, the question
 // that offers the college named last (and the marks the row takes with it), the
 // refusals of the course columns, the section passed over, Ctrl-K within a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 13: PgDn ends the application without the completeness test and leaves
 // the window open for the save; any other ending needs the three answers.
 #include <gtest/gtest.h>

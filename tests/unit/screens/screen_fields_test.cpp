@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen's table of fields: labels printed where they stand, every field defined
 // in table order with its mask, check, category and hooks.
 #include "screens/screen_fields.h"

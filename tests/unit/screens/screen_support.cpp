@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clean run for the screen tests, inside the program diskette.
 #include "screen_support.h"
 

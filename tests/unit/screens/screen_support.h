@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the screens of the high school and the college-preparatory
 // courses: a clean run inside the assembled program diskette, with its state and
 // city tables loaded and the hot keys bound, and a screen run on a list of keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the screen modules: a validator run while a field of a given
 // category is current, the bells rung, and the small tables of these tests.
 #pragma once

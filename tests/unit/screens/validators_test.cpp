@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared validators: the navigation test, required answers with the mixed-case
 // rule, state codes, yes/no questions, conditional pick lists, grade point averages
 // and college names with the home-state question.

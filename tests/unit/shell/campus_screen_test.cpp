@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen 0's campus block: the campus table, the campus check with what a change of
 // campus empties, the alternate list built from the campus list, the term check,
 // and the further-campus screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Required answers of each screen, on an application that starts complete and is
 // then changed one answer at a time.
 #include "shell/completeness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document pager: pages of eleven lines between page markers, the prompts, PgUp
 // walking back one page at a time, and documents that do not keep to the rules.
 #include "shell/document_viewer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: its window, the keys it takes, and what each choice does (the
 // exit's end of the program is shown by the whole-program cases).
 #include "shell/main_menu.h"

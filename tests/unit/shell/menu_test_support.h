@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the menu, save and drive tests: a fresh run on a copy of the program
 // diskette in drive A:, an empty drive B:, this run's diskette mark, and
 // applications that are complete (every code in the shipped tables) or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save procedure on folders that stand for diskettes: what it asks, where it
 // writes, and what a failed write leaves behind.
 #include "shell/save_application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen sequence against scripted screens: the forward skips, the backward
 // table, the level derivation, and the save and menu after the last screen.
 #include "shell/sequence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the banner, the diskette mark (and the run that ends when it cannot be
 // written), the tables with an error box for each missing file, the hot keys.
 #include "shell/startup.h"

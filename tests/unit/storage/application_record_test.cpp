@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application record: sizes the files rely on, and a record that starts empty.
 #include "storage/application_record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive checks on folders that stand for drives: every outcome of the drive
 // test with its message and help, the drive prompt, the program diskette's mark and
 // the campus a diskette already holds.

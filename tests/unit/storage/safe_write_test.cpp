@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file writes: the new file appears only complete, and a failure at any step
 // leaves the old file exactly as it was, with no temporary file behind.
 #include "storage/safe_write.h"

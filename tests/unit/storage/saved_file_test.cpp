@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved application: every slot at its offset, a save and a load that give back
 // every answer byte for byte, and damaged files refused with the answers unchanged.
 #include "storage/saved_file.h"

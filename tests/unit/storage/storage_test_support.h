@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the storage tests: a scratch folder, a working folder switched for the
 // length of a test, and drive services that record every box instead of showing it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The submission record: code lookups in small table files of the test's own, the
 // verification of every code in order, each field and row at its offset, and the
 // checksum and file.

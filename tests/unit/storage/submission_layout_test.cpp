@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout table of the submission record: every byte belongs to exactly one field.
 #include "storage/submission_layout.h"
 

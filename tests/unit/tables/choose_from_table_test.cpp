@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // choose_from_table: when the list opens, what a choice writes, Esc, the free-entry
 // row and its flags, the grid rows' colleges, the windows beside the list, and the
 // tables and categories it cannot serve.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code table loader (file order, line ends, limits, odd bytes, reloads, the
 // error box) and the two lookups.
 #include "tables/code_table.h"

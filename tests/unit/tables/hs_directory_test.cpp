@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-school directory search over a seven-city fixture directory.
 #include "tables/hs_directory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped data as the program reads it: through the text-mode file layer, a line at
 // a time into the loaders' 512-byte buffer, and the built-in campus table compiled in.
 #include <gtest/gtest.h>

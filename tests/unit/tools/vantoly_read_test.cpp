@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file reader: files the program writes decode field by field with the real code
 // tables; a file with one byte changed, cut short or made longer is refused with its
 // first problem; the command line's exit statuses and its JSON.
