@@ -13,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/options.h"
 #include "platform/install_paths.h"
 #include "shell/campus.h"
 #include "storage/saved_file.h"
@@ -436,7 +437,7 @@ const char* usage =
     "                   when it holds CAMPUS.TXT, else the installed program diskette)\n"
     "      --json       write the listing as one JSON object\n"
     "  -h, --help       show this help and exit\n"
-    "  -V, --version    show the version and exit\n"
+    "  -V, --version    show the version, copyright and license, and exit\n"
     "\n"
     "A file named \"saved\", or 4691 bytes long, is read as a saved application;\n"
     "any other as a submission file.\n"
@@ -483,7 +484,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << usage;
             return 0;
         } else if (a == "--version" || a == "-V") {
-            out << "vantoly-read " VANTOLY_VERSION_TEXT "\n";
+            out << version_text("vantoly-read");
             return 0;
         } else if (a == "--json") {
             json = true;
