@@ -118,6 +118,8 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     draw_field(d, f.active_attr);
     run_hook(d->before_hook);
     normalize(d);
+    f.entry_field = d;
+    f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
 }
 
@@ -622,6 +624,17 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+void visit_accepted_fields(AcceptedFieldVisitor visit, void* context) {
+    for (const auto& form : live_forms) {
+        for (FieldDef* d = form->first_field; d != nullptr; d = d->next) {
+            const bool editing = d == form->current && d == form->entry_field &&
+                                 form->entry_text.size() == static_cast<std::size_t>(d->width) + 1;
+            visit(d->user_buffer, editing ? form->entry_text.data() : d->edit_buffer, d->width,
+                  context);
+        }
+    }
 }
 
 void reset_field_engine() {

@@ -19,6 +19,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
@@ -119,5 +120,6 @@ bool start_up() {
 
 void run_program() {
     if (!start_up()) platform_exit(0);
+    offer_recovery();
     run_sequence();
 }
