@@ -15,6 +15,9 @@ retry=(--repeat until-pass:3)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure "${retry[@]}"
+# A distribution's build: configured without GoogleTest, installed with DESTDIR, run
+# from an empty folder, uninstalled.
+bash scripts/install_check.sh build-package
 
 sanitized=(-DVANTOLY_SANITIZE=ON)
 fuzz=0
