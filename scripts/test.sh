@@ -25,6 +25,9 @@ run_suite() {
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
 cmake --build build -j "$jobs"
 run_suite build
+# A distribution's build: configured without GoogleTest, installed with DESTDIR, run
+# from an empty folder, uninstalled.
+bash scripts/install_check.sh build-package
 
 sanitized=(-DVANTOLY_SANITIZE=ON "${strict[@]}")
 fuzz=0

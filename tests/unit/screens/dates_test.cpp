@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "../test_support.h"
@@ -313,7 +314,7 @@ std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode
 
 // Runs a form of date fields on a full-screen window with the given keys.
 struct DateField {
-    char* buffer;
+    std::span<char> buffer;
     const char* mask;
     HelpCategory help;
 };
@@ -321,11 +322,11 @@ void run_date_form(std::initializer_list<DateField> fields, std::vector<KeyCode>
     install_keys(std::move(keys));
     snapshot_on_key();
     open_window(0, 0, 24, 79, border_none, 27, 27);
-    form_begin(112, 15);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
     int row = 3;
     for (const DateField& f : fields)
-        form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help);
-    form_read();
+        EXPECT_EQ(form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help), FormResult::done);
+    static_cast<void>(form_read());
     close_window();
 }
 

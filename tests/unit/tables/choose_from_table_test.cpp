@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "../screens/adaptive_support.h"
@@ -42,7 +43,7 @@ struct Outcome {
 
 // Calls choose_from_table while a field of category help, `width` positions wide on
 // `field`, is current, with `typed` as its text.
-Outcome choose(HelpCategory help, char* field, int width, std::string typed,
+Outcome choose(HelpCategory help, std::span<char> field, int width, std::string typed,
                std::vector<KeyCode> keys = {}) {
     Outcome o;
     std::string mask(static_cast<std::size_t>(width), '?');
@@ -187,7 +188,7 @@ TEST_F(ChooseFromTable, AnyOtherOutcomeClearsTheFlagsOfItsAnswerAndOfThoseThatDe
     load_fixture_table(city_table, "COUNTY.TXT");
     struct Case {
         HelpCategory help;
-        char* field;
+        std::span<char> field;
         int width;
         bool state, city, name;  // the flags left set
     } cases[] = {
