@@ -16,7 +16,8 @@ public:
     // when it is about to read key K of the script (counted from 1).
     HeadlessBackend(std::vector<KeyCode> keys, std::string screen_file, bool monochrome = false);
 
-    void present(const Screen& s) override { last_ = s; }
+    // Keeps what changed since the last present, as a terminal would show it.
+    void present(const Screen& s) override { s.copy_changes_to(last_); }
     std::optional<KeyCode> read_key() override;
     // Script keys count as typed one at a time when the program waits, so there is
     // never anything typed ahead to discard.
