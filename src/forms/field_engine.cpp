@@ -34,6 +34,10 @@ namespace {
 // only point at their forms; the forms live here so that nothing dangles.
 std::vector<std::unique_ptr<InputForm>> live_forms;
 
+// Counts the moments at which the accepted text of an open form may have changed:
+// a field entered or checked, fields blanked, a form begun, cancelled or ended.
+std::uint32_t accepted_generation = 0;
+
 const ParsedMask& mask_of(const FieldDef* d) {
     return *d->parsed;
 }
@@ -124,6 +128,7 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     f.entry_field = d;
     f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
+    ++accepted_generation;
 }
 
 void leave_field(InputForm& f) {
@@ -147,6 +152,7 @@ int validate_current(InputForm& f) {
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
     }
+    ++accepted_generation;  // a validation function may change any answer
     if (refused != 0) set_cursor(f, refused - 1);
     return refused;
 }
@@ -320,6 +326,7 @@ void blank_rest_of_form(InputForm& f) {
         blank_chars(later, 0, later->width);
         draw_field(later, f.inactive_attr);
     }
+    ++accepted_generation;
 }
 
 void backspace(InputForm& f) {
@@ -369,6 +376,7 @@ void remove_form(InputForm* form) {
     auto it = std::find_if(live_forms.begin(), live_forms.end(),
                            [form](const auto& p) { return p.get() == form; });
     if (it != live_forms.end()) live_forms.erase(it);
+    ++accepted_generation;
 }
 
 std::optional<FormResult> accept_form(InputForm& f, KeyCode k) {
@@ -390,6 +398,7 @@ FormResult cancel_form(InputForm& f) {
         draw_field(d, f.inactive_attr);
     }
     if (f.last_key != nullptr) *f.last_key = key::esc;
+    ++accepted_generation;
     return FormResult::cancelled;
 }
 
@@ -634,6 +643,10 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+std::uint32_t accepted_fields_generation() {
+    return accepted_generation;
 }
 
 void visit_accepted_fields(AcceptedFieldVisitor visit, void* context) {

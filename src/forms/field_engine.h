@@ -133,6 +133,9 @@ inline FieldDef* ft() {
 using AcceptedFieldVisitor = void (*)(char* user_buffer, const char* text, int width,
                                       void* context);
 void visit_accepted_fields(AcceptedFieldVisitor visit, void* context);
+// Changes whenever what visit_accepted_fields gives may have changed (typing into the
+// field being edited does not change it).
+std::uint32_t accepted_fields_generation();
 
 // Forgets every form (for tests and a fresh run; call after reset_windows()).
 void reset_field_engine();

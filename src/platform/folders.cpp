@@ -20,7 +20,9 @@ int lock_fd = -1;
 
 PathKind path_kind(const std::string& path, std::uint64_t* size) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? PathKind::missing : PathKind::other;
+    // Nothing that can be seen: no such file, a file where a folder should be, or a
+    // folder that may not be searched.
+    if (::lstat(path.c_str(), &st) != 0) return PathKind::missing;
     if (!S_ISREG(st.st_mode)) return PathKind::other;
     if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
     return PathKind::regular;

@@ -8,7 +8,7 @@
 #include <string>
 
 enum class PathKind {
-    missing,  // nothing there
+    missing,  // nothing there, or nothing that can be seen (a folder that may not be read)
     regular,  // a regular file (a symbolic link is never one)
     other,    // a folder, a FIFO, a device, a socket, a symbolic link
 };

@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "storage/application_record.h"
 #include "storage/safe_write.h"
+#include "storage/saved_layout.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ RecoveryState state;
 // The answers the copy holds (or the last save took), and the answers now.
 ApplicationRecord written{};
 ApplicationRecord snapshot{};
+// The record as the last sync found it, the forms' generation and field set then, and
+// the copy's bytes (the record for `written`).
+ApplicationRecord app_seen{};
+std::uint32_t generation_seen = 0;
+std::uint64_t fields_seen = 0;
+SavedApplication image{};
 
 // FNV-1a, 64 bits: a file name for each diskette folder.
 std::string folder_key(const std::string& folder) {
@@ -54,6 +61,20 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+const char* record_bytes(const ApplicationRecord& record) {
+    return reinterpret_cast<const char*>(&record);
+}
+
+// Where an open form's field keeps its answer in the record; false for a field of
+// some other buffer (a drive prompt, a question).
+bool record_offset(const char* user_buffer, int width, std::size_t& offset) {
+    const auto at = reinterpret_cast<std::uintptr_t>(user_buffer);
+    const auto begin = reinterpret_cast<std::uintptr_t>(&app);
+    if (at < begin || at + static_cast<std::size_t>(width) + 1 > begin + sizeof app) return false;
+    offset = at - begin;
+    return true;
+}
+
 // The answers as far as they are accepted: the record, with the text of every field
 // of the open forms that the cursor has left (the screens' forms hand their fields
 // back to the record only when the screen ends).
@@ -61,14 +82,36 @@ void take_snapshot() {
     snapshot = app;
     visit_accepted_fields(
         [](char* user_buffer, const char* text, int width, void*) {
-            const auto* first = reinterpret_cast<const char*>(&app);
-            const auto at = reinterpret_cast<std::uintptr_t>(user_buffer);
-            const auto begin = reinterpret_cast<std::uintptr_t>(first);
-            const std::size_t n = static_cast<std::size_t>(width) + 1;
-            if (at < begin || at + n > begin + sizeof app) return;  // not an answer
-            std::memcpy(reinterpret_cast<char*>(&snapshot) + (at - begin), text, n);
+            std::size_t at = 0;
+            if (record_offset(user_buffer, width, at))
+                std::memcpy(reinterpret_cast<char*>(&snapshot) + at, text,
+                            static_cast<std::size_t>(width) + 1);
         },
         nullptr);
+}
+
+// The open forms' fields as a set (which answers they hold) and whether their
+// accepted texts are those the copy holds; cheaper than a whole snapshot.
+struct FieldsSeen {
+    std::uint64_t set = 0;
+    bool same_as_written = true;
+};
+
+FieldsSeen look_at_fields() {
+    FieldsSeen seen;
+    visit_accepted_fields(
+        [](char* user_buffer, const char* text, int width, void* context) {
+            auto& s = *static_cast<FieldsSeen*>(context);
+            std::size_t at = 0;
+            if (!record_offset(user_buffer, width, at)) return;
+            s.set = (s.set ^ (at * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(width))) *
+                    0x100000001B3ull;
+            if (s.same_as_written &&
+                std::memcmp(record_bytes(written) + at, text, static_cast<std::size_t>(width) + 1) != 0)
+                s.same_as_written = false;
+        },
+        &seen);
+    return seen;
 }
 
 void say_unprotected() {
@@ -85,16 +128,15 @@ void say_unprotected() {
 }
 
 // Writes the image where the copy lives; from drive A:'s folder it moves to the state
-// folder when the diskette cannot be written.
-bool write_copy(const SavedApplication& image) {
-    if (!state.path.empty() && safe_write_file(state.path, image)) return true;
-    if (state.path == state.primary && !state.fallback.empty() &&
-        make_private_folder(folder_of(state.fallback)) &&
-        safe_write_file(state.fallback, image)) {
+// folder, for the rest of the run, when the diskette cannot be written.
+bool write_copy(const SavedApplication& bytes) {
+    if (!state.primary.empty() && state.path == state.primary) {
+        if (safe_write_file(state.primary, bytes)) return true;
+        if (state.fallback.empty()) return false;
         state.path = state.fallback;
-        return true;
     }
-    return false;
+    return !state.path.empty() && make_private_folder(folder_of(state.path)) &&
+           safe_write_file(state.path, bytes);
 }
 
 void remove_copy() {
@@ -102,9 +144,31 @@ void remove_copy() {
     state.copy_on_disk = false;
 }
 
+// Whether the record holds anything the student gave: a byte other than a zero or a
+// blank, the payment method "0" that the menu sets by itself aside.
+bool holds_answers(const SavedApplication& bytes) {
+    static const std::size_t payment_offset = [] {
+        for (const auto& slot : saved_layout::scalar_slots)
+            if (slot.name == "payment_method") return slot.offset;
+        return saved_application_size;
+    }();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 0 || bytes[i] == ' ') continue;
+        if (i == payment_offset && bytes[i] == '0') continue;
+        return true;
+    }
+    return false;
+}
+
 void write_snapshot() {
+    update_saved_image(image, written, snapshot);
     written = snapshot;
-    if (write_copy(saved_image(snapshot))) {
+    // A screen shown counts as a change; with nothing in it there is nothing to keep.
+    if (!holds_answers(image)) {
+        remove_copy();
+        return;
+    }
+    if (write_copy(image)) {
         state.copy_on_disk = true;
     } else {
         state.copy_on_disk = false;
@@ -201,13 +265,26 @@ void recovery_sync(bool changed) {
         // A save took every answer: until the next change there is nothing to keep.
         if (state.was_changed) {
             take_snapshot();
+            update_saved_image(image, written, snapshot);
             written = snapshot;
             remove_copy();
         }
         state.was_changed = false;
         return;
     }
+    // Most keys change nothing accepted: the record is as it was and no field of the
+    // open forms was entered, checked or ended.
+    const bool first = !state.was_changed;
     state.was_changed = true;
+    const bool record_same = std::memcmp(&app, &app_seen, sizeof app) == 0;
+    const std::uint32_t generation = accepted_fields_generation();
+    if (!first && record_same && generation == generation_seen) return;
+    generation_seen = generation;
+    if (!record_same) app_seen = app;
+    const FieldsSeen seen = look_at_fields();
+    const bool set_same = seen.set == fields_seen;
+    fields_seen = seen.set;
+    if (!first && record_same && set_same && seen.same_as_written) return;
     take_snapshot();
     if (std::memcmp(&snapshot, &written, sizeof snapshot) == 0) return;
     write_snapshot();
@@ -233,4 +310,8 @@ void reset_recovery() {
     state = RecoveryState{};
     written = ApplicationRecord{};
     snapshot = ApplicationRecord{};
+    app_seen = ApplicationRecord{};
+    generation_seen = 0;
+    fields_seen = 0;
+    image = saved_image(written);
 }
