@@ -24,6 +24,7 @@
 #include "platform/cp437.h"
 #include "platform/glyph_map.h"
 #include "platform/key_decoder.h"
+#include "platform/pending_signal.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_probe.h"
 
@@ -41,7 +42,6 @@ constexpr int min_skip = 5;  // unchanged cells worth a cursor move rather than 
 // inside the handler with what is safe there (a write of the reset sequence and
 // the saved terminal modes), then lets the crash take its course.
 
-volatile std::sig_atomic_t pending_signal = 0;
 constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Whole-file writes: the new file appears only complete, and a failure at any step
 // leaves the old file exactly as it was, with no temporary file behind.
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "storage_test_support.h"
+#include "../storage/storage_test_support.h"
 
 using namespace storage_test;
 
