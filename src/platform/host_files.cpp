@@ -63,7 +63,7 @@ Written write_all(int fd, std::span<const char> bytes, bool fail_half_way) {
     while (done < limit) {
         ssize_t n = ::write(fd, bytes.data() + done, limit - done);
         if (n < 0 && errno == EINTR) {
-            if (pending_signal != 0) return Written::interrupted;
+            if (ending_signal_pending()) return Written::interrupted;
             continue;
         }
         if (n <= 0) return Written::failed;
@@ -238,7 +238,7 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, std::string
         if (n < 0 && errno == EINTR) {
             // A read that waits (a slow or network file system) gives way to an
             // ending signal instead of starting again.
-            if (pending_signal != 0) {
+            if (ending_signal_pending()) {
                 ::close(fd);
                 end_if_signal_pending();
             }

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The signal that asks the program to end (hang-up, interrupt, termination, quit),
-// as the terminal's handlers note it; whatever the program is doing when one is
-// noted (waiting for a key, reading or writing a file) ends the program.
+// The end a pending signal brings to whatever the program is doing: a hang-up,
+// interrupt, termination or quit noted by the terminal's handlers ends the program
+// while it waits for a key, and also while it reads or writes a file.
 #pragma once
 
-#include <csignal>
-
-// The ending signal noted and not yet acted on (0: none).
-extern volatile std::sig_atomic_t pending_signal;
+// True when an ending signal waits to be acted on.
+bool ending_signal_pending();
 
 // When an ending signal is pending: gives the terminal back and ends the program
 // with status 128 + the signal. Otherwise returns at once.
