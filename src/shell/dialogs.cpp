@@ -130,6 +130,14 @@ bool overwrite_notice(int drive) {
     return d.ask(5, 45);
 }
 
+bool new_application_notice() {
+    Dialog d(8, 10, 13, 70, disk_attr, 96);
+    print_centered(0, disk_attr, "Starting a new application deletes the application");
+    print_centered(1, disk_attr, "saved on this diskette.");
+    print_at(3, 2, disk_attr, "Continue? N");
+    return d.ask(3, 12);
+}
+
 void mandatory_fields_notice() {
     Dialog d(10, 9, 17, 55, notice_attr, 80);
     print_at(1, 2, notice_attr, "This screen contains mandatory fields.");
