@@ -120,6 +120,11 @@ Code lookup_code(std::string_view answer_text, const char* file_name) {
     return blank_code();
 }
 
+Code lookup_code(std::span<char> answer_buffer, const char* file_name) {
+    const std::size_t n = trim_blanks(answer_buffer);
+    return lookup_code(std::string_view(answer_buffer.data(), n), file_name);
+}
+
 Code lookup_major_code(const ApplicationRecord& record, std::string_view answer_text,
                        bool required) {
     std::string_view wanted = trimmed(answer_text);
@@ -209,49 +214,49 @@ bool run_checks(ApplicationRecord& r) {
     const std::string term_table = table_file(campus_row_of(r).term_table);
     auto blank = [](const Code& c) { return code_is_blank(c); };
 
-    if (blank(lookup_code(answer(r.campus), "CAMPUS.TXT")))
+    if (blank(lookup_code(r.campus, "CAMPUS.TXT")))
         return fail(1, r.campus, "Campus of Application");
-    if (!empty(answer(r.alt_campus)) && blank(lookup_code(answer(r.alt_campus), "CAMPUS.TXT")))
+    if (!empty(answer(r.alt_campus)) && blank(lookup_code(r.alt_campus, "CAMPUS.TXT")))
         return fail(1, r.alt_campus, "Alternate Campus of Application");
-    if (blank(lookup_code(answer(r.term), term_table.c_str())))
+    if (blank(lookup_code(r.term, term_table.c_str())))
         return fail(1, r.term, "Term of Application");
-    if (blank(lookup_code(answer(r.ethnicity), "ETHNIC.TXT")))
+    if (blank(lookup_code(r.ethnicity, "ETHNIC.TXT")))
         return fail(2, r.ethnicity, "Ethnicity");
-    if (answer(r.county) != "N/A" && blank(lookup_code(answer(r.county), "COUNTY.TXT")))
+    if (answer(r.county) != "N/A" && blank(lookup_code(r.county, "COUNTY.TXT")))
         return fail(3, r.county, "Lorvane County of Residence");
     if (r.residence_state_not_listed == 0 && answer(r.residence_state) != "N/A" &&
-        blank(lookup_code(answer(r.residence_state), "STATE.TXT")))
+        blank(lookup_code(r.residence_state, "STATE.TXT")))
         return fail(3, r.residence_state, "U.S. State of Residence");
     if (answer(r.residence_country) != "N/A" &&
-        blank(lookup_code(answer(r.residence_country), "COUNTRY.TXT")))
+        blank(lookup_code(r.residence_country, "COUNTRY.TXT")))
         return fail(3, r.residence_country, "Country of Residence");
-    if (blank(lookup_code(answer(r.citizenship), "CITIZEN.TXT")))
+    if (blank(lookup_code(r.citizenship, "CITIZEN.TXT")))
         return fail(3, r.citizenship, "Citizenship Status");
     if (answer(r.citizenship_country) != "N/A" &&
-        blank(lookup_code(answer(r.citizenship_country), "COUNTRY.TXT")))
+        blank(lookup_code(r.citizenship_country, "COUNTRY.TXT")))
         return fail(3, r.citizenship_country, "Country of Citizenship");
-    if (blank(lookup_code(answer(r.student_level), "STULEVEL.TXT")))
+    if (blank(lookup_code(r.student_level, "STULEVEL.TXT")))
         return fail(1, r.student_level, "Student Level");
     if (blank(lookup_major_code(r, answer(r.major), true))) return fail(1, r.major, "Major");
     if (!empty(answer(r.alt_major)) && blank(lookup_major_code(r, answer(r.alt_major), false)))
         return fail(1, r.alt_major, "Alternate Major");
-    if (blank(lookup_code(answer(r.credential_interest), "CRED.TXT")))
+    if (blank(lookup_code(r.credential_interest, "CRED.TXT")))
         return fail(1, r.credential_interest, "Teaching Credential Interest");
-    if (blank(lookup_code(answer(r.credential), "CRED_CD.TXT")))
+    if (blank(lookup_code(r.credential, "CRED_CD.TXT")))
         return fail(1, r.credential, "Teaching Credential Selected");
     if (!empty(answer(r.prev_app_term)) &&
-        blank(lookup_code(answer(r.prev_app_term), "TRM_QUA.TXT")))
+        blank(lookup_code(r.prev_app_term, "TRM_QUA.TXT")))
         return fail(5, r.prev_app_term, "Term of Previous Application");
     if (!empty(answer(r.last_term_attended)) &&
-        blank(lookup_code(answer(r.last_term_attended), "TRM_QUA.TXT")))
+        blank(lookup_code(r.last_term_attended, "TRM_QUA.TXT")))
         return fail(5, r.last_term_attended, "Last Term Attended");
     if (!empty(answer(r.eop_prev_campus)) &&
-        blank(lookup_code(answer(r.eop_prev_campus), "EOP_OVK.TXT")))
+        blank(lookup_code(r.eop_prev_campus, "EOP_OVK.TXT")))
         return fail(5, r.eop_prev_campus, "OVK of Previous EOP Enrollment");
     if (r.eops_college_not_listed == 0 && !empty(answer(r.eops_prev_college)) &&
-        blank(lookup_code(answer(r.eops_prev_college), "EOP_CC.TXT")))
+        blank(lookup_code(r.eops_prev_college, "EOP_CC.TXT")))
         return fail(5, r.eops_prev_college, "OVK of Previous EOPS Enrollment");
-    if (r.hs_state_not_listed == 0 && blank(lookup_code(answer(r.hs_state), "STATE.TXT")))
+    if (r.hs_state_not_listed == 0 && blank(lookup_code(r.hs_state, "STATE.TXT")))
         return fail(7, r.hs_state, "High School State");
     if (answer(r.hs_state) == "LORVANE" && r.hs_name_not_listed == 0 &&
         blank(lookup_high_school_code(answer(r.hs_name), answer(r.hs_city))))
@@ -271,9 +276,9 @@ bool run_checks(ApplicationRecord& r) {
         const int n = static_cast<int>(i + 1);
         if (checked(row.institution_checked) &&
             r.institution_not_listed[first_college_grid_row + i] == 0 &&
-            blank(lookup_code(answer(row.name), "CC.TXT")))
+            blank(lookup_code(row.name, "CC.TXT")))
             return fail(12, row.name, "College Attended", n);
-        if (!empty(answer(row.name)) && blank(lookup_code(answer(row.degree), "SDEGREE.TXT")))
+        if (!empty(answer(row.name)) && blank(lookup_code(row.degree, "SDEGREE.TXT")))
             return fail(12, row.degree, "Degree Received", n);
     }
 
@@ -294,9 +299,9 @@ bool run_checks(ApplicationRecord& r) {
             const int n = static_cast<int>(i + 1);
             if (checked(row.institution_checked) && !code_is_blank(text_of(row.college)) &&
                 r.institution_not_listed[grid.first_grid_row + i] == 0 &&
-                blank(lookup_code(answer(row.college), "CC.TXT")))
+                blank(lookup_code(row.college, "CC.TXT")))
                 return fail(13, row.college, grid.college_label, n);
-            if (term_given(row.term) && blank(lookup_code(answer(row.term), "TRM_QUA.TXT")))
+            if (term_given(row.term) && blank(lookup_code(row.term, "TRM_QUA.TXT")))
                 return fail(13, row.term, grid.term_label, n);
         }
     }
@@ -363,7 +368,7 @@ class RecordWriter {
 
 // The code of a college or course row's institution.
 Code institution_code(const char (&institution_checked)[2], std::uint16_t not_listed,
-                      std::string_view name) {
+                      std::span<char> name) {
     if (!checked(institution_checked)) return blank_code();
     if (not_listed != 0) return as_code(not_listed_code);
     return lookup_code(name, "CC.TXT");
@@ -377,21 +382,21 @@ void put_prep(RecordWriter& w, std::size_t at, const PrepCourse& row) {
     w.put(at, field_named(submission_layout::prep_row_fields, "honors"), row.honors);
 }
 
-void put_ge(RecordWriter& w, std::size_t at, const GeCourse& row) {
+void put_ge(RecordWriter& w, std::size_t at, GeCourse& row) {
     w.put(at, field_named(submission_layout::ge_row_fields, "institution"),
-          lookup_code(text_of(row.institution), "CC.TXT"));
+          lookup_code(row.institution, "CC.TXT"));
     w.put(at, field_named(submission_layout::ge_row_fields, "term"),
-          lookup_code(text_of(row.term), "TRM_QUA.TXT"));
+          lookup_code(row.term, "TRM_QUA.TXT"));
     w.put(at, field_named(submission_layout::ge_row_fields, "year"), row.year);
     w.put(at, field_named(submission_layout::ge_row_fields, "course"), row.course);
     w.put(at, field_named(submission_layout::ge_row_fields, "units"), row.units);
     w.put(at, field_named(submission_layout::ge_row_fields, "grade"), row.grade);
 }
 
-void put_college(RecordWriter& w, std::size_t at, const CollegeAttended& row,
+void put_college(RecordWriter& w, std::size_t at, CollegeAttended& row,
                  std::uint16_t not_listed) {
     w.put(at, field_named(submission_layout::college_row_fields, "institution_code"),
-          institution_code(row.institution_checked, not_listed, answer(row.name)));
+          institution_code(row.institution_checked, not_listed, row.name));
     w.put(at, field_named(submission_layout::college_row_fields, "name"), row.name);
     w.put(at, field_named(submission_layout::college_row_fields, "from_date"), row.from_date);
     w.put(at, field_named(submission_layout::college_row_fields, "to_date"), row.to_date);
@@ -399,18 +404,18 @@ void put_college(RecordWriter& w, std::size_t at, const CollegeAttended& row,
     w.put(at, field_named(submission_layout::college_row_fields, "term_system"), row.term_system);
     if (!empty(answer(row.name)))
         w.put(at, field_named(submission_layout::college_row_fields, "degree"),
-              lookup_code(answer(row.degree), "SDEGREE.TXT"));
+              lookup_code(row.degree, "SDEGREE.TXT"));
     w.put(at, field_named(submission_layout::college_row_fields, "degree_date"), row.degree_date);
 }
 
-void put_course(RecordWriter& w, std::size_t at, const CollegeCourse& row,
+void put_course(RecordWriter& w, std::size_t at, CollegeCourse& row,
                 std::uint16_t not_listed) {
     w.put(at, field_named(submission_layout::course_row_fields, "institution_code"),
-          institution_code(row.institution_checked, not_listed, answer(row.college)));
+          institution_code(row.institution_checked, not_listed, row.college));
     w.put(at, field_named(submission_layout::course_row_fields, "college"), row.college);
     if (term_given(row.term))
         w.put(at, field_named(submission_layout::course_row_fields, "term"),
-              lookup_code(answer(row.term), "TRM_QUA.TXT"));
+              lookup_code(row.term, "TRM_QUA.TXT"));
     w.put(at, field_named(submission_layout::course_row_fields, "year"), row.year);
     w.put(at, field_named(submission_layout::course_row_fields, "title"), row.title);
     w.put(at, field_named(submission_layout::course_row_fields, "units"), row.units);
@@ -418,7 +423,7 @@ void put_course(RecordWriter& w, std::size_t at, const CollegeCourse& row,
 
 }  // namespace
 
-Submission make_submission(const ApplicationRecord& r) {
+Submission make_submission(ApplicationRecord& r) {
     Submission s{};
     s.record.fill(0);
     RecordWriter w(s.record);
@@ -439,17 +444,17 @@ Submission make_submission(const ApplicationRecord& r) {
     w.put(record_field("fw_parents_agi"), r.fw_parents_agi);
     w.put(record_field("fw_parents_untaxed"), r.fw_parents_untaxed);
     w.put(record_field("fw_signature"), r.fw_signature);
-    w.put(record_field("campus"), lookup_code(answer(r.campus), "CAMPUS.TXT"));
-    w.put(record_field("alt_campus"), lookup_code(answer(r.alt_campus), "CAMPUS.TXT"));
+    w.put(record_field("campus"), lookup_code(r.campus, "CAMPUS.TXT"));
+    w.put(record_field("alt_campus"), lookup_code(r.alt_campus, "CAMPUS.TXT"));
     std::string_view year = text_of(r.term_year);
     w.put(record_field("term_year"), year.size() > 2 ? year.substr(year.size() - 2) : year);
-    w.put(record_field("term"), lookup_code(answer(r.term), term_table.c_str()));
+    w.put(record_field("term"), lookup_code(r.term, term_table.c_str()));
     w.put(record_field("last_name"), r.last_name);
     w.put(record_field("middle_name"), r.middle_name);
     w.put(record_field("first_name"), r.first_name);
     w.put(record_field("ssn"), r.ssn);
     w.put(record_field("sex"), r.sex);
-    w.put(record_field("ethnicity"), lookup_code(answer(r.ethnicity), "ETHNIC.TXT"));
+    w.put(record_field("ethnicity"), lookup_code(r.ethnicity, "ETHNIC.TXT"));
     w.put(record_field("tribe"), r.tribe);
     w.put(record_field("birth_date"), r.birth_date);
     w.put(record_field("other_names"), r.other_names);
@@ -464,14 +469,14 @@ Submission make_submission(const ApplicationRecord& r) {
     w.put(record_field("birth_place"), r.birth_place);
     w.put(record_field("state_resident"), r.state_resident);
     w.put(record_field("stay_began"), r.stay_began);
-    w.put(record_field("county"), lookup_code(answer(r.county), "COUNTY.TXT"));
+    w.put(record_field("county"), lookup_code(r.county, "COUNTY.TXT"));
     w.put(record_field("us_resident"), r.us_resident);
-    w.put(record_field("residence_state"), lookup_code(answer(r.residence_state), "STATE.TXT"));
+    w.put(record_field("residence_state"), lookup_code(r.residence_state, "STATE.TXT"));
     w.put(record_field("residence_country"),
-          lookup_code(answer(r.residence_country), "COUNTRY.TXT"));
-    w.put(record_field("citizenship"), lookup_code(answer(r.citizenship), "CITIZEN.TXT"));
+          lookup_code(r.residence_country, "COUNTRY.TXT"));
+    w.put(record_field("citizenship"), lookup_code(r.citizenship, "CITIZEN.TXT"));
     w.put(record_field("citizenship_country"),
-          lookup_code(answer(r.citizenship_country), "COUNTRY.TXT"));
+          lookup_code(r.citizenship_country, "COUNTRY.TXT"));
     w.put(record_field("prior1_from"), r.prior1_from);
     w.put(record_field("prior1_to"), r.prior1_to);
     w.put(record_field("prior1_where"), r.prior1_where);
@@ -502,7 +507,7 @@ Submission make_submission(const ApplicationRecord& r) {
     w.put(record_field("tax2_year"), r.tax2_year);
     w.put(record_field("tax3_state"), r.tax3_state);
     w.put(record_field("tax3_year"), r.tax3_year);
-    w.put(record_field("student_level"), lookup_code(answer(r.student_level), "STULEVEL.TXT"));
+    w.put(record_field("student_level"), lookup_code(r.student_level, "STULEVEL.TXT"));
     w.put(record_field("major"), lookup_major_code(r, answer(r.major), true));
     std::string_view major = text_of(r.major);
     w.put(record_field("major_degree"), contains_ignoring_case(major, "(BS)")   ? "3"
@@ -516,13 +521,13 @@ Submission make_submission(const ApplicationRecord& r) {
         w.put(record_field("alt_major_degree"), "1");
     }
     w.put(record_field("credential_interest"),
-          lookup_code(answer(r.credential_interest), "CRED.TXT"));
-    w.put(record_field("credential"), lookup_code(answer(r.credential), "CRED_CD.TXT"));
+          lookup_code(r.credential_interest, "CRED.TXT"));
+    w.put(record_field("credential"), lookup_code(r.credential, "CRED_CD.TXT"));
     w.put(record_field("prev_app_year"), r.prev_app_year);
-    w.put(record_field("prev_app_term"), lookup_code(answer(r.prev_app_term), "TRM_QUA.TXT"));
+    w.put(record_field("prev_app_term"), lookup_code(r.prev_app_term, "TRM_QUA.TXT"));
     w.put(record_field("last_term_year"), r.last_term_year);
     w.put(record_field("last_term_attended"),
-          lookup_code(answer(r.last_term_attended), "TRM_QUA.TXT"));
+          lookup_code(r.last_term_attended, "TRM_QUA.TXT"));
     w.put(record_field("ncaa_interest"), r.ncaa_interest);
     w.put(record_field("armed_forces"), r.armed_forces);
     w.put(record_field("special_services"), r.special_services);
@@ -530,18 +535,18 @@ Submission make_submission(const ApplicationRecord& r) {
     w.put(record_field("eop_family_income"), r.eop_family_income);
     w.put(record_field("eop_family_size"), r.eop_family_size);
     w.put(record_field("single_parent"), r.single_parent);
-    w.put(record_field("eop_prev_campus"), lookup_code(answer(r.eop_prev_campus), "EOP_OVK.TXT"));
+    w.put(record_field("eop_prev_campus"), lookup_code(r.eop_prev_campus, "EOP_OVK.TXT"));
     w.put(record_field("eops_prev_college"),
           r.eops_college_not_listed != 0 ? as_code(not_listed_code)
-                                         : lookup_code(answer(r.eops_prev_college), "EOP_CC.TXT"));
+                                         : lookup_code(r.eops_prev_college, "EOP_CC.TXT"));
     w.put(record_field("dependent_student"), r.dependent_student);
     w.put(record_field("income"),
-          lookup_code(answer(r.income),
+          lookup_code(r.income,
                       r.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT"));
     w.put(record_field("family_size"), r.family_size);
-    w.put(record_field("mother_education"), lookup_code(answer(r.mother_education), "PARENTS.TXT"));
-    w.put(record_field("father_education"), lookup_code(answer(r.father_education), "PARENTS.TXT"));
-    w.put(record_field("hs_state"), lookup_code(answer(r.hs_state), "STATE.TXT"));
+    w.put(record_field("mother_education"), lookup_code(r.mother_education, "PARENTS.TXT"));
+    w.put(record_field("father_education"), lookup_code(r.father_education, "PARENTS.TXT"));
+    w.put(record_field("hs_state"), lookup_code(r.hs_state, "STATE.TXT"));
     if (answer(r.hs_state) == "LORVANE") {
         w.put(record_field("hs_code"),
               r.hs_name_not_listed != 0
@@ -601,6 +606,11 @@ Submission make_submission(const ApplicationRecord& r) {
     }
     std::snprintf(s.checksum, sizeof s.checksum, "%05u", submission_checksum(s.record));
     return s;
+}
+
+Submission make_submission(const ApplicationRecord& record) {
+    ApplicationRecord copy = record;
+    return make_submission(copy);
 }
 
 bool build_submission_record() {
