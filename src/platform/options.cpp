@@ -131,7 +131,7 @@ std::string usage_text() {
            "      --screen=FILE     with --keys: write the final screen to FILE\n"
            "\n"
            "  -h, --help            show this help and exit\n"
-           "  -V, --version         show the version and exit\n"
+           "  -V, --version         show the version, copyright and license, and exit\n"
            "\n"
            "Exit status: 0 when the program ends normally; 1 when the terminal cannot be\n"
            "used or a program diskette cannot be made; 2 for a wrong command line or key\n"
@@ -139,6 +139,14 @@ std::string usage_text() {
            "128 + N when signal N ends it.\n";
 }
 
-std::string version_text() {
-    return "vantoly 2.00\n";
+#ifndef VANTOLY_VERSION_TEXT
+#define VANTOLY_VERSION_TEXT "2.00"
+#endif
+
+std::string version_text(std::string_view program) {
+    return std::string(program) + " (VANTOLY) " VANTOLY_VERSION_TEXT "\n"
+           "Copyright (C) 2026 The VANTOLY authors.\n"
+           "License MIT: the MIT License <https://opensource.org/license/mit>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }

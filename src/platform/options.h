@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Options {
@@ -27,4 +28,6 @@ struct Options {
 // takes no other arguments.
 Options parse_options(const std::vector<std::string>& args);
 std::string usage_text();
-std::string version_text();
+// What --version prints for `program`, as GNU programs do: the name and version,
+// the copyright line and the license.
+std::string version_text(std::string_view program = "vantoly");

@@ -3,10 +3,12 @@
 // codes, and the writing of "ovkapp.dat".
 #include "storage/submission_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "forms/text.h"
 #include "platform/dos.h"
@@ -26,12 +28,9 @@ Submission submission{};
 
 namespace {
 
-using submission_layout::field_named;
+using submission_layout::FieldSource;
 using submission_layout::not_listed_code;
-using submission_layout::record_field;
 using submission_layout::RecordField;
-using submission_layout::RecordRows;
-using submission_layout::rows_named;
 
 constexpr std::size_t line_size = 512;  // a table line is at most 510 characters and its end
 
@@ -336,52 +335,38 @@ unsigned submission_checksum(std::span<const char> record) {
 
 namespace {
 
-// Fills the fields of one record; every field not filled stays zero until the end.
-class RecordWriter {
-  public:
-    explicit RecordWriter(SubmissionRecord& record) : record_(record) {}
-
-    // Copies a text into a field of `width` characters at `offset`, cut to the field;
-    // a shorter text leaves the rest of the field as it is (zero, later blank).
-    void put(std::size_t offset, std::size_t width, std::string_view text) {
-        text = text.substr(0, text.find('\0'));
-        if (text.size() > width) text = text.substr(0, width);
-        std::memcpy(record_.data() + offset, text.data(), text.size());
-    }
-    template <std::size_t N>
-    void put(std::size_t offset, std::size_t width, const char (&buf)[N]) {
-        put(offset, width, text_of(buf));
-    }
-    // A field of the record, or of a row that starts at `row`.
-    template <typename Text>
-    void put(const RecordField& field, const Text& text) {
-        put(field.offset, field.width, text);
-    }
-    template <typename Text>
-    void put(std::size_t row, const RecordField& field, const Text& text) {
-        put(row + field.offset, field.width, text);
-    }
-
-  private:
-    SubmissionRecord& record_;
+// What the encoders see besides the field's own answer: the whole application and,
+// for a row's field, the row's institution box and not-listed flag.
+struct Context {
+    const ApplicationRecord& app;
+    std::string term_table;
+    bool institution_checked = false;
+    bool institution_not_listed = false;
 };
 
+<<<<<<< HEAD
 // The code of a college or course row's institution.
 Code institution_code(const char (&institution_checked)[2], std::uint16_t not_listed,
                       std::span<char> name) {
     if (!checked(institution_checked)) return blank_code();
     if (not_listed != 0) return as_code(not_listed_code);
     return lookup_code(name, "CC.TXT");
+=======
+std::string degree_mark(std::string_view major, const char* bs, const char* ba,
+                        const char* neither) {
+    if (contains_ignoring_case(major, "(BS)")) return bs;
+    if (contains_ignoring_case(major, "(BA)")) return ba;
+    return neither;
+>>>>>>> main
 }
 
-void put_prep(RecordWriter& w, std::size_t at, const PrepCourse& row) {
-    w.put(at, field_named(submission_layout::prep_row_fields, "level"), row.level);
-    w.put(at, field_named(submission_layout::prep_row_fields, "title"), row.title);
-    w.put(at, field_named(submission_layout::prep_row_fields, "sem1_grade"), row.sem1_grade);
-    w.put(at, field_named(submission_layout::prep_row_fields, "sem2_grade"), row.sem2_grade);
-    w.put(at, field_named(submission_layout::prep_row_fields, "honors"), row.honors);
+// The nines of an answer typed in as not listed, else the code found by `lookup`.
+template <typename Lookup>
+Code unless_not_listed(bool not_listed, Lookup lookup) {
+    return not_listed ? as_code(not_listed_code) : lookup();
 }
 
+<<<<<<< HEAD
 void put_ge(RecordWriter& w, std::size_t at, GeCourse& row) {
     w.put(at, field_named(submission_layout::ge_row_fields, "institution"),
           lookup_code(row.institution, "CC.TXT"));
@@ -419,6 +404,72 @@ void put_course(RecordWriter& w, std::size_t at, CollegeCourse& row,
     w.put(at, field_named(submission_layout::course_row_fields, "year"), row.year);
     w.put(at, field_named(submission_layout::course_row_fields, "title"), row.title);
     w.put(at, field_named(submission_layout::course_row_fields, "units"), row.units);
+=======
+// The characters of one field, before they are cut to its width; the special fields
+// are the named cases.
+template <typename Owner>
+std::string encode(const RecordField<Owner>& f, const Owner& owner, const Context& c) {
+    const std::string_view text = f.answer != nullptr ? f.answer(owner) : std::string_view();
+    const std::string table(f.table);
+    const bool not_listed = f.not_listed != nullptr && owner.*f.not_listed != 0;
+    switch (f.source) {
+        case FieldSource::typed:
+            return std::string(text);
+        case FieldSource::version:
+            return VANTOLY_VERSION_TEXT;
+        case FieldSource::year:
+            return std::string(text.size() > 2 ? text.substr(text.size() - 2) : text);
+        case FieldSource::code:
+            return lookup_code(text, table.c_str());
+        case FieldSource::listed_code:
+            return unless_not_listed(not_listed, [&] { return lookup_code(text, table.c_str()); });
+        case FieldSource::term_code:
+            return lookup_code(text, c.term_table.c_str());
+        case FieldSource::major_code:
+            return lookup_major_code(c.app, text, true);
+        case FieldSource::alt_major_code:
+            return lookup_major_code(c.app, text, false);
+        case FieldSource::income_code:
+            return lookup_code(text,
+                               c.app.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT");
+        case FieldSource::school_code:
+            // Only a school of the home state has a code.
+            if (answer(c.app.hs_state) != "LORVANE") return {};
+            return unless_not_listed(not_listed, [&] {
+                return lookup_high_school_code(text, answer(c.app.hs_city));
+            });
+        case FieldSource::institution:
+            if (!c.institution_checked) return {};
+            return unless_not_listed(c.institution_not_listed,
+                                     [&] { return lookup_code(text, table.c_str()); });
+        case FieldSource::named_row_code:
+            if constexpr (std::is_same_v<Owner, CollegeAttended>) {
+                if (empty(answer(owner.name))) return {};
+            }
+            return lookup_code(text, table.c_str());
+        case FieldSource::given_code:
+            if (text.empty() || text[0] == ' ') return {};
+            return lookup_code(text, table.c_str());
+        case FieldSource::degree_mark:
+            return degree_mark(text, "3", "2", "0");
+        case FieldSource::alt_degree_mark:
+            return degree_mark(text, "0", "1", "");
+    }
+    return {};
+}
+
+// Writes every field of a layout at `base`: its characters cut to its width; a
+// shorter text leaves the rest of the field zero, later blank.
+template <typename Owner>
+void put_fields(SubmissionRecord& record, std::size_t base,
+                std::span<const RecordField<Owner>> fields, const Owner& owner,
+                const Context& c) {
+    for (const RecordField<Owner>& f : fields) {
+        std::string text = encode(f, owner, c);
+        text = text.substr(0, std::min(text.find('\0'), f.width));
+        std::memcpy(record.data() + base + f.offset, text.data(), text.size());
+    }
+>>>>>>> main
 }
 
 }  // namespace
@@ -426,6 +477,7 @@ void put_course(RecordWriter& w, std::size_t at, CollegeCourse& row,
 Submission make_submission(ApplicationRecord& r) {
     Submission s{};
     s.record.fill(0);
+<<<<<<< HEAD
     RecordWriter w(s.record);
     const CampusRow& campus = campus_row_of(r);
     const std::string term_table = table_file(campus.term_table);
@@ -600,6 +652,21 @@ Submission make_submission(ApplicationRecord& r) {
     w.put(record_field("housing_interest"), r.housing_interest);
     w.put(record_field("financial_aid"), r.financial_aid);
     w.put(record_field("signature"), r.signature);
+=======
+    const Context top{r, table_file(campus_row_of(r).term_table)};
+    put_fields<ApplicationRecord>(s.record, 0, submission_layout::record_fields, r, top);
+    submission_layout::for_each_rows([&](const auto& rows) {
+        for (std::size_t i = 0; i < rows.count; ++i) {
+            const auto& row = rows.rows(r)[i];
+            Context c = top;
+            if constexpr (requires { row.institution_checked; })
+                c.institution_checked = checked(row.institution_checked);
+            if (rows.first_grid_row != submission_layout::no_grid_row)
+                c.institution_not_listed = r.institution_not_listed[rows.first_grid_row + i] != 0;
+            put_fields(s.record, rows.offset + rows.row_size * i, rows.fields, row, c);
+        }
+    });
+>>>>>>> main
 
     for (char& c : s.record) {
         if (c == 0) c = ' ';

@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
 
 for f in bin/vantoly bin/vantoly-read share/man/man1/vantoly.1 share/man/man1/vantoly-read.1 \
-         share/doc/vantoly/README.md share/vantoly/diskette/CAMPUS.TXT \
+         share/doc/vantoly/README.md share/doc/vantoly/LICENSE share/doc/vantoly/NEWS.md \
+         share/vantoly/diskette/CAMPUS.TXT \
          share/vantoly/diskette/OVKHELP.HLP share/vantoly/diskette/helpline.txt; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done

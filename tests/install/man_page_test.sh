@@ -4,10 +4,13 @@
 # in the page, the version agrees, every exit status is there, and the page renders
 # without a warning.
 #
-#   man_page_test.sh PROGRAM MAN_PAGE
+# With README, the page's KEYS section names every key of the README's key table.
+#
+#   man_page_test.sh PROGRAM MAN_PAGE [README]
 set -u
 prog=$1
 page=$2
+readme=${3:-}
 name=$(basename "$prog")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -25,7 +28,7 @@ for option in $(printf '%s\n' "$help" | grep -oE '(^|[ ,])--?[a-zA-Z][a-z-]*' | 
 done
 
 # The version in the page's header is the program's.
-version=$("$prog" --version | awk '{print $2}')
+version=$("$prog" --version | head -1 | awk '{print $NF}')
 printf '%s\n' "$text" | tail -1 | grep -qF "$version" ||
   fail "$page does not carry version $version"
 
@@ -34,6 +37,17 @@ section=$(printf '%s\n' "$text" | sed -n '/^EXIT STATUS/,/^[A-Z]/p')
 for status in $(printf '%s\n' "$help" | sed -n '/^Exit status/,$p' | grep -oE '(^| )[0-9]+( |$|;|,)' | tr -d ' ;,' | sort -u); do
   printf '%s\n' "$section" | grep -qE "^ +$status( |$)" || fail "$page lacks exit status $status"
 done
+
+if [ -n "$readme" ]; then
+  # Hyphens as the terminal shows them, whatever the locale renders.
+  keys=$(printf '%s\n' "$text" | sed -n '/^KEYS/,/^[A-Z]/p' | sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g')
+  [ -n "$keys" ] || fail "$page has no KEYS section"
+  while IFS= read -r key; do
+    printf '%s\n' "$keys" | grep -qxF -- "       $key" || printf '%s\n' "$keys" | grep -qF -- "       $key " ||
+      fail "$page: the key '$key' of the README's table is not in its KEYS"
+  done < <(sed -n '/^| Key | What it does |$/,/^$/p' "$readme" | sed '1,2d; /^$/d' |
+           awk -F'|' '{gsub(/^ +| +$/, "", $2); print $2}' | tr -d '`')
+fi
 
 [ $failures = 0 ] && echo "ok"
 exit $((failures > 0))

@@ -29,7 +29,11 @@ run() {
 }
 
 run 0 "" --version
-[ "$(cat "$work/out")" = "vantoly 2.00" ] || { echo "FAIL: --version printed $(cat "$work/out")"; failures=$((failures + 1)); }
+# As GNU programs print it: the name and version, the copyright line, the license.
+head -1 "$work/out" | grep -qxE 'vantoly \(VANTOLY\) [0-9]+\.[0-9]{2}' &&
+  grep -qxF "Copyright (C) 2026 The VANTOLY authors." "$work/out" &&
+  grep -qE '^License MIT: ' "$work/out" ||
+  { echo "FAIL: --version printed $(cat "$work/out")"; failures=$((failures + 1)); }
 run 0 "" -V
 run 0 "" --help
 grep -q '^Usage: vantoly \[OPTION\]\.\.\.$' "$work/out" || { echo "FAIL: --help has no usage line"; failures=$((failures + 1)); }

@@ -54,5 +54,14 @@ TEST(Options, UsageListsEveryOption) {
                              "--printer=DEST", "--monochrome", "--keys=FILE", "--screen=FILE",
                              "-h, --help", "-V, --version", "Exit status"})
         EXPECT_NE(u.find(name), std::string::npos) << name;
-    EXPECT_EQ(version_text(), "vantoly 2.00\n");
+}
+
+TEST(Options, VersionNamesTheProgramItsCopyrightAndLicense) {
+    for (const char* program : {"vantoly", "vantoly-read"}) {
+        const std::string v = version_text(program);
+        EXPECT_EQ(v.substr(0, v.find('\n')),
+                  std::string(program) + " (VANTOLY) " VANTOLY_VERSION_TEXT);
+        EXPECT_NE(v.find("\nCopyright (C) 2026 The VANTOLY authors.\n"), std::string::npos) << v;
+        EXPECT_NE(v.find("\nLicense MIT: "), std::string::npos) << v;
+    }
 }

@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: MIT
+# Removes what the last `cmake --install` wrote, as its install_manifest.txt lists it
+# (DESTDIR in the environment as it was for the install), then every folder that leaves empty,
+# up to the install prefix itself, which stays.
+#
+#   cmake -DMANIFEST=BUILD/install_manifest.txt -DPREFIX=PREFIX -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (install first)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(top "$ENV{DESTDIR}${PREFIX}")
+string(LENGTH "${top}/" top_length)
+set(folders "")
+foreach(listed IN LISTS installed)
+  # The manifest names the files without DESTDIR.
+  set(file "$ENV{DESTDIR}${listed}")
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+    if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+      message(FATAL_ERROR "Cannot remove ${file}")
+    endif()
+  else()
+    message(STATUS "Not there: ${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+# Deepest folders first, each followed up while it is empty and inside the prefix.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  while(IS_DIRECTORY "${folder}")
+    string(SUBSTRING "${folder}/" 0 ${top_length} head)
+    if(NOT head STREQUAL "${top}/" OR folder STREQUAL top)
+      break()
+    endif()
+    file(GLOB left "${folder}/*" "${folder}/.*")
+    if(left)
+      break()
+    endif()
+    file(REMOVE_RECURSE "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
