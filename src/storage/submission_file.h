@@ -74,7 +74,8 @@ unsigned submission_checksum(std::span<const char> record);
 
 // Builds the record from the answers: every field at its offset, codes looked up in
 // the table files, every zero byte turned into a blank, and the checksum. The coded
-// answers lose their trailing blanks in place, as every lookup_code of a buffer does.
+// answers looked up lose their trailing blanks in place, as lookup_code of a buffer
+// does.
 Submission make_submission(ApplicationRecord& record);
 // The record of a copy of the answers: `record` stays as it is.
 Submission make_submission(const ApplicationRecord& record);
@@ -83,6 +84,8 @@ Submission make_submission(const ApplicationRecord& record);
 // application and written by write_submission_file.
 extern Submission submission;
 bool build_submission_record();  // always true
+// The 3231 bytes of "ovkapp.dat": the record and its checksum.
+std::array<char, submission_file_size> submission_file_bytes(const Submission& s);
 // Writes the 3231 bytes of "ovkapp.dat" to the drive (0 = A:, 1 = B:), replacing an
 // old file only once the new one is complete. On failure shows "Cannot create save
 // file" and returns false; the old file is then intact.
