@@ -491,6 +491,8 @@ TEST(VerifyCodes, MissingTableFailsItsCheck) {
         (std::vector<std::string>{"status Verifying..", "table error ETHNIC.TXT", "close status"}));
 }
 
+namespace {
+
 // The answer buffer of the record with this name, through the saved layout's names.
 std::string buffer_text(R& r, std::string_view name) {
     for (const auto& slot : saved_layout::scalar_slots)
@@ -506,6 +508,8 @@ std::string without_trailing_blanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+
+}  // namespace
 
 // The lookups of the verification cut the trailing blanks of the answers they look up,
 // in place; nothing else changes, and no answer changes its meaning.
@@ -551,8 +555,9 @@ TEST(SubmissionRecord, BuildingItCutsTheTrailingBlanksOfEveryCodedAnswer) {
     int coded = 0;
     for (const auto& f : submission_layout::record_fields) {
         using submission_layout::FieldSource;
-        if (f.source != FieldSource::code && f.source != FieldSource::term_code &&
-            f.source != FieldSource::income_code && f.source != FieldSource::typed)
+        if (f.source != FieldSource::code && f.source != FieldSource::listed_code &&
+            f.source != FieldSource::term_code && f.source != FieldSource::income_code &&
+            f.source != FieldSource::typed)
             continue;
         const std::string was = buffer_text(b, f.name);
         if (f.source == FieldSource::typed) {
