@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/dos.h"
+
 namespace {
 
 // A help file larger than this is read only this far: what lies beyond is treated
@@ -49,7 +51,7 @@ bool is_help_marker(std::string_view line, char letter) {
 
 bool HelpFile::open(const std::string& path) {
     close();
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(data_file_path(path), std::ios::binary);
     if (!in) return false;
     std::string bytes;
     char buffer[65536];
