@@ -62,8 +62,8 @@ bool confirmed() {
 }
 
 void run_form() {
-    form_key_filter(screen_key_filter, &last_key);
-    form_read();
+    require_done(form_key_filter(screen_key_filter, &last_key));
+    static_cast<void>(form_read());  // last_key says how the page was left
     // Ctrl-K has no grid row to delete here; a request left standing would be
     // taken up by the next grid screen.
     row_delete_request = false;
@@ -77,7 +77,7 @@ void ask_section(const char* heading, std::span<const ScreenText> texts,
     print_at(0, 4, heading_attr, heading);
     print_texts(texts, page_attr);
     do {
-        form_begin(field_attr, editing_attr);
+        require_done(form_begin(field_attr, editing_attr));
         define_fields(fields, page_attr);
         run_form();
     } while (!confirmed());
@@ -153,9 +153,11 @@ void section_d() {
         print_at(4, 4, page_attr, "\"I certify that all information reported on this application");
         print_at(5, 4, page_attr, "is true, complete, and accurate to the best of my knowledge.\"");
         print_at(7, 4, page_attr, "Applicant Signature:");
-        form_begin(field_attr, editing_attr);
-        form_field(7, 26, app.fw_signature, "?????????????????????????", 'M', 1, check_required,
-                   19);
+        require_done(form_begin(field_attr, editing_attr));
+        constexpr const char* signature_mask = "?????????????????????????";
+        require_done(
+            form_field(7, 26, app.fw_signature, signature_mask, 'M', 1, check_required, 19),
+            signature_mask);
         run_form();
     } while (last_key == key::menu || all_blank(text_of(app.fw_signature)));
 }

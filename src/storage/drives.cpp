@@ -90,11 +90,12 @@ int prompt_for_drive(const char* first_line, const char* second_line, const char
     open_box(9, 15, 14, 65);
     print_at(0, 2, prompt_attr, first_line);
     print_at(1, 2, prompt_attr, second_line);
-    form_begin(112, 15);
+    require_done(form_begin(112, 15));
     print_at(3, 20, box_attr, "Drive:");
-    form_field(3, 27, drive_letter, "<AB>", 'U', 1, check_required, drive_field_help);
-    form_key_filter(screen_key_filter, &last_key);
-    form_read();
+    require_done(form_field(3, 27, drive_letter, "<AB>", 'U', 1, check_required, drive_field_help),
+                 "<AB>");
+    require_done(form_key_filter(screen_key_filter, &last_key));
+    static_cast<void>(form_read());  // last_key says how the box was left
     close_window();
     if (last_key == key::menu) return -1;
     // Only A and B get past the mask; anything else left in the buffer means A:.

@@ -3,10 +3,12 @@
 // codes, and the writing of "ovkapp.dat".
 #include "storage/submission_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "forms/text.h"
 #include "platform/dos.h"
@@ -26,12 +28,9 @@ Submission submission{};
 
 namespace {
 
-using submission_layout::field_named;
+using submission_layout::FieldSource;
 using submission_layout::not_listed_code;
-using submission_layout::record_field;
 using submission_layout::RecordField;
-using submission_layout::RecordRows;
-using submission_layout::rows_named;
 
 constexpr std::size_t line_size = 512;  // a table line is at most 510 characters and its end
 
@@ -331,89 +330,92 @@ unsigned submission_checksum(std::span<const char> record) {
 
 namespace {
 
-// Fills the fields of one record; every field not filled stays zero until the end.
-class RecordWriter {
-  public:
-    explicit RecordWriter(SubmissionRecord& record) : record_(record) {}
-
-    // Copies a text into a field of `width` characters at `offset`, cut to the field;
-    // a shorter text leaves the rest of the field as it is (zero, later blank).
-    void put(std::size_t offset, std::size_t width, std::string_view text) {
-        text = text.substr(0, text.find('\0'));
-        if (text.size() > width) text = text.substr(0, width);
-        std::memcpy(record_.data() + offset, text.data(), text.size());
-    }
-    template <std::size_t N>
-    void put(std::size_t offset, std::size_t width, const char (&buf)[N]) {
-        put(offset, width, text_of(buf));
-    }
-    // A field of the record, or of a row that starts at `row`.
-    template <typename Text>
-    void put(const RecordField& field, const Text& text) {
-        put(field.offset, field.width, text);
-    }
-    template <typename Text>
-    void put(std::size_t row, const RecordField& field, const Text& text) {
-        put(row + field.offset, field.width, text);
-    }
-
-  private:
-    SubmissionRecord& record_;
+// What the encoders see besides the field's own answer: the whole application and,
+// for a row's field, the row's institution box and not-listed flag.
+struct Context {
+    const ApplicationRecord& app;
+    std::string term_table;
+    bool institution_checked = false;
+    bool institution_not_listed = false;
 };
 
-// The code of a college or course row's institution.
-Code institution_code(const char (&institution_checked)[2], std::uint16_t not_listed,
-                      std::string_view name) {
-    if (!checked(institution_checked)) return blank_code();
-    if (not_listed != 0) return as_code(not_listed_code);
-    return lookup_code(name, "CC.TXT");
+std::string degree_mark(std::string_view major, const char* bs, const char* ba,
+                        const char* neither) {
+    if (contains_ignoring_case(major, "(BS)")) return bs;
+    if (contains_ignoring_case(major, "(BA)")) return ba;
+    return neither;
 }
 
-void put_prep(RecordWriter& w, std::size_t at, const PrepCourse& row) {
-    w.put(at, field_named(submission_layout::prep_row_fields, "level"), row.level);
-    w.put(at, field_named(submission_layout::prep_row_fields, "title"), row.title);
-    w.put(at, field_named(submission_layout::prep_row_fields, "sem1_grade"), row.sem1_grade);
-    w.put(at, field_named(submission_layout::prep_row_fields, "sem2_grade"), row.sem2_grade);
-    w.put(at, field_named(submission_layout::prep_row_fields, "honors"), row.honors);
+// The nines of an answer typed in as not listed, else the code found by `lookup`.
+template <typename Lookup>
+Code unless_not_listed(bool not_listed, Lookup lookup) {
+    return not_listed ? as_code(not_listed_code) : lookup();
 }
 
-void put_ge(RecordWriter& w, std::size_t at, const GeCourse& row) {
-    w.put(at, field_named(submission_layout::ge_row_fields, "institution"),
-          lookup_code(text_of(row.institution), "CC.TXT"));
-    w.put(at, field_named(submission_layout::ge_row_fields, "term"),
-          lookup_code(text_of(row.term), "TRM_QUA.TXT"));
-    w.put(at, field_named(submission_layout::ge_row_fields, "year"), row.year);
-    w.put(at, field_named(submission_layout::ge_row_fields, "course"), row.course);
-    w.put(at, field_named(submission_layout::ge_row_fields, "units"), row.units);
-    w.put(at, field_named(submission_layout::ge_row_fields, "grade"), row.grade);
+// The characters of one field, before they are cut to its width; the special fields
+// are the named cases.
+template <typename Owner>
+std::string encode(const RecordField<Owner>& f, const Owner& owner, const Context& c) {
+    const std::string_view text = f.answer != nullptr ? f.answer(owner) : std::string_view();
+    const std::string table(f.table);
+    const bool not_listed = f.not_listed != nullptr && owner.*f.not_listed != 0;
+    switch (f.source) {
+        case FieldSource::typed:
+            return std::string(text);
+        case FieldSource::version:
+            return VANTOLY_VERSION_TEXT;
+        case FieldSource::year:
+            return std::string(text.size() > 2 ? text.substr(text.size() - 2) : text);
+        case FieldSource::code:
+            return lookup_code(text, table.c_str());
+        case FieldSource::listed_code:
+            return unless_not_listed(not_listed, [&] { return lookup_code(text, table.c_str()); });
+        case FieldSource::term_code:
+            return lookup_code(text, c.term_table.c_str());
+        case FieldSource::major_code:
+            return lookup_major_code(c.app, text, true);
+        case FieldSource::alt_major_code:
+            return lookup_major_code(c.app, text, false);
+        case FieldSource::income_code:
+            return lookup_code(text,
+                               c.app.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT");
+        case FieldSource::school_code:
+            // Only a school of the home state has a code.
+            if (answer(c.app.hs_state) != "LORVANE") return {};
+            return unless_not_listed(not_listed, [&] {
+                return lookup_high_school_code(text, answer(c.app.hs_city));
+            });
+        case FieldSource::institution:
+            if (!c.institution_checked) return {};
+            return unless_not_listed(c.institution_not_listed,
+                                     [&] { return lookup_code(text, table.c_str()); });
+        case FieldSource::named_row_code:
+            if constexpr (std::is_same_v<Owner, CollegeAttended>) {
+                if (empty(answer(owner.name))) return {};
+            }
+            return lookup_code(text, table.c_str());
+        case FieldSource::given_code:
+            if (text.empty() || text[0] == ' ') return {};
+            return lookup_code(text, table.c_str());
+        case FieldSource::degree_mark:
+            return degree_mark(text, "3", "2", "0");
+        case FieldSource::alt_degree_mark:
+            return degree_mark(text, "0", "1", "");
+    }
+    return {};
 }
 
-void put_college(RecordWriter& w, std::size_t at, const CollegeAttended& row,
-                 std::uint16_t not_listed) {
-    w.put(at, field_named(submission_layout::college_row_fields, "institution_code"),
-          institution_code(row.institution_checked, not_listed, answer(row.name)));
-    w.put(at, field_named(submission_layout::college_row_fields, "name"), row.name);
-    w.put(at, field_named(submission_layout::college_row_fields, "from_date"), row.from_date);
-    w.put(at, field_named(submission_layout::college_row_fields, "to_date"), row.to_date);
-    w.put(at, field_named(submission_layout::college_row_fields, "units"), row.units);
-    w.put(at, field_named(submission_layout::college_row_fields, "term_system"), row.term_system);
-    if (!empty(answer(row.name)))
-        w.put(at, field_named(submission_layout::college_row_fields, "degree"),
-              lookup_code(answer(row.degree), "SDEGREE.TXT"));
-    w.put(at, field_named(submission_layout::college_row_fields, "degree_date"), row.degree_date);
-}
-
-void put_course(RecordWriter& w, std::size_t at, const CollegeCourse& row,
-                std::uint16_t not_listed) {
-    w.put(at, field_named(submission_layout::course_row_fields, "institution_code"),
-          institution_code(row.institution_checked, not_listed, answer(row.college)));
-    w.put(at, field_named(submission_layout::course_row_fields, "college"), row.college);
-    if (term_given(row.term))
-        w.put(at, field_named(submission_layout::course_row_fields, "term"),
-              lookup_code(answer(row.term), "TRM_QUA.TXT"));
-    w.put(at, field_named(submission_layout::course_row_fields, "year"), row.year);
-    w.put(at, field_named(submission_layout::course_row_fields, "title"), row.title);
-    w.put(at, field_named(submission_layout::course_row_fields, "units"), row.units);
+// Writes every field of a layout at `base`: its characters cut to its width; a
+// shorter text leaves the rest of the field zero, later blank.
+template <typename Owner>
+void put_fields(SubmissionRecord& record, std::size_t base,
+                std::span<const RecordField<Owner>> fields, const Owner& owner,
+                const Context& c) {
+    for (const RecordField<Owner>& f : fields) {
+        std::string text = encode(f, owner, c);
+        text = text.substr(0, std::min(text.find('\0'), f.width));
+        std::memcpy(record.data() + base + f.offset, text.data(), text.size());
+    }
 }
 
 }  // namespace
@@ -421,180 +423,19 @@ void put_course(RecordWriter& w, std::size_t at, const CollegeCourse& row,
 Submission make_submission(const ApplicationRecord& r) {
     Submission s{};
     s.record.fill(0);
-    RecordWriter w(s.record);
-    const CampusRow& campus = campus_row_of(r);
-    const std::string term_table = table_file(campus.term_table);
-
-    w.put(record_field("version"), std::string_view(VANTOLY_VERSION_TEXT));
-    w.put(record_field("payment_method"), r.payment_method);
-    w.put(record_field("fw_born_before_1972"), r.fw_born_before_1972);
-    w.put(record_field("fw_veteran"), r.fw_veteran);
-    w.put(record_field("fw_orphan_or_ward"), r.fw_orphan_or_ward);
-    w.put(record_field("fw_has_dependents"), r.fw_has_dependents);
-    w.put(record_field("fw_graduate_student"), r.fw_graduate_student);
-    w.put(record_field("fw_married"), r.fw_married);
-    w.put(record_field("fw_household_size"), r.fw_household_size);
-    w.put(record_field("fw_applicant_income"), r.fw_applicant_income);
-    w.put(record_field("fw_family_household_size"), r.fw_family_household_size);
-    w.put(record_field("fw_parents_agi"), r.fw_parents_agi);
-    w.put(record_field("fw_parents_untaxed"), r.fw_parents_untaxed);
-    w.put(record_field("fw_signature"), r.fw_signature);
-    w.put(record_field("campus"), lookup_code(answer(r.campus), "CAMPUS.TXT"));
-    w.put(record_field("alt_campus"), lookup_code(answer(r.alt_campus), "CAMPUS.TXT"));
-    std::string_view year = text_of(r.term_year);
-    w.put(record_field("term_year"), year.size() > 2 ? year.substr(year.size() - 2) : year);
-    w.put(record_field("term"), lookup_code(answer(r.term), term_table.c_str()));
-    w.put(record_field("last_name"), r.last_name);
-    w.put(record_field("middle_name"), r.middle_name);
-    w.put(record_field("first_name"), r.first_name);
-    w.put(record_field("ssn"), r.ssn);
-    w.put(record_field("sex"), r.sex);
-    w.put(record_field("ethnicity"), lookup_code(answer(r.ethnicity), "ETHNIC.TXT"));
-    w.put(record_field("tribe"), r.tribe);
-    w.put(record_field("birth_date"), r.birth_date);
-    w.put(record_field("other_names"), r.other_names);
-    w.put(record_field("street"), r.street);
-    w.put(record_field("city"), r.city);
-    w.put(record_field("state"), r.state);
-    w.put(record_field("zip"), r.zip);
-    w.put(record_field("zip4"), r.zip4);
-    w.put(record_field("home_phone"), r.home_phone);
-    w.put(record_field("message_phone"), r.message_phone);
-    w.put(record_field("born_in_state"), r.born_in_state);
-    w.put(record_field("birth_place"), r.birth_place);
-    w.put(record_field("state_resident"), r.state_resident);
-    w.put(record_field("stay_began"), r.stay_began);
-    w.put(record_field("county"), lookup_code(answer(r.county), "COUNTY.TXT"));
-    w.put(record_field("us_resident"), r.us_resident);
-    w.put(record_field("residence_state"), lookup_code(answer(r.residence_state), "STATE.TXT"));
-    w.put(record_field("residence_country"),
-          lookup_code(answer(r.residence_country), "COUNTRY.TXT"));
-    w.put(record_field("citizenship"), lookup_code(answer(r.citizenship), "CITIZEN.TXT"));
-    w.put(record_field("citizenship_country"),
-          lookup_code(answer(r.citizenship_country), "COUNTRY.TXT"));
-    w.put(record_field("prior1_from"), r.prior1_from);
-    w.put(record_field("prior1_to"), r.prior1_to);
-    w.put(record_field("prior1_where"), r.prior1_where);
-    w.put(record_field("prior1_with"), r.prior1_with);
-    w.put(record_field("prior2_from"), r.prior2_from);
-    w.put(record_field("prior2_to"), r.prior2_to);
-    w.put(record_field("prior2_where"), r.prior2_where);
-    w.put(record_field("prior2_with"), r.prior2_with);
-    w.put(record_field("has_license"), r.has_license);
-    w.put(record_field("license_state"), r.license_state);
-    w.put(record_field("license_date"), r.license_date);
-    w.put(record_field("license_number"), r.license_number);
-    w.put(record_field("registered_to_vote"), r.registered_to_vote);
-    w.put(record_field("vote_state"), r.vote_state);
-    w.put(record_field("vote_registered"), r.vote_registered);
-    w.put(record_field("vote_last_voted"), r.vote_last_voted);
-    w.put(record_field("military"), r.military);
-    w.put(record_field("military_joined"), r.military_joined);
-    w.put(record_field("military_state"), r.military_state);
-    w.put(record_field("military_separated"), r.military_separated);
-    w.put(record_field("vehicle1_state"), r.vehicle1_state);
-    w.put(record_field("vehicle1_date"), r.vehicle1_date);
-    w.put(record_field("vehicle2_state"), r.vehicle2_state);
-    w.put(record_field("vehicle2_date"), r.vehicle2_date);
-    w.put(record_field("tax1_state"), r.tax1_state);
-    w.put(record_field("tax1_year"), r.tax1_year);
-    w.put(record_field("tax2_state"), r.tax2_state);
-    w.put(record_field("tax2_year"), r.tax2_year);
-    w.put(record_field("tax3_state"), r.tax3_state);
-    w.put(record_field("tax3_year"), r.tax3_year);
-    w.put(record_field("student_level"), lookup_code(answer(r.student_level), "STULEVEL.TXT"));
-    w.put(record_field("major"), lookup_major_code(r, answer(r.major), true));
-    std::string_view major = text_of(r.major);
-    w.put(record_field("major_degree"), contains_ignoring_case(major, "(BS)")   ? "3"
-                                        : contains_ignoring_case(major, "(BA)") ? "2"
-                                                                                : "0");
-    w.put(record_field("alt_major"), lookup_major_code(r, answer(r.alt_major), false));
-    std::string_view alt_major = text_of(r.alt_major);
-    if (contains_ignoring_case(alt_major, "(BS)")) {
-        w.put(record_field("alt_major_degree"), "0");
-    } else if (contains_ignoring_case(alt_major, "(BA)")) {
-        w.put(record_field("alt_major_degree"), "1");
-    }
-    w.put(record_field("credential_interest"),
-          lookup_code(answer(r.credential_interest), "CRED.TXT"));
-    w.put(record_field("credential"), lookup_code(answer(r.credential), "CRED_CD.TXT"));
-    w.put(record_field("prev_app_year"), r.prev_app_year);
-    w.put(record_field("prev_app_term"), lookup_code(answer(r.prev_app_term), "TRM_QUA.TXT"));
-    w.put(record_field("last_term_year"), r.last_term_year);
-    w.put(record_field("last_term_attended"),
-          lookup_code(answer(r.last_term_attended), "TRM_QUA.TXT"));
-    w.put(record_field("ncaa_interest"), r.ncaa_interest);
-    w.put(record_field("armed_forces"), r.armed_forces);
-    w.put(record_field("special_services"), r.special_services);
-    w.put(record_field("eop_apply"), r.eop_apply);
-    w.put(record_field("eop_family_income"), r.eop_family_income);
-    w.put(record_field("eop_family_size"), r.eop_family_size);
-    w.put(record_field("single_parent"), r.single_parent);
-    w.put(record_field("eop_prev_campus"), lookup_code(answer(r.eop_prev_campus), "EOP_OVK.TXT"));
-    w.put(record_field("eops_prev_college"),
-          r.eops_college_not_listed != 0 ? as_code(not_listed_code)
-                                         : lookup_code(answer(r.eops_prev_college), "EOP_CC.TXT"));
-    w.put(record_field("dependent_student"), r.dependent_student);
-    w.put(record_field("income"),
-          lookup_code(answer(r.income),
-                      r.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT"));
-    w.put(record_field("family_size"), r.family_size);
-    w.put(record_field("mother_education"), lookup_code(answer(r.mother_education), "PARENTS.TXT"));
-    w.put(record_field("father_education"), lookup_code(answer(r.father_education), "PARENTS.TXT"));
-    w.put(record_field("hs_state"), lookup_code(answer(r.hs_state), "STATE.TXT"));
-    if (answer(r.hs_state) == "LORVANE") {
-        w.put(record_field("hs_code"),
-              r.hs_name_not_listed != 0
-                  ? as_code(not_listed_code)
-                  : lookup_high_school_code(answer(r.hs_name), answer(r.hs_city)));
-    }
-    w.put(record_field("hs_name"), r.hs_name);
-    w.put(record_field("hs_city"), r.hs_city);
-    w.put(record_field("hs_grad_date"), r.hs_grad_date);
-    w.put(record_field("hs_gpa"), r.hs_gpa);
-    w.put(record_field("act_date"), r.act_date);
-    w.put(record_field("act_english"), r.act_english);
-    w.put(record_field("act_math"), r.act_math);
-    w.put(record_field("act_reading"), r.act_reading);
-    w.put(record_field("act_science"), r.act_science);
-    w.put(record_field("act_composite"), r.act_composite);
-    w.put(record_field("sat_date"), r.sat_date);
-    w.put(record_field("sat_verbal"), r.sat_verbal);
-    w.put(record_field("sat_math"), r.sat_math);
-    w.put(record_field("sat_tswe"), r.sat_tswe);
-    w.put(record_field("toefl_date"), r.toefl_date);
-    w.put(record_field("toefl_score"), r.toefl_score);
-    w.put(record_field("toefl_essay_date"), r.toefl_essay_date);
-    w.put(record_field("toefl_section1"), r.toefl_section1);
-    w.put(record_field("toefl_section2"), r.toefl_section2);
-    w.put(record_field("toefl_section3"), r.toefl_section3);
-    w.put(record_field("toefl_total"), r.toefl_total);
-    w.put(record_field("toefl_twe"), r.toefl_twe);
-    constexpr RecordRows prep = rows_named("prep_courses");
-    for (std::size_t i = 0; i < prep_course_rows; ++i)
-        put_prep(w, prep.offset + prep.row_size * i, r.prep_courses[i]);
-    put_ge(w, rows_named("ge_oral").offset, r.ge_oral);
-    put_ge(w, rows_named("ge_written").offset, r.ge_written);
-    put_ge(w, rows_named("ge_critical").offset, r.ge_critical);
-    put_ge(w, rows_named("ge_quantitative").offset, r.ge_quantitative);
-    constexpr RecordRows colleges = rows_named("colleges");
-    for (std::size_t i = 0; i < college_rows; ++i) {
-        put_college(w, colleges.offset + colleges.row_size * i, r.colleges[i],
-                    r.institution_not_listed[first_college_grid_row + i]);
-    }
-    w.put(record_field("eligible_to_reenroll"), r.eligible_to_reenroll);
-    w.put(record_field("college_gpa"), r.college_gpa);
-    constexpr RecordRows current = rows_named("current_courses");
-    constexpr RecordRows planned = rows_named("planned_courses");
-    for (std::size_t i = 0; i < course_rows; ++i) {
-        put_course(w, current.offset + current.row_size * i, r.current_courses[i],
-                   r.institution_not_listed[first_current_grid_row + i]);
-        put_course(w, planned.offset + planned.row_size * i, r.planned_courses[i],
-                   r.institution_not_listed[first_planned_grid_row + i]);
-    }
-    w.put(record_field("housing_interest"), r.housing_interest);
-    w.put(record_field("financial_aid"), r.financial_aid);
-    w.put(record_field("signature"), r.signature);
+    const Context top{r, table_file(campus_row_of(r).term_table)};
+    put_fields<ApplicationRecord>(s.record, 0, submission_layout::record_fields, r, top);
+    submission_layout::for_each_rows([&](const auto& rows) {
+        for (std::size_t i = 0; i < rows.count; ++i) {
+            const auto& row = rows.rows(r)[i];
+            Context c = top;
+            if constexpr (requires { row.institution_checked; })
+                c.institution_checked = checked(row.institution_checked);
+            if (rows.first_grid_row != submission_layout::no_grid_row)
+                c.institution_not_listed = r.institution_not_listed[rows.first_grid_row + i] != 0;
+            put_fields(s.record, rows.offset + rows.row_size * i, rows.fields, row, c);
+        }
+    });
 
     for (char& c : s.record) {
         if (c == 0) c = ' ';

@@ -112,21 +112,25 @@ std::string degree_mark(std::string_view name, std::string_view value) {
 struct PlacedField {
     std::string name;
     std::size_t offset;
-    RecordField field;
+    std::size_t width;
+    FieldSource source;
+    std::string_view table;
 };
 
 std::vector<PlacedField> submission_fields() {
     std::vector<PlacedField> all;
-    for (const RecordField& f : record_fields) all.push_back({std::string(f.name), f.offset, f});
-    for (const RecordRows& rows : record_rows) {
+    for (const auto& f : record_fields)
+        all.push_back({std::string(f.name), f.offset, f.width, f.source, f.table});
+    for_each_rows([&](const auto& rows) {
         for (std::size_t r = 0; r < rows.count; ++r) {
             std::string row(rows.name);
             if (rows.count > 1) row += "[" + std::to_string(r + 1) + "]";
-            for (const RecordField& f : rows.fields)
+            for (const auto& f : rows.fields)
                 all.push_back({row + "." + std::string(f.name),
-                               rows.offset + r * rows.row_size + f.offset, f});
+                               rows.offset + r * rows.row_size + f.offset, f.width, f.source,
+                               f.table});
         }
-    }
+    });
     std::sort(all.begin(), all.end(),
               [](const PlacedField& a, const PlacedField& b) { return a.offset < b.offset; });
     return all;
@@ -166,7 +170,7 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
 
     const std::vector<PlacedField> fields = submission_fields();
     for (const PlacedField& f : fields) {
-        for (std::size_t i = 0; i < f.field.width; ++i) {
+        for (std::size_t i = 0; i < f.width; ++i) {
             auto c = static_cast<unsigned char>(record[f.offset + i]);
             if (c < 0x20 || c == 0x7F) {
                 result.problem = "byte " + std::to_string(f.offset + i) + " (" + f.name +
@@ -182,27 +186,32 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
     const bool dependent = record[record_field("dependent_student").offset] == 'Y';
     for (const PlacedField& f : fields) {
         ReadField out{
-            f.name, f.offset, f.field.width, std::string(at(record, f.offset, f.field.width)), {}};
+            f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)), {}};
         const std::string_view value = out.value;
         const bool blank = trim(value).empty();
-        switch (f.field.source) {
+        switch (f.source) {
             case FieldSource::typed:
             case FieldSource::version:
             case FieldSource::year:
                 break;
             case FieldSource::degree_mark:
+            case FieldSource::alt_degree_mark:
                 out.description = degree_mark(f.name, value);
                 break;
             case FieldSource::code:
+            case FieldSource::listed_code:
+            case FieldSource::named_row_code:
+            case FieldSource::given_code:
             case FieldSource::institution:
             case FieldSource::school_code:
                 if (blank) break;
                 // The program writes nines for an answer typed in as not listed.
-                if (value == not_listed_code &&
-                    (f.field.source != FieldSource::code || f.name == "eops_prev_college")) {
+                if (value == not_listed_code && f.source != FieldSource::code &&
+                    f.source != FieldSource::named_row_code &&
+                    f.source != FieldSource::given_code) {
                     out.description = "(not listed)";
-                } else if (f.field.source == FieldSource::school_code) {
-                    std::string school = tables.describe(value, std::string(f.field.table));
+                } else if (f.source == FieldSource::school_code) {
+                    std::string school = tables.describe(value, std::string(f.table));
                     // A school line is its name, a colon and its city.
                     auto colon = school.rfind(':');
                     if (colon != std::string::npos)
@@ -211,7 +220,7 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
                                  std::string(trim(std::string_view(school).substr(colon + 1)));
                     out.description = school;
                 } else {
-                    out.description = tables.describe(value, std::string(f.field.table));
+                    out.description = tables.describe(value, std::string(f.table));
                 }
                 break;
             case FieldSource::term_code:
@@ -220,6 +229,7 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
                         tables.describe(value, std::string(campus.term_table) + ".TXT");
                 break;
             case FieldSource::major_code:
+            case FieldSource::alt_major_code:
                 if (!blank)
                     out.description = tables.describe(value, std::string(campus.code) + ".TXT");
                 break;

@@ -160,7 +160,7 @@ TEST_F(Drives, ProgramDisketteIsKnownByItsMark) {
     keys({});
     EXPECT_TRUE(program_diskette_present());
     // Every mark value is recognised, those that are line ends or Ctrl-Z in text too.
-    for (std::uint16_t mark : {0, 10, 13, 26, 99}) {
+    for (const std::uint16_t mark : std::initializer_list<std::uint16_t>{0, 10, 13, 26, 99}) {
         diskette_mark = mark;
         ASSERT_TRUE(write_diskette_mark());
         EXPECT_TRUE(program_diskette_present()) << mark;

@@ -28,24 +28,44 @@ struct Coverage {
 TEST(SubmissionLayout, FieldsAndRowsCoverEveryByteOnce) {
     using namespace submission_layout;
     Coverage c(submission_record_size);
-    for (const RecordField& f : record_fields) c.mark(f.offset, f.width, std::string(f.name));
-    for (const RecordRows& rows : record_rows) {
+    for (const auto& f : record_fields) c.mark(f.offset, f.width, std::string(f.name));
+    for_each_rows([&](const auto& rows) {
         for (std::size_t r = 0; r < rows.count; ++r) {
             std::size_t used = 0;
-            for (const RecordField& f : rows.fields) {
+            for (const auto& f : rows.fields) {
                 c.mark(rows.offset + r * rows.row_size + f.offset, f.width,
                        std::string(rows.name) + "." + std::string(f.name));
                 used += f.width;
             }
             EXPECT_EQ(used, rows.row_size) << rows.name;
         }
-    }
+    });
     for (std::size_t i = 0; i < c.owner.size(); ++i) EXPECT_FALSE(c.owner[i].empty()) << i;
 }
 
-TEST(SubmissionLayout, CodeFieldsNameTheirTable) {
+namespace {
+
+// The sources whose characters are a code from a table named by the field.
+bool looked_up_in_own_table(submission_layout::FieldSource s) {
+    using enum submission_layout::FieldSource;
+    return s == code || s == listed_code || s == named_row_code || s == given_code ||
+           s == institution || s == school_code;
+}
+
+template <typename Fields>
+void expect_sources_named(const Fields& fields, const std::string& where) {
+    for (const auto& f : fields) {
+        EXPECT_EQ(looked_up_in_own_table(f.source), !f.table.empty()) << where << f.name;
+        // Every field but the version is made from an answer.
+        EXPECT_EQ(f.answer == nullptr, f.source == submission_layout::FieldSource::version)
+            << where << f.name;
+    }
+}
+
+}  // namespace
+
+TEST(SubmissionLayout, EveryFieldNamesItsAnswerAndCodeFieldsTheirTable) {
     using namespace submission_layout;
-    for (const RecordField& f : record_fields)
-        EXPECT_EQ(f.source == FieldSource::code, !f.table.empty() && f.source != school_code)
-            << f.name;
+    expect_sources_named(record_fields, "");
+    for_each_rows([](const auto& rows) { expect_sources_named(rows.fields, std::string(rows.name) + "."); });
 }
