@@ -13,7 +13,7 @@
 #include "platform/backend.h"
 #include "platform/folders.h"
 #include "storage/application_record.h"
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 #include "storage/saved_layout.h"
 
 namespace {
@@ -205,6 +205,13 @@ void recovery_begin(const std::string& drive_a_folder, const std::string& progra
     state.fallback = recovery_state_path(folder);
     state.path = state.primary.empty() ? state.fallback : state.primary;
     state.active = !state.path.empty();
+    // A write of the state folder's copy cut short leaves its temporary file there
+    // (drive A:'s folder is tidied with the diskette's other files).
+    if (!state.fallback.empty()) {
+        const std::string name = state.fallback.substr(state.fallback.find_last_of('/') + 1);
+        const std::string_view names[] = {name};
+        settle_folder(folder_of(state.fallback), names);
+    }
 }
 
 bool recovery_busy() {
