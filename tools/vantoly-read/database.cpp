@@ -132,7 +132,8 @@ std::string schema_sql(Dialect d) {
     s += "-- The applications loaded by vantoly-read, one row per submission record, and\n"
          "-- one table per group of rows of the record, keyed to its application.\n"
          "-- A code is two columns: the code and what its table says (NAME_description).\n"
-         "-- Dates of birth are dates; other dates are 'YYYY-MM' texts.\n\n";
+         "-- Dates of birth are dates; other dates are 'YYYY-MM' texts; loaded_at is the\n"
+         "-- time the run loaded the record (UTC).\n\n";
     s += "CREATE TABLE IF NOT EXISTS applications (\n";
     s += pg ? "    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,\n"
             : "    id INTEGER PRIMARY KEY,\n";
@@ -141,7 +142,7 @@ std::string schema_sql(Dialect d) {
               "    loaded_at timestamptz NOT NULL DEFAULT now()"
             : "    sha256 TEXT NOT NULL UNIQUE,  -- of the file's 3231 bytes\n"
               "    checksum TEXT NOT NULL,\n    path TEXT NOT NULL,\n"
-              "    loaded_at TEXT NOT NULL  -- UTC, ISO 8601";
+              "    loaded_at TEXT NOT NULL";
     for (const TableColumn& c : l.applications)
         s += ",\n    " + quoted(c.name) + " " + column_type(c.type, d);
     s += "\n);\n";
