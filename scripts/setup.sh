@@ -7,7 +7,8 @@ need=()
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
 # strace: the key fuzzing checks every file the program writes.
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang strace \
+# clang-format: scripts/check-format.sh.
+for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
          cups printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done

@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -10,10 +11,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/host_files.h"
+
 namespace {
 std::array<std::string, 3> drive_folders{".", "", ""};
 int the_current_drive = drive_a;
 FileStats stats;
+// A text file longer than this (no table or text of the program comes near it) is
+// not one of the program's files: it is read as one that cannot be opened.
+constexpr std::size_t largest_text_file = 16u << 20;
 }  // namespace
 
 void set_drive_folder(int drive, std::string folder) {
@@ -45,23 +51,11 @@ bool file_exists(const std::string& path) {
 bool set_hidden(const std::string& path) { return file_exists(path); }
 
 std::optional<std::string> read_text_file(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
-    ++stats.opens;
-    // Room for the whole file at once, and the folding done in place: the
-    // submission file's lookups read the largest tables this way.
     std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, n);
-        ++stats.reads;
-        stats.bytes_read += n;
-    }
-    std::fclose(f);
+    if (read_whole_file(path, largest_text_file, text) != FileRead::ok) return std::nullopt;
+    ++stats.opens;
+    ++stats.reads;
+    stats.bytes_read += text.size();
     // A line at a time rather than a character at a time.
     const std::size_t end = std::min(text.find('\x1A'), text.size());
     std::size_t kept = 0;
@@ -103,10 +97,13 @@ RecordFile::~RecordFile() { close(); }
 
 bool RecordFile::open(const std::string& path) {
     close();
+    const int fd = open_regular_for_reading(path);
+    if (fd < 0) return false;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) return false;
+    if (::fstat(fd, &st) != 0 || (file_ = ::fdopen(fd, "rb")) == nullptr) {
+        ::close(fd);
+        return false;
+    }
     ++stats.opens;
     size_ = static_cast<std::uint64_t>(st.st_size);
     return true;

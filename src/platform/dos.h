@@ -35,7 +35,8 @@ bool file_exists(const std::string& path);
 bool set_hidden(const std::string& path);
 
 // Reads a whole file as DOS text mode does: CR LF becomes one line end and a
-// Ctrl-Z byte ends the file. Nothing when the file cannot be opened.
+// Ctrl-Z byte ends the file. Nothing when the file cannot be opened, is not a
+// regular file, or is longer than any file of the program (16 MiB).
 std::optional<std::string> read_text_file(const std::string& path);
 
 // A text-mode file read line by line as the C library's fgets does: at most

@@ -14,7 +14,8 @@ public:
     HeadlessBackend(std::vector<KeyCode> keys, std::string screen_file, bool monochrome = false)
         : keys_(std::move(keys)), screen_file_(std::move(screen_file)), monochrome_(monochrome) {}
 
-    void present(const Screen& s) override { last_ = s; }
+    // Keeps what changed since the last present, as a terminal would show it.
+    void present(const Screen& s) override { s.copy_changes_to(last_); }
     std::optional<KeyCode> read_key() override {
         if (next_ >= keys_.size()) return std::nullopt;
         return keys_[next_++];

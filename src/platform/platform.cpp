@@ -35,13 +35,24 @@ Screen& screen() { return the_screen; }
 
 void install_backend(std::unique_ptr<Backend> b) {
     the_backend = b ? std::move(b) : std::make_unique<NoInputBackend>();
+    // A new backend has been shown nothing yet.
+    the_screen.mark_all_changed();
 }
+
+namespace {
+
+void present_screen() {
+    the_backend->present(the_screen);
+    the_screen.clear_changes();
+}
+
+}  // namespace
 
 Backend& backend() { return *the_backend; }
 
 KeyCode platform_read_key() {
     for (;;) {
-        the_backend->present(the_screen);
+        present_screen();
         if (auto k = the_backend->read_key()) return *k;
         if (input_end_handler) {
             input_end_handler();
@@ -55,7 +66,7 @@ KeyCode platform_read_key() {
 void platform_discard_typeahead() { the_backend->discard_typeahead(); }
 
 void platform_bell() {
-    the_backend->present(the_screen);
+    present_screen();
     the_backend->bell();
 }
 
@@ -63,6 +74,7 @@ bool platform_monochrome() { return the_backend->monochrome(); }
 
 void platform_exit(int status) {
     the_backend->present_last(the_screen);
+    the_screen.clear_changes();
     the_backend->shutdown();
     flush_console();
     std::fflush(stderr);

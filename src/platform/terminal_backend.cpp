@@ -20,93 +20,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_spans.h"
 #include "platform/colour_map.h"
+#include "platform/colour_pairs.h"
 #include "platform/cp437.h"
 #include "platform/glyph_map.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_probe.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
 constexpr int escape_delay_ms = 25;  // Esc arrives at once, not after a second
 constexpr std::size_t max_burst = 4096;
-constexpr short max_pairs = 1 + 8 * 16;
 constexpr int min_skip = 5;  // unchanged cells worth a cursor move rather than a rewrite
-
-// --- Signals ----------------------------------------------------------------
-//
-// HUP, INT, TERM and QUIT only set a flag; the key reader sees it and ends the
-// program after giving the terminal back. A crash gives the terminal back from
-// inside the handler with what is safe there (a write of the reset sequence and
-// the saved terminal modes), then lets the crash take its course.
-
-volatile std::sig_atomic_t pending_signal = 0;
-constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-struct sigaction previous_crash_actions[std::size(crash_signals)];
-struct sigaction previous_ending_actions[std::size(ending_signals)];
-termios saved_modes{};
-bool have_saved_modes = false;
-char reset_sequence[256] = {};
-std::size_t reset_length = 0;
-volatile std::sig_atomic_t terminal_up = 0;
-
-void on_ending_signal(int sig) {
-    pending_signal = sig;
-}
-
-void on_crash_signal(int sig) {
-    if (terminal_up) {
-        ssize_t ignored = ::write(STDOUT_FILENO, reset_sequence, reset_length);
-        (void)ignored;
-        if (have_saved_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-        terminal_up = 0;
-    }
-    for (std::size_t i = 0; i < std::size(crash_signals); ++i)
-        if (crash_signals[i] == sig) ::sigaction(sig, &previous_crash_actions[i], nullptr);
-    // Delivered again as soon as this handler returns, now to the previous action.
-    ::raise(sig);
-}
-
-void install_signal_handlers() {
-    struct sigaction sa {};
-    sa.sa_handler = on_ending_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns at once
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
-        ::sigaction(ending_signals[i], &sa, &previous_ending_actions[i]);
-    struct sigaction crash {};
-    crash.sa_handler = on_crash_signal;
-    sigemptyset(&crash.sa_mask);
-    for (std::size_t i = 0; i < std::size(crash_signals); ++i)
-        ::sigaction(crash_signals[i], &crash, &previous_crash_actions[i]);
-}
-
-void restore_signal_handlers() {
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
-        ::sigaction(ending_signals[i], &previous_ending_actions[i], nullptr);
-    for (std::size_t i = 0; i < std::size(crash_signals); ++i)
-        ::sigaction(crash_signals[i], &previous_crash_actions[i], nullptr);
-}
-
-// Appends a capability string to the crash reset sequence, without its padding
-// marks ($<5>), which only the library's output routine understands.
-void add_reset_capability(const char* name) {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
-    for (const char* p = s; *p != 0; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* close = std::strchr(p, '>');
-            if (close != nullptr) {
-                p = close;
-                continue;
-            }
-        }
-        if (reset_length + 1 < sizeof reset_sequence) reset_sequence[reset_length++] = *p;
-    }
-}
 
 bool no_color_requested() {
     const char* v = std::getenv("NO_COLOR");
@@ -190,11 +118,14 @@ class TerminalBackend final : public Backend {
     [[noreturn]] void fail_to_start(const std::string& why);
     [[noreturn]] void end_by_signal(int sig);
     void render();
-    bool too_small() const { return LINES < model_.rows || COLS < screen_cols; }
+    bool too_small() const { return LINES < shown_.rows || COLS < screen_cols; }
     void draw_notice();
     void draw_cells(int row, int first, int last);
-    bool write_changes();
-    void write_cells(int row, int first, int last);
+    bool can_write(const ChangedSpans& spans) const;
+    void write_spans(const Screen& now, const std::array<Cell, screen_cols>* before);
+    void write_cells(const std::array<Cell, screen_cols>& now,
+                     const std::array<Cell, screen_cols>& before, int row, int first, int last);
+    void write_cursor();
     void library_drew();
     TerminalLook look_of(TextAttr attr) const;
     void place_cursor();
@@ -204,6 +135,7 @@ class TerminalBackend final : public Backend {
     bool wait_for_input();
     void act_on(const std::vector<DecodedKey>& decoded);
     void suspend();
+    void continued();
 
     bool forced_monochrome_;
     ColourMode mode_ = ColourMode::monochrome;
@@ -213,8 +145,10 @@ class TerminalBackend final : public Backend {
     KeyDecoder decoder_;
     std::deque<KeyCode> pending_;
 
-    Screen model_;            // the screen as the program last presented it
-    Screen shown_;            // the screen as the terminal shows it
+    // The screen as the program last presented it, which the terminal shows
+    // unless a redraw is due or the notice is up.
+    Screen shown_;
+    ChangedSpans spans_;      // the spans of the update being written
     bool redraw_all_ = true;  // the terminal's contents are not known cell by cell
     bool notice_up_ = false;
     int visibility_ = -1;                   // the cursor visibility last set (-1: not known)
@@ -224,14 +158,7 @@ class TerminalBackend final : public Backend {
     bool auto_right_margin_ = true;
     bool wrap_glitch_ = false;
     TerminalOutput output_;  // writes the changes of each update itself, when it can
-    std::array<PairColours, max_pairs> pair_colours_{};
-    std::array<bool, max_pairs> pair_ready_{};
-    void use_pair(short pair) {
-        if (pair <= 0 || pair >= max_pairs || pair_ready_[pair]) return;
-        const PairColours& p = pair_colours_[pair];
-        init_pair(pair, p.foreground, p.background);
-        pair_ready_[pair] = true;
-    }
+    ColourPairs pairs_;
 };
 
 bool TerminalBackend::start() {
@@ -239,7 +166,7 @@ bool TerminalBackend::start() {
         fail_to_start(
             "the screen needs a terminal on standard input and output; "
             "use --keys FILE to run without one");
-    have_saved_modes = ::tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+    save_terminal_modes();
     // Only the character type follows the user's locale (numbers and texts stay
     // as the program writes them), and only when it is UTF-8: there the byte
     // classes are those of the C locale, so the program's own character tests do
@@ -248,10 +175,10 @@ bool TerminalBackend::start() {
     std::setlocale(LC_CTYPE, "");
     utf8_ = locale_is_utf8();
     if (!utf8_) std::setlocale(LC_CTYPE, "C");
-    install_signal_handlers();
+    install_terminal_signal_handlers();
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr) {
-        restore_signal_handlers();
+        restore_terminal_signal_handlers();
         const char* term = std::getenv("TERM");
         if (term == nullptr || *term == '\0')
             fail_to_start("TERM is not set; set it to your terminal's type (xterm-256color, say)");
@@ -265,13 +192,13 @@ bool TerminalBackend::start() {
         endwin();
         delscreen(terminal_);
         terminal_ = nullptr;
-        restore_signal_handlers();
+        restore_terminal_signal_handlers();
         const char* term = std::getenv("TERM");
         fail_to_start(std::string("the terminal type '") + (term ? term : "") +
                       "' cannot place the cursor; set TERM to your terminal's type");
     }
     state_ = State::up;
-    terminal_up = 1;
+    set_terminal_up(true);
     raw();
     noecho();
     nonl();
@@ -288,13 +215,7 @@ bool TerminalBackend::start() {
             mode_ = std::max(mode_, mode_for(COLORS, COLOR_PAIRS));
             // Pair 0 (blank space, the notice) is white on black, not the theme's.
             assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-            // Each pair is set up the first time a cell uses it: a screen uses a
-            // handful of the 128.
-            for (const auto& p : colour_pairs(mode_))
-                if (p.pair >= 0 && p.pair < static_cast<short>(pair_colours_.size()))
-                    pair_colours_[p.pair] = p;
-            pair_ready_.fill(false);
-            pair_ready_[0] = true;
+            pairs_.prepare(mode_);
         }
     }
 
@@ -333,8 +254,8 @@ bool TerminalBackend::start() {
         normal.background = terminal_colour(0);
     }
     output_.start(normal, COLS);
-    reset_length = 0;
-    for (const char* cap : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"}) add_reset_capability(cap);
+    clear_crash_reset();
+    for (const char* cap : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"}) add_crash_reset_capability(cap);
     redraw_all_ = true;
     visibility_ = -1;
     return true;
@@ -357,8 +278,8 @@ void TerminalBackend::shutdown() {
     endwin();
     delscreen(terminal_);
     terminal_ = nullptr;
-    terminal_up = 0;
-    restore_signal_handlers();
+    set_terminal_up(false);
+    restore_terminal_signal_handlers();
     state_ = State::finished;
 }
 
@@ -370,11 +291,37 @@ void TerminalBackend::end_by_signal(int sig) {
 void TerminalBackend::present(const Screen& s) {
     if (state_ == State::finished) return;
     if (state_ == State::not_started) start();
-    model_ = s;
-    model_.rows = std::clamp(model_.rows, 1, max_screen_rows);
-    render();
+    if (s.rows != shown_.rows) {
+        shown_ = s;
+        shown_.rows = std::clamp(shown_.rows, 1, max_screen_rows);
+        redraw_all_ = true;
+    }
+    if (redraw_all_ || notice_up_ || too_small()) {
+        s.copy_changes_to(shown_);
+        render();
+        return;
+    }
+    // Only the rows the program wrote since the last update are looked at.
+    find_changed_spans(s, shown_, spans_);
+    if (output_.usable()) {
+        if (can_write(spans_)) {
+            write_spans(s, nullptr);
+            return;
+        }
+        s.copy_changes_to(shown_);
+        redraw_all_ = true;
+        render();
+        return;
+    }
+    s.copy_changes_to(shown_);
+    for (int i = 0; i < spans_.count; ++i)
+        draw_cells(spans_.spans[i].row, spans_.spans[i].first, spans_.spans[i].last);
+    place_cursor();
+    refresh();
+    library_drew();
 }
 
+// Draws the whole screen again (after a resize, a suspend, the notice).
 void TerminalBackend::render() {
     output_.set_columns(COLS);
     if (too_small()) {
@@ -385,7 +332,6 @@ void TerminalBackend::render() {
         library_drew();
         return;
     }
-    if (!notice_up_ && !redraw_all_ && shown_.rows == model_.rows && write_changes()) return;
     if (output_.usable()) {
         // The library's copy of the terminal's contents is stale after our own
         // writes: it clears and draws everything.
@@ -397,36 +343,21 @@ void TerminalBackend::render() {
         erase();
         refresh();
         library_drew();
-        const int rows = model_.rows;
-        shown_ = Screen{};  // blank, as the terminal now is
-        shown_.rows = rows;
-        if (write_changes()) {
+        find_spans_from_blank(shown_, spans_);
+        if (can_write(spans_)) {
+            static const std::array<Cell, screen_cols> blank{};
+            write_spans(shown_, &blank);
             notice_up_ = false;
             redraw_all_ = false;
             return;
         }
-        redraw_all_ = true;
     }
-    if (notice_up_ || redraw_all_ || shown_.rows != model_.rows) {
-        // A larger terminal shows the screen at the top-left, blank elsewhere.
-        attrset(A_NORMAL);
-        erase();
-        for (int r = 0; r < model_.rows; ++r) draw_cells(r, 0, screen_cols - 1);
-        notice_up_ = false;
-        redraw_all_ = false;
-    } else {
-        for (int r = 0; r < model_.rows; ++r) {
-            const auto& now = model_.cells[r];
-            const auto& before = shown_.cells[r];
-            int first = 0;
-            while (first < screen_cols && now[first] == before[first]) ++first;
-            if (first == screen_cols) continue;
-            int last = screen_cols - 1;
-            while (now[last] == before[last]) --last;
-            draw_cells(r, first, last);
-        }
-    }
-    shown_ = model_;
+    // A larger terminal shows the screen at the top-left, blank elsewhere.
+    attrset(A_NORMAL);
+    erase();
+    for (int r = 0; r < shown_.rows; ++r) draw_cells(r, 0, screen_cols - 1);
+    notice_up_ = false;
+    redraw_all_ = false;
     place_cursor();
     refresh();
     library_drew();
@@ -454,50 +385,55 @@ TerminalLook TerminalBackend::look_of(TextAttr attr) const {
     return look;
 }
 
-// Writes the cells that changed since the last update, and the cursor. False
-// (nothing written) when the library must draw this update.
-bool TerminalBackend::write_changes() {
-    if (!output_.usable()) return false;
-    struct Run {
-        int row, first, last;
-    };
-    std::array<Run, max_screen_rows> runs{};
-    int count = 0;
-    for (int r = 0; r < model_.rows; ++r) {
-        const auto& now = model_.cells[r];
-        const auto& before = shown_.cells[r];
-        int first = 0;
-        while (first < screen_cols && now[first] == before[first]) ++first;
-        if (first == screen_cols) continue;
-        int last = screen_cols - 1;
-        while (now[last] == before[last]) --last;
-        // Writing the terminal's last cell can scroll it where the margin
-        // wraps at once: the library knows how to avoid that.
-        if (r == LINES - 1 && last == COLS - 1 && auto_right_margin_ && !wrap_glitch_) return false;
-        runs[count++] = {r, first, last};
-    }
-    for (int i = 0; i < count; ++i) write_cells(runs[i].row, runs[i].first, runs[i].last);
-    shown_ = model_;
-    const bool cursor_shown = model_.contains(model_.cursor_row, model_.cursor_col);
-    if (cursor_shown) output_.move_to(model_.cursor_row, model_.cursor_col);
-    output_.flush();
-    set_cursor(cursor_shown ? model_.cursor_shape : CursorShape::hidden);
+// Writing the terminal's last cell can scroll it where the margin wraps at once:
+// then the library, which knows how to avoid that, draws the update.
+bool TerminalBackend::can_write(const ChangedSpans& spans) const {
+    if (!auto_right_margin_ || wrap_glitch_) return true;
+    for (int i = 0; i < spans.count; ++i)
+        if (spans.spans[i].row == LINES - 1 && spans.spans[i].last == COLS - 1) return false;
     return true;
 }
 
-void TerminalBackend::write_cells(int row, int first, int last) {
-    const auto& before = shown_.cells[row];
+// Writes the spans found (spans_) of `now`, each over what the terminal shows
+// there (the screen last shown, or `before` for every row when the terminal
+// was just cleared), then the cursor.
+void TerminalBackend::write_spans(const Screen& now, const std::array<Cell, screen_cols>* before) {
+    for (int i = 0; i < spans_.count; ++i) {
+        const ChangedSpan sp = spans_.spans[i];
+        auto& shown_row = shown_.cells[sp.row];
+        write_cells(now.cells[sp.row], before != nullptr ? *before : shown_row, sp.row, sp.first,
+                    sp.last);
+        if (&now != &shown_)
+            std::copy(now.cells[sp.row].begin() + sp.first, now.cells[sp.row].begin() + sp.last + 1,
+                      shown_row.begin() + sp.first);
+    }
+    shown_.cursor_row = now.cursor_row;
+    shown_.cursor_col = now.cursor_col;
+    shown_.cursor_shape = now.cursor_shape;
+    write_cursor();
+}
+
+void TerminalBackend::write_cursor() {
+    const bool cursor_shown = shown_.contains(shown_.cursor_row, shown_.cursor_col);
+    if (cursor_shown) output_.move_to(shown_.cursor_row, shown_.cursor_col);
+    output_.flush();
+    set_cursor(cursor_shown ? shown_.cursor_shape : CursorShape::hidden);
+}
+
+void TerminalBackend::write_cells(const std::array<Cell, screen_cols>& now,
+                                  const std::array<Cell, screen_cols>& before, int row, int first,
+                                  int last) {
     // Neighbouring cells mostly share their attribute: its look is worked out
     // once for a stretch.
     int look_attr = -1;
     TerminalLook attr_look;
     for (int col = first; col <= last; ++col) {
-        const Cell c = model_.cells[row][col];
+        const Cell c = now[col];
         if (c == before[col]) {
             // A few unchanged cells are written over; a longer stretch is passed
             // with a cursor move.
             int end = col;
-            while (end <= last && model_.cells[row][end] == before[end]) ++end;
+            while (end <= last && now[end] == before[end]) ++end;
             if (end - col >= min_skip) {
                 col = end - 1;
                 continue;
@@ -534,9 +470,9 @@ void TerminalBackend::draw_cells(int row, int first, int last) {
     if (utf8_) {
         std::array<cchar_t, screen_cols> line{};
         for (int i = 0; i < n; ++i) {
-            const Cell c = model_.cells[row][first + i];
+            const Cell c = shown_.cells[row][first + i];
             const CellStyle st = cell_style(c.attr, mode_);
-            use_pair(st.pair);
+            pairs_.use(st.pair);
             const attr_t a =
                 (st.bold ? A_BOLD : 0) | (st.blink ? A_BLINK : 0) | (st.reverse ? A_REVERSE : 0);
             // 0xFF is the PC's blank too; drawn as a space it copies as one.
@@ -549,9 +485,9 @@ void TerminalBackend::draw_cells(int row, int first, int last) {
     } else {
         std::array<chtype, screen_cols> line{};
         for (int i = 0; i < n; ++i) {
-            const Cell c = model_.cells[row][first + i];
+            const Cell c = shown_.cells[row][first + i];
             const CellStyle st = cell_style(c.attr, mode_);
-            use_pair(st.pair);
+            pairs_.use(st.pair);
             const NarrowGlyph g = narrow_glyph(c.ch);
             chtype ch =
                 g.line != LineGlyph::none ? line_character(g.line) : static_cast<chtype>(g.ascii);
@@ -569,7 +505,7 @@ void TerminalBackend::draw_notice() {
         erase();
         const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
         const std::string need = "VANTOLY needs a terminal of at least " +
-                                 std::to_string(screen_cols) + " x " + std::to_string(model_.rows);
+                                 std::to_string(screen_cols) + " x " + std::to_string(shown_.rows);
         std::vector<std::string> lines;
         if (static_cast<int>(need.size() + size.size()) + 14 <= COLS)
             lines = {need + "; this one is " + size};
@@ -604,12 +540,12 @@ void TerminalBackend::set_cursor(CursorShape shape) {
 }
 
 void TerminalBackend::place_cursor() {
-    if (!model_.contains(model_.cursor_row, model_.cursor_col)) {
+    if (!shown_.contains(shown_.cursor_row, shown_.cursor_col)) {
         set_cursor(CursorShape::hidden);
         return;
     }
-    move(model_.cursor_row, model_.cursor_col);
-    set_cursor(model_.cursor_shape);
+    move(shown_.cursor_row, shown_.cursor_col);
+    set_cursor(shown_.cursor_shape);
 }
 
 void TerminalBackend::reset_cursor_shape() {
@@ -640,14 +576,12 @@ void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
 
 // Waits until input arrives or a signal comes. False when the terminal is gone.
 bool TerminalBackend::wait_for_input() {
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    for (int s : ending_signals) sigaddset(&ending, s);
-    // The ending signals are held back from the check of the flag to the start of
-    // the wait, and let through only inside it, so none is missed.
-    sigprocmask(SIG_BLOCK, &ending, &previous);
+    sigset_t wake = wakeup_signals(), previous;
+    // The signals are held back from the check of the flags to the start of the
+    // wait, and let through only inside it, so none is missed.
+    sigprocmask(SIG_BLOCK, &wake, &previous);
     int r = 1;
-    if (pending_signal == 0) {
+    if (!any_signal_pending()) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(STDIN_FILENO, &readable);
@@ -684,7 +618,7 @@ void TerminalBackend::suspend() {
     output_.give_back();
     reset_cursor_shape();
     endwin();
-    terminal_up = 0;
+    set_terminal_up(false);
     struct sigaction dfl {
     }, previous{};
     dfl.sa_handler = SIG_DFL;
@@ -692,7 +626,20 @@ void TerminalBackend::suspend() {
     ::sigaction(SIGTSTP, &dfl, &previous);
     ::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &previous, nullptr);
-    terminal_up = 1;
+    set_terminal_up(true);
+    // The continue that ended the stop needs nothing more than this redraw.
+    (void)take_pending_continue();
+    clearok(curscr, TRUE);
+    redraw_all_ = true;
+    visibility_ = -1;
+    render();
+}
+
+// Continued after a stop that was not the program's own (SIGSTOP): the shell may
+// have written over the screen and changed the terminal's modes meanwhile.
+void TerminalBackend::continued() {
+    output_.give_back();
+    reset_prog_mode();
     clearok(curscr, TRUE);
     redraw_all_ = true;
     visibility_ = -1;
@@ -707,7 +654,10 @@ std::optional<KeyCode> TerminalBackend::read_key() {
             pending_.pop_front();
             return k;
         }
-        if (pending_signal != 0) end_by_signal(pending_signal);
+        if (const int sig = pending_ending_signal(); sig != 0) end_by_signal(sig);
+        // A stop sent from outside (kill -TSTP) is taken as Ctrl-Z is.
+        if (take_pending_stop()) suspend();
+        if (take_pending_continue()) continued();
         std::vector<InputEvent> burst;
         take_burst(burst);
         if (!burst.empty()) {

@@ -13,7 +13,7 @@
 #include "forms/text.h"
 #include "platform/dos.h"
 #include "shell/campus.h"
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 #include "storage/storage_services.h"
 #include "storage/submission_layout.h"
 
@@ -451,11 +451,15 @@ bool build_submission_record() {
     return true;
 }
 
-bool write_submission_file(const std::string& path, const Submission& s) {
+std::array<char, submission_file_size> submission_file_bytes(const Submission& s) {
     std::array<char, submission_file_size> bytes{};
     std::memcpy(bytes.data(), s.record.data(), submission_record_size);
     std::memcpy(bytes.data() + submission_record_size, s.checksum, 5);
-    return safe_write_file(path, bytes);
+    return bytes;
+}
+
+bool write_submission_file(const std::string& path, const Submission& s) {
+    return safe_write_file(path, submission_file_bytes(s));
 }
 
 bool write_submission_file(int drive) {

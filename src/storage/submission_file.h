@@ -73,6 +73,8 @@ Submission make_submission(const ApplicationRecord& record);
 // application and written by write_submission_file.
 extern Submission submission;
 bool build_submission_record();  // always true
+// The 3231 bytes of "ovkapp.dat": the record and its checksum.
+std::array<char, submission_file_size> submission_file_bytes(const Submission& s);
 // Writes the 3231 bytes of "ovkapp.dat" to the drive (0 = A:, 1 = B:), replacing an
 // old file only once the new one is complete. On failure shows "Cannot create save
 // file" and returns false; the old file is then intact.

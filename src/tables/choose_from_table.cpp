@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -214,16 +215,16 @@ int open_explanation_windows(HelpCategory c) {
 }
 
 // The small window in which a name the table lacks is typed into the answer.
-void free_entry_form(const FreeEntry& e, char* answer) {
+void free_entry_form(const FreeEntry& e, std::span<char> answer) {
     if (open_window(9, 20, 15, 60, border_double, 47, 47) == 0) return;
     add_shadow();
     char question[48];
     std::snprintf(question, sizeof question, "Please enter the %s name", e.word);
     print_at(1, 2, 47, question);
     const std::string mask(static_cast<std::size_t>(e.positions), '?');
-    form_begin(112, 15);
-    form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78);
-    form_read();
+    require_done(form_begin(112, 15));
+    require_done(form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78), mask.c_str());
+    static_cast<void>(form_read());  // Esc leaves the answer blank, as Enter on nothing does
     close_window();
 }
 
@@ -341,7 +342,7 @@ int choose_from_table(char* text) {
         if (answer[0] == '?') {
             if (const FreeEntry* e = free_entry_for(c)) {
                 if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
-                free_entry_form(*e, answer);
+                free_entry_form(*e, std::span<char>(answer, pc->answer_size));
             } else {
                 console_putc('\a');
                 fit_into(answer, pc->answer_size, "", width);

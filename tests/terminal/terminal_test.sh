@@ -201,6 +201,29 @@ suspend)
   press b
   check_screen colours16
   [ "$(last_keys 2)" = "1E61 3062" ] || fail "keys around the suspend: $(last_keys 3)"
+  # A stop sent from outside (kill -TSTP) does the same: after fg the whole
+  # screen is back at once, before any key. So it is after SIGSTOP (not caught).
+  for sig in TSTP STOP; do
+    pid=$(demo_pid)
+    kill -s $sig "$pid"
+    for i in $(seq 150); do
+      [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && break
+      sleep 0.02
+    done
+    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] || fail "SIG$sig did not stop the demo"
+    [ "$sig" = STOP ] || [ "$(T display -p -t app '#{alternate_on}')" = 0 ] ||
+      fail "the screen stayed up while stopped by SIG$sig"
+    T send-keys -t app C-l
+    T send-keys -t app -l "clear; fg"
+    T send-keys -t app Enter
+    settle
+    check_screen colours16
+    [ "$(T display -p -t app '#{alternate_on}#{keypad_cursor_flag}')" = 11 ] ||
+      fail "the screen or the keypad mode did not come back after SIG$sig and fg"
+  done
+  press c
+  check_screen colours16
+  [ "$(last_keys 3)" = "1E61 3062 2E63" ] || fail "keys around the stops: $(last_keys 4)"
   new_server
   # Where nothing can resume it (no job control), Ctrl-Z only redraws.
   start_demo tmux-256color C.UTF-8

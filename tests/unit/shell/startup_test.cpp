@@ -226,11 +226,11 @@ TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     open_window(0, 0, 24, 79, border_none, 27, 27);
     char first[4] = "ABC";
     char second[4] = "DEF";
-    form_begin(112, 15);
-    form_field(5, 10, first, "???", 'U', 1, nullptr, 10000);
-    form_field(6, 10, second, "???", 'U', 1, nullptr, 10017);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(5, 10, first, "???", 'U', 1, nullptr, 10000), FormResult::done);
+    EXPECT_EQ(form_field(6, 10, second, "???", 'U', 1, nullptr, 10017), FormResult::done);
     install_keys({key::tab, key::ctrl_k});
-    EXPECT_EQ(form_read(), form_result::cancelled);
+    EXPECT_EQ(form_read(), FormResult::cancelled);
     EXPECT_TRUE(row_delete_request);
     EXPECT_EQ(row_delete_category, 10017);
     close_window();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "../screens/adaptive_support.h"
@@ -42,7 +43,7 @@ struct Outcome {
 
 // Calls choose_from_table while a field of category help, `width` positions wide on
 // `field`, is current, with `typed` as its text.
-Outcome choose(HelpCategory help, char* field, int width, std::string typed,
+Outcome choose(HelpCategory help, std::span<char> field, int width, std::string typed,
                std::vector<KeyCode> keys = {}) {
     Outcome o;
     std::string mask(static_cast<std::size_t>(width), '?');
@@ -187,7 +188,7 @@ TEST_F(ChooseFromTable, AnyOtherOutcomeClearsTheFlagsOfItsAnswerAndOfThoseThatDe
     load_fixture_table(city_table, "COUNTY.TXT");
     struct Case {
         HelpCategory help;
-        char* field;
+        std::span<char> field;
         int width;
         bool state, city, name;  // the flags left set
     } cases[] = {
@@ -297,7 +298,7 @@ TEST_F(ChooseFromTable, AnEmptyOrMissingTableBlanksAndRefuses) {
 }
 
 TEST_F(ChooseFromTable, ACategoryNoTableServesLeavesTheTextAsItIs) {
-    for (HelpCategory c : {HelpCategory{0}, HelpCategory{105}, HelpCategory{8006},
+    for (const HelpCategory c : std::initializer_list<HelpCategory>{HelpCategory{0}, HelpCategory{105}, HelpCategory{8006},
                            HelpCategory{9012}, HelpCategory{10001}, HelpCategory{65535}}) {
         char field[16] = {};
         Outcome o = choose(c, field, 10, "TYPED");
@@ -307,8 +308,8 @@ TEST_F(ChooseFromTable, ACategoryNoTableServesLeavesTheTextAsItIs) {
 }
 
 TEST_F(ChooseFromTable, EveryCategoryFitsItsAnswerBuffer) {
-    for (HelpCategory c :
-         {1,   2,   4,   106, 202, 204, 205, 206, 207, 209, 210, 211, 212,  213,  300,
+    for (const HelpCategory c :
+         std::initializer_list<HelpCategory>{1,   2,   4,   106, 202, 204, 205, 206, 207, 209, 210, 211, 212,  213,  300,
           301, 311, 312, 314, 316, 317, 400, 401, 402, 505, 506, 806, 8000, 9000, 9006}) {
         const PickCategory* p = find_pick_category(c);
         ASSERT_NE(p, nullptr) << c;
