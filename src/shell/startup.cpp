@@ -22,7 +22,7 @@
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "tables/tables.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "forms/text.h"
 #include "platform/dos.h"
-#include "shell/campus.h"
+#include "tables/campus.h"
 #include "storage/safe_write.h"
 #include "storage/storage_services.h"
 #include "storage/submission_layout.h"

@@ -13,7 +13,7 @@
 
 #include "forms/text.h"
 #include "platform/dos.h"
-#include "shell/campus.h"
+#include "tables/campus.h"
 #include "storage_test_support.h"
 
 using namespace storage_test;
