@@ -3,6 +3,9 @@
 // remembers a refusal on the program diskette.
 #include "feewaiver/fee_waiver.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -14,6 +17,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
@@ -328,18 +332,20 @@ int fee_waiver_questionnaire() {
 
 bool fee_waiver_marked() {
     if (current_drive() >= drive_c) return false;
-    std::FILE* f = std::fopen(mark_file_name, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
+    // The mark is a file's presence, and its bytes are never read. Something else of
+    // that name (a folder, a FIFO) is never opened for reading, but still counts:
+    // nothing the program writes could have put it there in place of the mark.
+    const int fd = open_regular_for_reading(mark_file_name);
+    if (fd < 0) return errno != ENOENT && errno != ENOTDIR;
+    ::close(fd);
     return true;
 }
 
 void mark_fee_waiver() {
     if (current_drive() >= drive_c) return;
-    std::FILE* f = std::fopen(mark_file_name, "w");
-    if (f == nullptr) return;
-    std::fclose(f);
-    set_hidden(mark_file_name);
+    // Written as every file of the program is: a link in its place is replaced, never
+    // followed out of the diskette's folder.
+    if (safe_write_file(mark_file_name, {})) set_hidden(mark_file_name);
 }
 
 void once_only_notice() {

@@ -251,6 +251,9 @@ void type_char(InputForm& f, unsigned char typed) {
     const ParsedMask& m = mask_of(d);
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
+    // A separator typed where the mask already shows it is passed over.
+    const auto before = static_cast<unsigned char>(pos > 0 ? d->edit_buffer[pos - 1] : 0);
+    if (retypes_literal(m, pos, typed, before)) return;
     const unsigned char c = convert(f, d, e.code, typed);
     if (!mask_accepts(e, c, BlankRule::typing)) return;
     if (f.insert) {

@@ -23,7 +23,7 @@
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 #include "screens/choose_from_table.h"
 #include "tables/tables.h"
 

@@ -241,8 +241,7 @@ bool build_hint_file(const std::string& path, std::string& out) {
 
 struct City {
     std::string name;
-    std::vector<std::string> schools;  // sorted, without the free-entry record
-    bool free_entry = true;            // ends its range with "? NOT LISTED"
+    std::vector<std::string> schools;  // sorted; "? NOT LISTED" ends the city's range
 };
 
 const std::vector<std::string> city_suffixes = {
@@ -282,7 +281,7 @@ std::vector<City> make_cities(Rng& rng, PrefixFreeSet& names) {
     std::sort(list.begin(), list.end(),
               [](const std::string& a, const std::string& b) { return pad(a, 20) < pad(b, 20); });
     std::vector<City> cities;
-    for (auto& name : list) cities.push_back({name, {}, true});
+    for (auto& name : list) cities.push_back({name, {}});
     return cities;
 }
 
@@ -444,8 +443,8 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
         if (i == single) count = 1;
         add_schools(rng, cities[i], count);
     }
-    // A town with a single school and no free-entry record: its list has exactly one row.
-    cities[single].free_entry = false;
+    // A town with a single school: its list is that school and the free-entry row, as
+    // everywhere else, so that a student whose school is not the listed one can type it.
     // One school name that fills the 30-character field.
     for (;;) {
         const std::string name = invented_word(rng, 8) + " CHRISTIAN HIGH SCHOOL";
@@ -470,10 +469,8 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
                 codes += format_code(6, school_code) + ":" + school + ":" + city.name + "\n";
                 ++record;
             }
-            if (city.free_entry) {
-                names += pad(not_listed, 30) + " \n";
-                ++record;
-            }
+            names += pad(not_listed, 30) + " \n";
+            ++record;
             index += pad(city.name, 20) + format_code(4, first) +
                      format_code(4, record - 1) + " \n";
         }

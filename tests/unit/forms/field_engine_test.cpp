@@ -141,6 +141,52 @@ TEST_F(FieldEngine, PhoneMaskStoresOnlyTheDigits) {
     EXPECT_EQ(attr_at(0, 0), 0x0F);  // being edited: literals too
 }
 
+TEST_F(FieldEngine, NumbersTypedAsTheyAreWrittenStoreOnlyTheirDigits) {
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"'('###') '###'-'####", "(555) 123-4567", "5551234567"},
+        {"'('###') '###'-'####", "555 123 4567", "5551234567"},
+        {"'('###') '###'-'####", "555-123-4567", "5551234567"},
+        {"'('###') '###'-'####", "5551234567", "5551234567"},
+        {"###'-'##'-'####", "123-45-6789", "123456789"},
+        {"###'-'##'-'####", "123 45 6789", "123456789"},
+        {"<01>#'/'<0123>#'/'<01234567>#", "06/15/77", "061577"},
+        {"<01>#'/'<0123>#'/'<01234567>#", "06 15 77", "061577"},
+        {"#'.'##", "3.50", "350"},
+        // A blank anywhere else is still typed.
+        {"??????????", "AB CD", "AB CD     "},
+        {"XX'-'XX", "a b", "a b "},
+        // Blanks typed over a whole field, as the skip rules fill one, blank it and
+        // go on to the next field.
+        {"<01>#'/'<123456789>#", "    ", "    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keys(std::string("\"") + c.typed + "\" Enter");
+        open_screen();
+        char answer[16] = "";
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, answer, c.mask, 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(read(), 0);
+        EXPECT_STREQ(answer, c.stored);
+        reset_forms();
+    }
+}
+
+TEST_F(FieldEngine, ARetypedSeparatorLeavesTheCursorWhereItStands) {
+    keys(R"k("(55)")k");
+    open_screen();
+    char phone[11] = "";
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, phone, "'('###') '###'-'####", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(read(), -1);
+    EXPECT_EQ(form().buffer_pos, 2);  // ")" one digit early is refused by the digit position
+    EXPECT_EQ(edit_text(), "55        ");
+}
+
 // --- Validation on leaving a field -------------------------------------------------
 
 TEST_F(FieldEngine, DigitFieldIsRefusedAtTheFirstBlankWithoutCallingTheValidator) {

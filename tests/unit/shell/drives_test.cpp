@@ -5,6 +5,7 @@
 #include "shell/drives.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../shell/menu_test_support.h"
 #include "forms/windows.h"
@@ -177,6 +178,16 @@ TEST_F(Drives, ProgramDisketteIsKnownByItsMark) {
 TEST_F(Drives, UnreadableMarkIsShown) {
     fs::remove(a_ / "DISKETTE.MRK");
     fs::create_directory(a_ / "DISKETTE.MRK");
+    auto& b = keys({snap, any_key});
+    EXPECT_FALSE(program_diskette_present());
+    EXPECT_EQ(b.keys_left(), 0u);
+    ASSERT_EQ(snapshots().size(), 1u);
+    EXPECT_TRUE(snapshots()[0].shows("Cannot read from diskette"));
+}
+
+TEST_F(Drives, MarkThatIsNoFileIsShownWithoutWaitingOnIt) {
+    fs::remove(a_ / "DISKETTE.MRK");
+    ASSERT_EQ(::mkfifo((a_ / "DISKETTE.MRK").c_str(), 0600), 0);
     auto& b = keys({snap, any_key});
     EXPECT_FALSE(program_diskette_present());
     EXPECT_EQ(b.keys_left(), 0u);
