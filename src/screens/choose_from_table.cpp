@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: MIT
-// choose_from_table: the category table, the explanation windows beside the pick
-// list, the free-entry row and the not-listed flags it sets and clears.
-#include "tables/choose_from_table.h"
+// choose_from_table: the category table, the answer a choice from the pick list
+// writes, the free-entry row's not-listed flags it sets and clears.
+#include "screens/choose_from_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "forms/help.h"
 #include "forms/keyboard.h"
-#include "forms/pick_list.h"
 #include "forms/text.h"
-#include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
+#include "tables/table_choice.h"
 #include "tables/tables.h"
 
 char pick_scratch[31] = {};
@@ -26,11 +23,19 @@ CodeTable* campus_term_table = nullptr;
 CodeTable* campus_trm_table = nullptr;
 CodeTable hs_results(hs_results_capacity);
 
+namespace {
+// The field F2 was last pressed in and its text just before the '?' was typed.
+const FieldDef* list_request_field = nullptr;
+std::string text_before_list;
+}  // namespace
+
 void reset_choose_from_table() {
     std::memset(pick_scratch, 0, sizeof pick_scratch);
     campus_term_table = nullptr;
     campus_trm_table = nullptr;
     clear_code_table(hs_results, hs_results_capacity);
+    list_request_field = nullptr;
+    text_before_list.clear();
 }
 
 namespace {
@@ -153,81 +158,6 @@ void clear_not_listed_flags(HelpCategory c) {
     }
 }
 
-// Writes text into a buffer of `size` bytes, cut or blank padded to width
-// characters (never past the buffer).
-void fit_into(char* buffer, std::size_t size, std::string_view text, std::size_t width) {
-    if (buffer == nullptr || size == 0) return;
-    if (width > size - 1) width = size - 1;
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
-    std::memcpy(buffer, s.data(), width);
-    buffer[width] = 0;
-}
-
-// The windows beside the list. Returns how many were opened.
-int open_explanation_windows(HelpCategory c) {
-    int opened = 0;
-    auto open = [&](int top, int left, int bottom, int right, int border) {
-        if (open_window(top, left, bottom, right, border, 47, 47) == 0) return false;
-        ++opened;
-        add_shadow();
-        return true;
-    };
-    const bool majors = c == 210 || c == 211;
-    if (majors) {
-        if (open(18, 15, 21, 60, border_double)) {
-            print_centered(0, 47, "The above majors are offered by");
-            print_centered(1, 47, trimmed_view(text_of(app.campus)));
-        }
-        if (open(3, 3, 10, 24, border_none)) {
-            print_text(
-                "  Use the arrow keys\n"
-                "  to move selection\n"
-                "  bar, <ENTER> to\n"
-                "  choose selection.\n"
-                "  PgDn/PgUp to see\n"
-                "  next/prev Page.\n"
-                "  First letter of\n"
-                "  choice selects it.");
-        }
-        return opened;
-    }
-    const bool free_entry_box = c == 312 || c == 400 || c == 401 || c == 402 || is_grid_group(c);
-    if (free_entry_box && open(12, 1, 16, 32, border_none)) {
-        print_text(
-            "  If the selection you want\n"
-            "  is not in this list, hit\n"
-            "  '?' followed by <ENTER>\n"
-            "  and you will be asked to\n"
-            "  enter your choice.");
-    }
-    if (open(3, 1, 9, 31, border_none)) {
-        print_text(
-            "  Use the arrow keys to move\n"
-            "  selection bar, <ENTER> to\n"
-            "  choose selection.\n"
-            "  PgDn/PgUp to see next/prev\n"
-            "  Page.\n"
-            "  Press first letter of choice\n"
-            "  for faster access.");
-    }
-    return opened;
-}
-
-// The small window in which a name the table lacks is typed into the answer.
-void free_entry_form(const FreeEntry& e, std::span<char> answer) {
-    if (open_window(9, 20, 15, 60, border_double, 47, 47) == 0) return;
-    add_shadow();
-    char question[48];
-    std::snprintf(question, sizeof question, "Please enter the %s name", e.word);
-    print_at(1, 2, 47, question);
-    const std::string mask(static_cast<std::size_t>(e.positions), '?');
-    require_done(form_begin(112, 15));
-    require_done(form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78), mask.c_str());
-    static_cast<void>(form_read());  // Esc leaves the answer blank, as Enter on nothing does
-    close_window();
-}
-
 // The institution mark of a grid row: the row's college went through the list.
 void mark_institution_checked(int row) {
     char* mark = nullptr;
@@ -247,9 +177,56 @@ void mark_institution_checked(int row) {
 // far as the field is wide.
 void copy_to_field_text(FieldDef* f, char* text, std::string_view answer) {
     const std::string a(answer);
-    if (text != nullptr) fit_into(text, std::size_t{f->width} + 1, a, f->width);
+    if (text != nullptr) fit_text(text, std::size_t{f->width} + 1, a, f->width);
     if (f->edit_buffer != nullptr && f->edit_buffer != text)
-        fit_into(f->edit_buffer, std::size_t{f->width} + 1, a, f->width);
+        fit_text(f->edit_buffer, std::size_t{f->width} + 1, a, f->width);
+}
+
+}  // namespace
+
+HelpCategory pick_group(HelpCategory c) {
+    if (c >= 8000 && c <= 8005) return 8000;
+    if (c >= 9000 && c <= 9005) return 9000;
+    if (c >= 9006 && c <= 9011) return 9006;
+    return c;
+}
+
+bool field_has_pick_list(const FieldDef* f) {
+    return f != nullptr && find_pick_category(pick_group(f->help)) != nullptr;
+}
+
+void remember_text_before_list(const FieldDef* f) {
+    list_request_field = f;
+    text_before_list.clear();
+    if (f != nullptr && f->edit_buffer != nullptr)
+        text_before_list.assign(f->edit_buffer, strnlen(f->edit_buffer, f->width));
+}
+
+namespace {
+
+// The text a list was opened on, without the '?' that opened it: the text F2 found
+// in the field when the '?' stands where F2 typed it, otherwise the text with its
+// question marks taken out.
+std::string text_list_was_opened_on(const FieldDef* f, std::string_view text) {
+    if (f == list_request_field && text.size() == text_before_list.size()) {
+        bool only_question_marks_differ = true;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] != text_before_list[i] && text[i] != '?') only_question_marks_differ = false;
+        if (only_question_marks_differ) return text_before_list;
+    }
+    std::string without;
+    for (const char ch : text)
+        if (ch != '?') without += ch;
+    return without;
+}
+
+// True when a text is a row of the category's table (for the course grids, when
+// it begins with one), as the list's own test has it.
+bool is_row_of(std::string_view text, CodeTable& table, HelpCategory c, std::size_t width) {
+    std::string t(trimmed_view(text));
+    if (t.empty() || t[0] == '?') return false;
+    if (c == 9000 || c == 9006) return !not_in_table_prefix(t.c_str(), table, width);
+    return !not_in_table(t.data(), table);
 }
 
 }  // namespace
@@ -263,26 +240,24 @@ const PickCategory* find_pick_category(HelpCategory c) {
 void copy_to_user_buffer(FieldDef* f, std::string_view text) {
     if (f == nullptr || f->user_buffer == nullptr) return;
     const std::string t(text);  // text may be the user buffer itself
-    fit_into(f->user_buffer, std::size_t{f->width} + 1, t, f->width);
+    fit_text(f->user_buffer, std::size_t{f->width} + 1, t, f->width);
 }
 
 int choose_from_table(char* text) {
     FieldDef* f = current_field();
     if (f == nullptr || text == nullptr) return 0;
 
+    // The text F2 kept serves this call only.
+    const std::string opened_on = text_list_was_opened_on(f, text_view(text));
+    list_request_field = nullptr;
+
     // The college cells of the grid rows share one category per grid.
     const HelpCategory own = f->help;
-    HelpCategory c = own;
-    if (own >= 8000 && own <= 8005) {
+    const HelpCategory c = pick_group(own);
+    if (c == 8000)
         current_row = static_cast<std::int16_t>(own - 7955);
-        c = 8000;
-    } else if (own >= 9000 && own <= 9005) {
+    else if (c == 9000 || c == 9006)
         current_row = static_cast<std::int16_t>(own - 8949);
-        c = 9000;
-    } else if (own >= 9006 && own <= 9011) {
-        current_row = static_cast<std::int16_t>(own - 8949);
-        c = 9006;
-    }
     const PickCategory* pc = find_pick_category(c);
     if (pc == nullptr) return 0;  // no table serves the field: the text stands
     const bool grid = is_grid_group(c);
@@ -313,48 +288,54 @@ int choose_from_table(char* text) {
     if (!show) {
         // The typed text stands, cut to the answer's width; the field keeps its own.
         std::string typed(text_view(text).substr(0, field_width));
-        fit_into(answer, pc->answer_size, typed, typed.size());
-        fit_into(text, std::size_t{f->width} + 1, typed, f->width);
+        fit_text(answer, pc->answer_size, typed, typed.size());
+        fit_text(text, std::size_t{f->width} + 1, typed, f->width);
         copy_to_user_buffer(f, text_view(text));
     } else {
         set_help_category(81);
-        const int windows = open_explanation_windows(c);
+        ChoiceLook look;
+        look.left = (c == 210 || c == 211) ? 29 : 35;
+        look.bottom = pc->bottom;
+        look.help = (c == 210 || c == 211) ? ChoiceHelp::majors
+                    : (c == 312 || c == 400 || c == 401 || c == 402 || grid)
+                        ? ChoiceHelp::free_entry
+                        : ChoiceHelp::plain;
+        look.campus = text_of(app.campus);
+        const FreeEntry* e = free_entry_for(c);
+        if (e != nullptr) {
+            look.free_entry_word = e->word;
+            look.free_entry_positions = e->positions;
+        }
+        look.answer_size = pc->answer_size;
+        const TableChoice choice = choose_table_row(table, look);
 
-        std::vector<const char*> items;
-        for (std::size_t i = 0; i < table.capacity && table.row(i) != nullptr; ++i)
-            items.push_back(table.row(i));
-        const int rows = static_cast<int>(items.size());
-        items.push_back(nullptr);
-        const int left = (c == 210 || c == 211) ? 29 : 35;
-        const int chosen = pick_list(3, left, pc->bottom, -1, border_single, 0x4F, 0x4B, 0x71,
-                                     items.data(), 0, add_shadow);
-
-        if (chosen >= 0 && chosen < rows) {
-            fit_into(answer, pc->answer_size, items[static_cast<std::size_t>(chosen)],
-                     pc->answer_size - 1);
-        } else {
+        // Looking at the list costs nothing: left without a choice, a list opened on
+        // an answer of the table puts that answer back as it was, and nothing that
+        // depends on it changes.
+        if (choice.row < 0 && is_row_of(opened_on, table, c, width)) {
+            fit_text(answer, pc->answer_size, opened_on, width);
+        } else if (choice.row < 0) {
             // Left without a choice: the field is blanked when the cursor returns to it.
-            fit_into(answer, pc->answer_size, "", width);
+            fit_text(answer, pc->answer_size, "", width);
             push_key(key::ctrl_u);
             result = 1;
-        }
-
-        if (answer[0] == '?') {
-            if (const FreeEntry* e = free_entry_for(c)) {
-                if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
-                free_entry_form(*e, std::span<char>(answer, pc->answer_size));
-            } else {
-                console_putc('\a');
-                fit_into(answer, pc->answer_size, "", width);
-                push_key(key::ctrl_u);
-                result = 1;
-            }
+            clear_not_listed_flags(c);
+        } else if (choice.free_entry) {
+            // A value the table lacks was typed: the answer is marked as not listed.
+            if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
+            fit_text(answer, pc->answer_size, choice.text, choice.text.size());
+        } else if (!choice.text.empty() && choice.text[0] == '?') {
+            // A free-entry row where nothing may be typed.
+            console_putc('\a');
+            fit_text(answer, pc->answer_size, "", width);
+            push_key(key::ctrl_u);
+            result = 1;
         } else {
+            fit_text(answer, pc->answer_size, choice.text, pc->answer_size - 1);
             clear_not_listed_flags(c);
         }
 
-        fit_into(answer, pc->answer_size, text_view(answer), width);
-        for (int i = 0; i < windows; ++i) close_window();
+        fit_text(answer, pc->answer_size, text_view(answer), width);
         copy_to_user_buffer(f, text_view(answer));
         copy_to_field_text(f, text, text_view(answer));
     }
