@@ -96,8 +96,12 @@ class TerminalBackend final : public Backend {
             TerminalColours t = probe_terminal_colours();
             mode_ = mode_for(t.colours, t.pairs);
         }
+        burst_.reserve(64);
+        decoded_.reserve(64);
     }
     ~TerminalBackend() override { shutdown(); }
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const Screen& s) override;
     void present_last(const Screen& s) override {
@@ -143,6 +147,12 @@ class TerminalBackend final : public Backend {
     State state_ = State::not_started;
     SCREEN* terminal_ = nullptr;
     KeyDecoder decoder_;
+    // The events of a burst and the keys they decode to, kept from key to key so
+    // that reading a key allocates nothing.
+    std::vector<InputEvent> burst_;
+    std::vector<DecodedKey> decoded_;
+    sigset_t wake_signals_ = wakeup_signals();
+    bool drained_ = false;  // the library holds nothing of the last burst
     std::deque<KeyCode> pending_;
 
     // The screen as the program last presented it, which the terminal shows
@@ -563,23 +573,30 @@ void TerminalBackend::discard_typeahead() {
 
 // Reads everything that has arrived, without waiting for more.
 void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
+    burst.clear();
+    drained_ = false;
     wtimeout(stdscr, 0);
+    bool resized = false;
     while (burst.size() < max_burst) {
         // After a resize the library redraws on its own as it reads.
-        if (is_wintouched(stdscr)) output_.give_back();
+        if (resized && is_wintouched(stdscr)) output_.give_back();
         wint_t ch = 0;
         const int r = wget_wch(stdscr, &ch);
-        if (r == ERR) break;
+        if (r == ERR) {
+            drained_ = true;
+            return;
+        }
         burst.push_back({r == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
+        if (r == KEY_CODE_YES && ch == KEY_RESIZE) resized = true;
     }
 }
 
 // Waits until input arrives or a signal comes. False when the terminal is gone.
 bool TerminalBackend::wait_for_input() {
-    sigset_t wake = wakeup_signals(), previous;
+    sigset_t previous;
     // The signals are held back from the check of the flags to the start of the
     // wait, and let through only inside it, so none is missed.
-    sigprocmask(SIG_BLOCK, &wake, &previous);
+    sigprocmask(SIG_BLOCK, &wake_signals_, &previous);
     int r = 1;
     if (!any_signal_pending()) {
         fd_set readable;
@@ -602,6 +619,7 @@ void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
             case KeyAction::resize:
                 redraw_all_ = true;
                 render();
+                drained_ = false;
                 break;
             case KeyAction::suspend:
                 suspend();
@@ -633,6 +651,8 @@ void TerminalBackend::suspend() {
     redraw_all_ = true;
     visibility_ = -1;
     render();
+    // The library's next read puts the keypad mode back.
+    drained_ = false;
 }
 
 // Continued after a stop that was not the program's own (SIGSTOP): the shell may
@@ -644,6 +664,8 @@ void TerminalBackend::continued() {
     redraw_all_ = true;
     visibility_ = -1;
     render();
+    // The library's next read puts the keypad mode back.
+    drained_ = false;
 }
 
 std::optional<KeyCode> TerminalBackend::read_key() {
@@ -658,13 +680,18 @@ std::optional<KeyCode> TerminalBackend::read_key() {
         // A stop sent from outside (kill -TSTP) is taken as Ctrl-Z is.
         if (take_pending_stop()) suspend();
         if (take_pending_continue()) continued();
-        std::vector<InputEvent> burst;
-        take_burst(burst);
-        if (!burst.empty()) {
-            idle_wakeups_ = 0;
-            act_on(decoder_.decode(burst));
-            continue;
+        // When the last burst was read to its end, everything typed since is
+        // still to come through the terminal: it is waited for at once.
+        if (!drained_) {
+            take_burst(burst_);
+            if (!burst_.empty()) {
+                idle_wakeups_ = 0;
+                decoder_.decode(burst_, decoded_);
+                act_on(decoded_);
+                continue;
+            }
         }
+        drained_ = false;
         // Woken for input that gives nothing, again and again: the terminal has
         // hung up (a closed window whose hangup signal did not reach us).
         if (!wait_for_input() || ++idle_wakeups_ > 1000) end_by_signal(SIGHUP);
