@@ -8,18 +8,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-# The tmux-driven terminal tests wait for a real terminal to settle; on a loaded
-# machine one may miss its moment, so a failed test is run again (up to three
-# runs in all) before it counts as failed.
+# Both builds use the strict warnings as errors (VANTOLY_DEV_WARNINGS).
+strict=(-DVANTOLY_DEV_WARNINGS=ON)
+# The tests labelled "terminal" drive a real terminal in tmux and wait for it to
+# settle; on a loaded machine one may miss its moment, so only they are run again
+# (up to three runs in all) before they count as failed. Every other test must pass
+# on its first run: an intermittent failure there is a fault to find.
 retry=(--repeat until-pass:3)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# run_suite BUILD_DIR [CTEST_ARGS...]: the tests without retries, then the terminal ones.
+run_suite() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE '^terminal$' "$@"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure -L '^terminal$' "${retry[@]}" "$@"
+}
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure "${retry[@]}"
+run_suite build
 # A distribution's build: configured without GoogleTest, installed with DESTDIR, run
 # from an empty folder, uninstalled.
 bash scripts/install_check.sh build-package
 
-sanitized=(-DVANTOLY_SANITIZE=ON)
+sanitized=(-DVANTOLY_SANITIZE=ON "${strict[@]}")
 fuzz=0
 if command -v clang++ >/dev/null 2>&1; then
   sanitized+=(-DCMAKE_CXX_COMPILER=clang++ -DVANTOLY_FUZZ=ON
@@ -34,7 +44,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitized
 cmake --build build-asan -j "$jobs"
 # The fuzz targets run on their own afterwards, so that they do not take the
 # processors from the terminal tests.
-ctest --test-dir build-asan -j "$jobs" --output-on-failure "${retry[@]}" -E '^fuzz\.'
+run_suite build-asan -E '^fuzz\.'
 if [ $fuzz = 1 ]; then
   ctest --test-dir build-asan -j "$jobs" --output-on-failure -R '^fuzz\.'
 fi

@@ -3,6 +3,9 @@
 // remembers a refusal on the program diskette.
 #include "feewaiver/fee_waiver.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -14,6 +17,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
@@ -62,8 +66,8 @@ bool confirmed() {
 }
 
 void run_form() {
-    form_key_filter(screen_key_filter, &last_key);
-    form_read();
+    require_done(form_key_filter(screen_key_filter, &last_key));
+    static_cast<void>(form_read());  // last_key says how the page was left
     // Ctrl-K has no grid row to delete here; a request left standing would be
     // taken up by the next grid screen.
     row_delete_request = false;
@@ -77,7 +81,7 @@ void ask_section(const char* heading, std::span<const ScreenText> texts,
     print_at(0, 4, heading_attr, heading);
     print_texts(texts, page_attr);
     do {
-        form_begin(field_attr, editing_attr);
+        require_done(form_begin(field_attr, editing_attr));
         define_fields(fields, page_attr);
         run_form();
     } while (!confirmed());
@@ -153,9 +157,11 @@ void section_d() {
         print_at(4, 4, page_attr, "\"I certify that all information reported on this application");
         print_at(5, 4, page_attr, "is true, complete, and accurate to the best of my knowledge.\"");
         print_at(7, 4, page_attr, "Applicant Signature:");
-        form_begin(field_attr, editing_attr);
-        form_field(7, 26, app.fw_signature, "?????????????????????????", 'M', 1, check_required,
-                   19);
+        require_done(form_begin(field_attr, editing_attr));
+        constexpr const char* signature_mask = "?????????????????????????";
+        require_done(
+            form_field(7, 26, app.fw_signature, signature_mask, 'M', 1, check_required, 19),
+            signature_mask);
         run_form();
     } while (last_key == key::menu || all_blank(text_of(app.fw_signature)));
 }
@@ -326,18 +332,20 @@ int fee_waiver_questionnaire() {
 
 bool fee_waiver_marked() {
     if (current_drive() >= drive_c) return false;
-    std::FILE* f = std::fopen(mark_file_name, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
+    // The mark is a file's presence, and its bytes are never read. Something else of
+    // that name (a folder, a FIFO) is never opened for reading, but still counts:
+    // nothing the program writes could have put it there in place of the mark.
+    const int fd = open_regular_for_reading(mark_file_name);
+    if (fd < 0) return errno != ENOENT && errno != ENOTDIR;
+    ::close(fd);
     return true;
 }
 
 void mark_fee_waiver() {
     if (current_drive() >= drive_c) return;
-    std::FILE* f = std::fopen(mark_file_name, "w");
-    if (f == nullptr) return;
-    std::fclose(f);
-    set_hidden(mark_file_name);
+    // Written as every file of the program is: a link in its place is replaced, never
+    // followed out of the diskette's folder.
+    if (safe_write_file(mark_file_name, {})) set_hidden(mark_file_name);
 }
 
 void once_only_notice() {

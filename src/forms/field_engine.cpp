@@ -5,8 +5,11 @@
 #include "forms/field_engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "forms/field_keys.h"
@@ -248,6 +251,9 @@ void type_char(InputForm& f, unsigned char typed) {
     const ParsedMask& m = mask_of(d);
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
+    // A separator typed where the mask already shows it is passed over.
+    const auto before = static_cast<unsigned char>(pos > 0 ? d->edit_buffer[pos - 1] : 0);
+    if (retypes_literal(m, pos, typed, before)) return;
     const unsigned char c = convert(f, d, e.code, typed);
     if (!mask_accepts(e, c, BlankRule::typing)) return;
     if (f.insert) {
@@ -366,30 +372,30 @@ void remove_form(InputForm* form) {
     if (it != live_forms.end()) live_forms.erase(it);
 }
 
-int accept_form(InputForm& f, KeyCode k) {
+std::optional<FormResult> accept_form(InputForm& f, KeyCode k) {
     if (f.last_key != nullptr) *f.last_key = k;
-    if (validate_current(f) != 0) return -1;
+    if (validate_current(f) != 0) return std::nullopt;
     leave_field(f);
     for (FieldDef* d = f.first_field; d != nullptr; d = d->next) {
         normalize(d);
         std::memcpy(d->user_buffer, d->edit_buffer, static_cast<std::size_t>(d->width) + 1);
     }
-    return form_result::done;
+    return FormResult::done;
 }
 
 // A form that is cancelled leaves every answer as it was.
-int cancel_form(InputForm& f) {
+FormResult cancel_form(InputForm& f) {
     leave_field(f);
     for (FieldDef* d = f.first_field; d != nullptr; d = d->next) {
         fit_into(d->edit_buffer, d->user_buffer, d->width);
         draw_field(d, f.inactive_attr);
     }
     if (f.last_key != nullptr) *f.last_key = key::esc;
-    return form_result::cancelled;
+    return FormResult::cancelled;
 }
 
-// Handles one key; returns -1 while the form goes on, otherwise its result.
-int handle_key(InputForm& f, KeyCode k) {
+// Handles one key; returns nothing while the form goes on, otherwise its result.
+std::optional<FormResult> handle_key(InputForm& f, KeyCode k) {
     FieldDef* d = f.current;
     const int pos = f.buffer_pos;
     const FieldAction action = field_action(k);
@@ -488,10 +494,10 @@ int handle_key(InputForm& f, KeyCode k) {
             if (esc_enabled) return cancel_form(f);
             break;
     }
-    return -1;
+    return std::nullopt;
 }
 
-int run_form(InputForm& f) {
+FormResult run_form(InputForm& f) {
     enter_field(f, f.first_field, 0);
     f.insert = false;
     show_cursor();
@@ -500,15 +506,16 @@ int run_form(InputForm& f) {
         set_insert_cursor(f.insert);
         int done = 0;
         const KeyCode k = f.key_filter != nullptr ? f.key_filter(&done) : get_key();
-        const int result = done != 0 ? accept_form(f, k) : handle_key(f, k);
-        if (result >= 0) return result;
+        const std::optional<FormResult> result =
+            done != 0 ? accept_form(f, k) : handle_key(f, k);
+        if (result) return *result;
     }
 }
 
 }  // namespace
 
-int form_begin(TextAttr inactive_attr, TextAttr active_attr) {
-    if (!window_open()) return form_result::no_window;
+FormResult form_begin(TextAttr inactive_attr, TextAttr active_attr) {
+    if (!window_open()) return FormResult::no_window;
     try {
         auto form = std::make_unique<InputForm>();
         form->active_attr = active_attr;
@@ -526,27 +533,33 @@ int form_begin(TextAttr inactive_attr, TextAttr active_attr) {
         if (older != nullptr) older->next = f;
         set_window_form(f);
     } catch (const std::bad_alloc&) {
-        return form_result::no_memory;
+        return FormResult::no_memory;
     }
-    return form_result::done;
+    return FormResult::done;
 }
 
-int form_field(int row, int col, char* buffer, const char* mask, char conversion, int mode,
-               ValidateFn validate, HelpCategory help_category) {
-    if (!window_open()) return form_result::no_window;
+FormResult form_field(int row, int col, std::span<char> answer, const char* mask, char conversion,
+                      int mode, ValidateFn validate, HelpCategory help_category) {
+    if (!window_open()) return FormResult::no_window;
     InputForm* f = window_form();
-    if (f == nullptr) return form_result::no_form;
+    if (f == nullptr) return FormResult::no_form;
     if (row < 0 || col < 0 || row >= window_inner_rows() || col >= window_inner_cols())
-        return form_result::outside_window;
+        return FormResult::outside_window;
     // Without a buffer or a mask there is nothing to define.
-    if (buffer == nullptr || mask == nullptr) return form_result::invalid_mask;
+    if (answer.data() == nullptr || answer.empty() || mask == nullptr)
+        return FormResult::invalid_mask;
+    char* const buffer = answer.data();
     try {
         auto entry = std::make_unique<FieldEntry>();
-        if (parse_mask(mask, entry->mask) != MaskError::ok) return form_result::invalid_mask;
+        if (parse_mask(mask, entry->mask) != MaskError::ok) return FormResult::invalid_mask;
         const int width = entry->mask.width;
+        // The answer holds width characters and its terminator, or the field is not
+        // defined at all.
+        if (static_cast<std::size_t>(width) > answer.size() - 1) return FormResult::mask_too_wide;
         entry->edit.resize(static_cast<std::size_t>(width) + 1);
         FieldDef& d = entry->def;
         d.user_buffer = buffer;
+        d.user_size = answer.size();
         d.edit_buffer = entry->edit.data();
         d.mask = mask;
         d.validate = validate;
@@ -569,7 +582,7 @@ int form_field(int row, int col, char* buffer, const char* mask, char conversion
         std::memcpy(d.edit_buffer, buffer, static_cast<std::size_t>(width) + 1);
         f->fields.push_back(std::move(entry));
     } catch (const std::bad_alloc&) {
-        return form_result::no_memory;
+        return FormResult::no_memory;
     }
     FieldDef* d = &f->fields.back()->def;
     d->prev = f->last_field;
@@ -577,33 +590,33 @@ int form_field(int row, int col, char* buffer, const char* mask, char conversion
     if (f->first_field == nullptr) f->first_field = d;
     f->last_field = d;
     draw_field(d, f->inactive_attr);
-    return form_result::done;
+    return FormResult::done;
 }
 
-int field_hooks(HookFn before_hook, HookFn after_hook) {
-    if (!window_open()) return form_result::no_window;
+FormResult field_hooks(HookFn before_hook, HookFn after_hook) {
+    if (!window_open()) return FormResult::no_window;
     InputForm* f = window_form();
-    if (f == nullptr) return form_result::no_form;
-    if (f->last_field == nullptr) return form_result::no_field;
+    if (f == nullptr) return FormResult::no_form;
+    if (f->last_field == nullptr) return FormResult::no_field;
     f->last_field->before_hook = before_hook;
     f->last_field->after_hook = after_hook;
-    return form_result::done;
+    return FormResult::done;
 }
 
-int form_key_filter(KeyFilterFn filter, KeyCode* last_key) {
-    if (!window_open()) return form_result::no_window;
+FormResult form_key_filter(KeyFilterFn filter, KeyCode* last_key) {
+    if (!window_open()) return FormResult::no_window;
     InputForm* f = window_form();
-    if (f == nullptr) return form_result::no_form;
+    if (f == nullptr) return FormResult::no_form;
     f->key_filter = filter;
     f->last_key = last_key;
-    return form_result::done;
+    return FormResult::done;
 }
 
-int form_read() {
-    if (!window_open()) return form_result::no_window;
+FormResult form_read() {
+    if (!window_open()) return FormResult::no_window;
     InputForm* f = window_form();
-    if (f == nullptr) return form_result::no_form;
-    int result = form_result::no_field;
+    if (f == nullptr) return FormResult::no_form;
+    FormResult result = FormResult::no_field;
     if (f->first_field != nullptr) result = run_form(*f);
     remove_form(f);
     return result;
@@ -622,6 +635,34 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+namespace {
+
+void default_form_fault(FormResult result, const char* mask) {
+#ifndef NDEBUG
+    std::fprintf(stderr, "a field or form was refused (result %d, mask \"%s\")\n",
+                 static_cast<int>(result), mask != nullptr ? mask : "");
+    std::abort();
+#else
+    // The screen goes on without the field: better than losing the answers typed.
+    static_cast<void>(result);
+    static_cast<void>(mask);
+#endif
+}
+
+FormFaultFn form_fault = default_form_fault;
+
+}  // namespace
+
+FormFaultFn set_form_fault_handler(FormFaultFn handler) {
+    const FormFaultFn before = form_fault;
+    form_fault = handler != nullptr ? handler : default_form_fault;
+    return before;
+}
+
+void require_done(FormResult result, const char* mask) {
+    if (result != FormResult::done) form_fault(result, mask);
 }
 
 void reset_field_engine() {

@@ -4,23 +4,27 @@
 // read back into the caller's buffers on acceptance.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/keycodes.h"
 
-// Result codes of the form operations.
-namespace form_result {
-constexpr int done = 0;
-constexpr int cancelled = 1;
-constexpr int no_memory = 2;
-constexpr int no_window = 4;
-constexpr int outside_window = 5;
-constexpr int invalid_mask = 6;
-constexpr int no_field = 7;
-constexpr int no_form = 19;
-}  // namespace form_result
+// Result codes of the form operations. A result says whether a field or form
+// exists at all, so none may be dropped unread.
+enum class [[nodiscard]] FormResult : std::uint8_t {
+    done = 0,
+    cancelled = 1,
+    no_memory = 2,
+    no_window = 4,
+    outside_window = 5,
+    invalid_mask = 6,
+    no_field = 7,
+    mask_too_wide = 8,  // the mask has more positions than the buffer holds characters
+    no_form = 19,
+};
 
 using ValidateFn = int (*)(char* text);
 using HookFn = void (*)();
@@ -32,6 +36,7 @@ struct FieldDef {
     FieldDef* prev = nullptr;
     FieldDef* next = nullptr;
     char* user_buffer = nullptr;
+    std::size_t user_size = 0;    // bytes of user_buffer, its terminator included
     char* edit_buffer = nullptr;  // the engine's copy: width characters and a terminator
     const char* mask = nullptr;
     ValidateFn validate = nullptr;
@@ -87,12 +92,28 @@ struct InputForm {
     ~InputForm();
 };
 
-int form_begin(TextAttr inactive_attr, TextAttr active_attr);
-int form_field(int row, int col, char* buffer, const char* mask, char conversion, int mode,
-               ValidateFn validate, HelpCategory help_category);
-int field_hooks(HookFn before_hook, HookFn after_hook);
-int form_key_filter(KeyFilterFn filter, KeyCode* last_key);
-int form_read();
+FormResult form_begin(TextAttr inactive_attr, TextAttr active_attr);
+// Defines a field on the newest form of the active window. The buffer is the answer
+// with its terminator: a mask with more positions than buffer.size() - 1 is refused
+// (mask_too_wide), so that no answer is ever written past its end.
+FormResult form_field(int row, int col, std::span<char> buffer, const char* mask, char conversion,
+                      int mode, ValidateFn validate, HelpCategory help_category);
+FormResult field_hooks(HookFn before_hook, HookFn after_hook);
+FormResult form_key_filter(KeyFilterFn filter, KeyCode* last_key);
+// Reads the form until it is accepted (done) or cancelled; the key that ended it is
+// in *last_key when form_key_filter gave one.
+FormResult form_read();
+
+// What the program does when a field or form it defines is refused: that is a
+// fault in the program's own tables, never in what a student typed. The handler
+// is told the result and the mask; the default one stops a build with assertions
+// at once and lets a release build go on without the field. Tests install one that
+// fails the test.
+using FormFaultFn = void (*)(FormResult result, const char* mask);
+// Returns the handler it replaces; null puts the default back.
+FormFaultFn set_form_fault_handler(FormFaultFn handler);
+// Passes a definition's result on to the handler unless it is done.
+void require_done(FormResult result, const char* mask = nullptr);
 FieldDef* current_field();
 FieldDef* find_field_at(int row, int col);
 

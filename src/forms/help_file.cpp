@@ -3,8 +3,8 @@
 // lookups, line pieces of at most 79 characters, pages and the caret links in them.
 #include "forms/help_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/dos.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -49,15 +49,9 @@ bool is_help_marker(std::string_view line, char letter) {
 
 bool HelpFile::open(const std::string& path) {
     close();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < largest_help_file && in.read(buffer, sizeof buffer).gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
-    }
-    if (bytes.size() > largest_help_file) bytes.resize(largest_help_file);
+    const FileRead read = read_whole_file(data_file_path(path), largest_help_file, bytes);
+    if (read != FileRead::ok && read != FileRead::too_large) return false;
     bytes_ = std::move(bytes);
     open_ = true;
     read_index();

@@ -131,6 +131,24 @@ bool mask_accepts(const MaskItem& element, unsigned char ch, BlankRule blanks) {
     }
 }
 
+bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,
+                     unsigned char before) {
+    if (position < 0 || position >= mask.width) return false;
+    constexpr std::string_view separators = " -/().";
+    bool any_literal = false;
+    bool separator = false;
+    for (int i = mask.positions[static_cast<std::size_t>(position)] - 1; i >= 0; --i) {
+        const MaskItem& item = mask.items[static_cast<std::size_t>(i)];
+        if (item.is_position) break;
+        any_literal = true;
+        if (ch != ' ' && listed(item.text, ch)) return true;
+        for (const char c : item.text)
+            if (listed(separators, static_cast<unsigned char>(c))) separator = true;
+    }
+    // A blank, even one the mask shows, is passed over only after a character.
+    return any_literal && ch == ' ' && separator && before != 0 && before != ' ';
+}
+
 int check_mask_text(const ParsedMask& mask, std::string_view text) {
     bool blank = true;
     for (char c : text)

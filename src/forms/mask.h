@@ -54,6 +54,16 @@ enum class BlankRule : std::uint8_t { typing, checking };
 // True when the element of a position accepts the character.
 bool mask_accepts(const MaskItem& element, unsigned char ch, BlankRule blanks);
 
+// True when a character typed at an input position only retypes the display-only
+// text just before it, as a number is written: the position is the first after a
+// run of literals, and the character is one of the run's characters, or a blank
+// where the run holds a blank, '-', '/', '(', ')' or '.' and the position before
+// holds a character (`before`, 0 at the field's first position). "(555) 123-4567"
+// and "555 123 4567" then store their ten digits, while blanks typed over a whole
+// field (as the skip rules fill one) still blank it.
+bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,
+                     unsigned char before);
+
 // Checks a field's text against its mask: 0 when it passes (a wholly blank text
 // always does), otherwise the first refused input position, counted from 1.
 int check_mask_text(const ParsedMask& mask, std::string_view text);

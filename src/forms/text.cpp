@@ -24,6 +24,15 @@ char* trim_right(char* text) {
     return text;
 }
 
+std::size_t trim_blanks(std::span<char> buffer) {
+    if (buffer.empty()) return 0;
+    if (strnlen(buffer.data(), buffer.size()) == buffer.size()) buffer.back() = 0;
+    std::size_t n = std::strlen(buffer.data());
+    while (n > 0 && buffer[n - 1] == ' ') --n;
+    buffer[n] = 0;
+    return n;
+}
+
 char* trim_left(char* text) {
     if (text == nullptr) return text;
     std::size_t skip = 0;

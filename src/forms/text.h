@@ -5,9 +5,14 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 char* trim_right(char* text);
+// Cuts the trailing blanks of a fixed-size answer buffer in place (only blanks, as
+// trimmed_view): a buffer that has lost its terminator is cut at its last byte
+// first. Returns the length left.
+std::size_t trim_blanks(std::span<char> buffer);
 char* trim_left(char* text);
 // Cuts text to n characters or pads it with blanks to n; the buffer must hold n + 1.
 char* fit_width(char* text, std::size_t n);

@@ -3,17 +3,25 @@
 #include "platform/dos.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "platform/host_files.h"
+
 namespace {
 std::array<std::string, 3> drive_folders{".", "", ""};
+std::string the_data_folder;
 int the_current_drive = drive_a;
 FileStats stats;
+// A text file longer than this (no table or text of the program comes near it) is
+// not one of the program's files: it is read as one that cannot be opened.
+constexpr std::size_t largest_text_file = 16u << 20;
 }  // namespace
 
 void set_drive_folder(int drive, std::string folder) {
@@ -37,6 +45,39 @@ std::string path_on_drive(int drive, std::string_view name) {
     return path;
 }
 
+void set_data_folder(std::string folder) { the_data_folder = std::move(folder); }
+const std::string& data_folder() { return the_data_folder; }
+
+bool is_student_file(std::string_view name) {
+    if (name.empty() || name.front() == '.') return true;
+    static constexpr std::string_view student_files[] = {
+        "DISKETTE.MRK", "FWMARK", "ALTCAMP.TXT", "saved", "ovkapp.dat", "RECOVER.SAV"};
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (std::string_view f : student_files) {
+        // The file itself, or one made from it ("saved.XXXXXX", "RECOVER.SAV.bad").
+        if (same(name, f)) return true;
+        if (name.size() > f.size() && name[f.size()] == '.' && same(name.substr(0, f.size()), f))
+            return true;
+    }
+    return false;
+}
+
+std::string data_file_path(std::string_view name) {
+    if (the_data_folder.empty() || name.find('/') != std::string_view::npos ||
+        is_student_file(name))
+        return std::string(name);
+    std::string path = the_data_folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
 bool file_exists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -44,24 +85,13 @@ bool file_exists(const std::string& path) {
 
 bool set_hidden(const std::string& path) { return file_exists(path); }
 
-std::optional<std::string> read_text_file(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
-    ++stats.opens;
-    // Room for the whole file at once, and the folding done in place: the
-    // submission file's lookups read the largest tables this way.
+std::optional<std::string> read_text_file(const std::string& name) {
+    const std::string path = data_file_path(name);
     std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, n);
-        ++stats.reads;
-        stats.bytes_read += n;
-    }
-    std::fclose(f);
+    if (read_whole_file(path, largest_text_file, text) != FileRead::ok) return std::nullopt;
+    ++stats.opens;
+    ++stats.reads;
+    stats.bytes_read += text.size();
     // A line at a time rather than a character at a time.
     const std::size_t end = std::min(text.find('\x1A'), text.size());
     std::size_t kept = 0;
@@ -101,12 +131,15 @@ bool TextFile::read_line(char* buffer, std::size_t size) {
 
 RecordFile::~RecordFile() { close(); }
 
-bool RecordFile::open(const std::string& path) {
+bool RecordFile::open(const std::string& name) {
     close();
+    const int fd = open_regular_for_reading(data_file_path(name));
+    if (fd < 0) return false;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) return false;
+    if (::fstat(fd, &st) != 0 || (file_ = ::fdopen(fd, "rb")) == nullptr) {
+        ::close(fd);
+        return false;
+    }
     ++stats.opens;
     size_ = static_cast<std::uint64_t>(st.st_size);
     return true;

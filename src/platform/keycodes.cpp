@@ -21,7 +21,7 @@ constexpr std::array<std::uint8_t, 128> make_scan_table() {
         }
     }
     const char* shifted = "!@#$%^&*()";
-    for (int i = 0; i < 10; ++i) t[static_cast<unsigned char>(shifted[i])] = 0x02 + i;
+    for (int i = 0; i < 10; ++i) t[static_cast<unsigned char>(shifted[i])] = static_cast<unsigned char>(0x02 + i);
     struct Pair {
         char a, b;
         std::uint8_t scan;

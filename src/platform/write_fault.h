@@ -9,6 +9,7 @@ enum class WriteFault {
     write,   // the disk fills up part of the way through the data
     sync,    // flushing the data to the disk fails
     rename,  // the finished file cannot be put in place
+    write_second,  // the disk fills up part of the way through the second file of a set
 };
 
 // Stays in force until it is set back to WriteFault::none.

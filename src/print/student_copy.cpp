@@ -19,8 +19,7 @@ std::string as_stored(const char (&buf)[N]) {
     return std::string(text_of(buf));
 }
 
-// An answer with its trailing blanks cut. The record keeps its blanks: printing
-// never changes the application.
+// An answer with its trailing blanks cut, leaving the record as it is.
 template <std::size_t N>
 std::string trimmed(const char (&buf)[N]) {
     return std::string(trimmed_view(text_of(buf)));
@@ -59,8 +58,24 @@ bool print_course_rows(const CollegeCourse (&rows)[course_rows]) {
     return ok;
 }
 
+// The answers the report shows trimmed lose their trailing blanks in the record too,
+// so that a copy printed before a save leaves the same bytes as one printed after it.
+// No answer changes its meaning.
+void trim_reported_answers(ApplicationRecord& a) {
+    trim_blanks(a.alt_campus);
+    trim_blanks(a.last_name);
+    trim_blanks(a.first_name);
+    trim_blanks(a.ssn);
+    trim_blanks(a.zip4);
+    for (PrepCourse& c : a.prep_courses) trim_blanks(c.level);
+    for (CollegeAttended& c : a.colleges) trim_blanks(c.name);
+    for (CollegeCourse& c : a.current_courses) trim_blanks(c.college);
+    for (CollegeCourse& c : a.planned_courses) trim_blanks(c.college);
+}
+
 // Every item of the report; false as soon as the printer fails.
-bool print_report(const ApplicationRecord& a) {
+bool print_report(ApplicationRecord& a) {
+    trim_reported_answers(a);
     const std::string alt_campus = trimmed(a.alt_campus);
     const std::string ssn = trimmed(a.ssn);
     const std::string zip4 = trimmed(a.zip4);

@@ -107,11 +107,11 @@ void run_screen(int n, ScreenDraw draw) {
     if (n == 13) close_left_open_window();
     const std::uint16_t window = open_window(0, 0, 25, 79, border_none, 27, 27);
     for (;;) {
-        form_begin(112, 15);
+        require_done(form_begin(112, 15));
         draw_frame(n);
         if (draw != nullptr) draw();
-        form_key_filter(screen_key_filter, &last_key);
-        form_read();
+        require_done(form_key_filter(screen_key_filter, &last_key));
+        static_cast<void>(form_read());  // last_key says how the screen was left
 
         if (last_key == key::menu && row_delete_request && is_grid_screen(n)) {
             delete_grid_row(n);

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,7 @@ void centred_label(int row, std::string_view label) {
 }
 
 // A question whose answer follows its centred label.
-void centred_question(int row, const char* label, char* buffer, ValidateFn check,
+void centred_question(int row, const char* label, std::span<char> buffer, ValidateFn check,
                       HelpCategory help) {
     const std::string_view text = label;
     define_field({row, centred(text) - 1, label, centred(text) + length_of(text), buffer,

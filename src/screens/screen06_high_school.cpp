@@ -5,6 +5,7 @@
 #include "screens/screen06_high_school.h"
 
 #include <charconv>
+#include <span>
 #include <string_view>
 
 #include "forms/field_engine.h"
@@ -43,7 +44,7 @@ bool home_state_school() {
 struct ScoreField {
     int row;
     const char* label;
-    char* buffer;
+    std::span<char> buffer;
     int col;
     const char* mask;
     HelpCategory help;
@@ -113,7 +114,7 @@ const ScoreForm toefl_essay_form{
 void run_score_form(const ScoreForm& s) {
     open_window(s.top, s.left, s.bottom, s.right, border_single, box_attr, box_attr);
     add_shadow();
-    form_begin(112, 15);
+    require_done(form_begin(112, 15));
     print_centered(0, box_attr, s.title);
     print_centered(1, box_attr, s.subtitle);
     for (int i = 0; i < s.count; ++i) {
@@ -121,7 +122,7 @@ void run_score_form(const ScoreForm& s) {
         define_field({f.row, 2, f.label, f.col, f.buffer, f.mask, 0, check_score, f.help},
                      box_attr);
     }
-    form_read();
+    static_cast<void>(form_read());  // Esc leaves the scores as they were
     close_window();
 }
 

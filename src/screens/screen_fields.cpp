@@ -11,9 +11,12 @@
 
 void define_field(const ScreenField& field, TextAttr label_attr) {
     if (field.label != nullptr) print_at(field.row, field.label_col, label_attr, field.label);
-    form_field(field.row, field.col, field.buffer, field.mask, field.conversion, 1, field.check,
-               field.help);
-    field_hooks(field.before, field.after);
+    // Every field of the program's tables fits its answer; a refusal is a fault in
+    // the table.
+    require_done(form_field(field.row, field.col, field.buffer, field.mask, field.conversion, 1,
+                            field.check, field.help),
+                 field.mask);
+    require_done(field_hooks(field.before, field.after), field.mask);
 }
 
 void define_fields(std::span<const ScreenField> fields, TextAttr label_attr) {
@@ -28,10 +31,10 @@ void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
                   std::span<const ScreenField> fields) {
     open_window(box.top, box.left, box.bottom, box.right, border_single, box.attr, box.attr);
     add_shadow();
-    form_begin(112, 15);
+    require_done(form_begin(112, 15));
     print_texts(texts, box.attr);
     define_fields(fields, box.attr);
-    form_read();
+    static_cast<void>(form_read());  // Esc leaves the box's answers as they were
     close_window();
 }
 

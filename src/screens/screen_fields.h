@@ -19,7 +19,7 @@ struct ScreenField {
     int label_col;
     const char* label;
     int col;
-    char* buffer;
+    std::span<char> buffer;  // the answer with its terminator
     const char* mask;
     char conversion;
     ValidateFn check;

@@ -23,7 +23,7 @@
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 #include "tables/choose_from_table.h"
 #include "tables/tables.h"
 
@@ -285,12 +285,12 @@ void campus_screen() {
         open_window(0, 0, 25, 79, border_none, screen_attr, screen_attr);
     for (;;) {
         draw_campus_frame();
-        form_begin(112, 15);
+        require_done(form_begin(112, 15));
         define_campus_block();
         application_changed = true;
         define_major_block();
-        form_key_filter(screen_key_filter, &last_key);
-        form_read();
+        require_done(form_key_filter(screen_key_filter, &last_key));
+        static_cast<void>(form_read());  // last_key says how the screen was left
 
         if (last_key == key::menu) {
             main_menu();
@@ -328,10 +328,10 @@ int another_campus_screen() {
              "to apply to another campus.  All other information you have entered");
     print_at(2, 2, other_campus_note_attr, "will remain the same.");
     for (;;) {
-        form_begin(112, 15);
+        require_done(form_begin(112, 15));
         define_other_campus_fields();
-        form_key_filter(screen_key_filter, &last_key);
-        form_read();
+        require_done(form_key_filter(screen_key_filter, &last_key));
+        static_cast<void>(form_read());  // last_key says how the screen was left
         if (last_key == key::menu) {
             app = before;
             close_window();

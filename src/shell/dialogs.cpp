@@ -130,6 +130,25 @@ bool overwrite_notice(int drive) {
     return d.ask(5, 45);
 }
 
+bool new_application_notice() {
+    Dialog d(8, 10, 13, 70, disk_attr, 96);
+    print_centered(0, disk_attr, "Starting a new application deletes the application");
+    print_centered(1, disk_attr, "saved on this diskette.");
+    print_at(3, 2, disk_attr, "Continue? N");
+    return d.ask(3, 12);
+}
+
+bool unreadable_saved_notice(int drive) {
+    Dialog d(7, 3, 11, 77, disk_attr, 86);
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "The diskette in drive %c: holds a saved application that cannot be read.",
+                  letter_of_drive(drive));
+    print_centered(0, disk_attr, line);
+    print_at(2, 2, disk_attr, "Overwrite it? N");
+    return d.ask(2, 16);
+}
+
 void mandatory_fields_notice() {
     Dialog d(10, 9, 17, 55, notice_attr, 80);
     print_at(1, 2, notice_attr, "This screen contains mandatory fields.");

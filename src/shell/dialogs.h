@@ -21,6 +21,12 @@ void label_disks_notice();
 bool disk_used_notice(int drive, const char* campus);
 // Whether to overwrite the old application on the diskette.
 bool overwrite_notice(int drive);
+// Menu choice 1 with a saved application on the diskette: whether to go on and
+// delete it.
+bool new_application_notice();
+// Whether to overwrite a saved file on the diskette that cannot be read as an
+// application (damaged, of the wrong length, or not a file at all).
+bool unreadable_saved_notice(int drive);
 // Shown when a screen is left forward with required answers missing; waits for a key.
 void mandatory_fields_notice();
 // "The printer is off-line, out of paper, or disconnected."; waits for a key.

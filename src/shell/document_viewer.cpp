@@ -59,9 +59,9 @@ class Pager {
             }
             const bool marker = is_page_marker(line);
             if (marker && shown_ != 0) {
-                const KeyCode k = prompt(more_prompt);
-                if (k == key::esc) return;
-                if (k == key::pgup && go_back()) continue;
+                const Next next = more();
+                if (next == Next::leave) return;
+                if (next == Next::went_back) continue;
             }
             if (marker) {
                 pages_.push(line_start);
@@ -69,9 +69,9 @@ class Pager {
             }
             show(line);
             if (shown_ == lines_per_screen) {
-                const KeyCode k = prompt(more_prompt);
-                if (k == key::esc) return;
-                if (k == key::pgup && go_back()) continue;
+                const Next next = more();
+                if (next == Next::leave) return;
+                if (next == Next::went_back) continue;
                 clear();
             }
         }
@@ -98,6 +98,19 @@ class Pager {
             const KeyCode k = prompt(end_prompt);
             if (k != key::pgup) return false;
             if (go_back()) return true;
+        }
+    }
+
+    enum class Next { go_on, went_back, leave };
+
+    // The continue prompt: Esc leaves, PgUp goes back a page. PgUp on the first
+    // page has no page to go back to and is ignored: the prompt waits on.
+    Next more() {
+        for (;;) {
+            const KeyCode k = prompt(more_prompt);
+            if (k == key::esc) return Next::leave;
+            if (k != key::pgup) return Next::go_on;
+            if (go_back()) return Next::went_back;
         }
     }
 

@@ -62,11 +62,15 @@ KeyCode show_menu() {
 }
 
 // A new application starts on a program diskette without the old saved one; the
-// answers in memory stay as they are.
-void start_new_application() {
-    if (running_from_hard_disk()) return;
+// answers in memory stay as they are. A saved application is deleted only when the
+// student confirms it: false when the student said no and nothing was changed.
+bool start_new_application() {
+    if (running_from_hard_disk()) return true;
     const std::string path = path_on_drive(current_drive(), saved_file_name);
-    if (file_exists(path)) std::remove(path.c_str());
+    if (!file_exists(path)) return true;
+    if (!new_application_notice()) return false;
+    std::remove(path.c_str());
+    return true;
 }
 
 void fee_waiver() {
@@ -106,8 +110,7 @@ int main_menu() {
         const KeyCode k = show_menu();
         if (k == key::esc) return 0;
         if (k == menu_choice_key(1)) {
-            start_new_application();
-            return 0;
+            if (start_new_application()) return 0;
         }
         if (k == menu_choice_key(2)) {
             fee_waiver();

@@ -85,7 +85,8 @@ int save_application(bool another) {
                 drive = current_drive();
             }
 
-            if (const char* other = campus_on_diskette(drive)) {
+            bool unreadable = false;
+            if (const char* other = campus_on_diskette(drive, &unreadable)) {
                 // A student who will not use this diskette is asked for another drive;
                 // were the drive taken as before, the same question would come back
                 // for ever on the program diskette.
@@ -98,6 +99,11 @@ int save_application(bool another) {
                     force_prompt = true;
                     continue;
                 }
+            } else if (unreadable && !unreadable_saved_notice(drive)) {
+                // What cannot be read may still be someone's work: not replaced
+                // unasked.
+                force_prompt = true;
+                continue;
             }
             break;
         }
@@ -106,9 +112,10 @@ int save_application(bool another) {
 
     // A save that failed leaves the answers counted as changed, so that leaving the
     // program asks to save them again instead of losing them.
-    bool saved = save_to_diskette(drive);
+    // Both files of a complete application take the place of the old ones together,
+    // or neither does.
+    const bool saved = save_to_diskette(drive, complete);
     if (saved) application_saved = true;
-    if (saved && complete) saved = write_submission_file(drive);
 
     if (swap_back) insert_program_diskette(drive);
     if (!saved) return 0;

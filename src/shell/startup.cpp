@@ -3,10 +3,6 @@
 // then the screen sequence, which never returns.
 #include "shell/startup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,26 +15,19 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
 #include "storage/drives.h"
+#include "storage/saved_file.h"
+#include "tables/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {
 
 constexpr const char* diskette_mark_file = "DISKETTE.MRK";
 constexpr TextAttr notice_attr = 47;
-
-bool write_all(int fd, const unsigned char* bytes, std::size_t n) {
-    while (n > 0) {
-        ssize_t done = ::write(fd, bytes, n);
-        if (done <= 0) return false;
-        bytes += done;
-        n -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
 
 void write_protect_error() {
     console_write("\a");
@@ -56,21 +45,29 @@ void load_tables() {
 
 }  // namespace
 
+std::vector<std::string> startup_data_files() {
+    std::vector<std::string> names;
+    for (const TableFile& t : startup_table_files()) names.emplace_back(t.file_name);
+    for (const char* name : {"FEE1.TBL", "FEE2.TBL", "helpline.txt", "OVKHELP.HLP", "instruct.txt"})
+        names.emplace_back(name);
+    return names;
+}
+
 bool write_diskette_mark() {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(diskette_mark & 0xFF),
-                                    static_cast<unsigned char>(diskette_mark >> 8)};
-    // The mark is written beside the old one and put in its place only when whole.
-    char temp[] = "DISKETTE.MRK.XXXXXX";
-    int fd = ::mkstemp(temp);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, bytes, sizeof bytes);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp, diskette_mark_file) == 0;
-    if (!ok) ::unlink(temp);
-    return ok;
+    const char bytes[2] = {static_cast<char>(diskette_mark & 0xFF),
+                           static_cast<char>(diskette_mark >> 8)};
+    return safe_write_file(diskette_mark_file, bytes);
 }
 
 void pick_list_hot_key() {
+    const FieldDef* field = current_field();
+    // A field whose answer is typed, not chosen (a street, a name), has no list to
+    // open: F2 only rings the bell there and types nothing into the answer.
+    if (field != nullptr && !field_has_pick_list(field)) {
+        console_putc('\a');
+        return;
+    }
+    remember_text_before_list(field);
     push_key(0x003F);  // '?'
     push_key(key::enter);
 }
@@ -87,6 +84,10 @@ bool start_up() {
     console_write("Version: " VANTOLY_VERSION_TEXT "\n");
     video_init();
     install_drive_services();  // the boxes and drive prompts of the storage layer
+    // A save cut short by a kill or a power cut is finished, and the temporary files
+    // of earlier runs go, before anything on the diskettes is read.
+    settle_diskette(drive_a);
+    settle_diskette(drive_b);
 
     if (current_drive() < drive_c) {
         std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -2,11 +2,7 @@
 // The drive and diskette checks and the boxes that storage operations share.
 #include "storage/drives.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,6 +16,7 @@
 #include "forms/windows.h"
 #include "platform/disk_bios.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "platform/keycodes.h"
 #include "screens/frame.h"
 #include "screens/validators.h"
@@ -90,11 +87,12 @@ int prompt_for_drive(const char* first_line, const char* second_line, const char
     open_box(9, 15, 14, 65);
     print_at(0, 2, prompt_attr, first_line);
     print_at(1, 2, prompt_attr, second_line);
-    form_begin(112, 15);
+    require_done(form_begin(112, 15));
     print_at(3, 20, box_attr, "Drive:");
-    form_field(3, 27, drive_letter, "<AB>", 'U', 1, check_required, drive_field_help);
-    form_key_filter(screen_key_filter, &last_key);
-    form_read();
+    require_done(form_field(3, 27, drive_letter, "<AB>", 'U', 1, check_required, drive_field_help),
+                 "<AB>");
+    require_done(form_key_filter(screen_key_filter, &last_key));
+    static_cast<void>(form_read());  // last_key says how the box was left
     close_window();
     if (last_key == key::menu) return -1;
     // Only A and B get past the mask; anything else left in the buffer means A:.
@@ -165,39 +163,32 @@ bool running_from_hard_disk() {
 bool program_diskette_present() {
     std::string path = path_on_drive(current_drive(), diskette_mark_file);
     if (path.empty()) path = diskette_mark_file;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        if (errno != ENOENT) disk_error_box("Cannot read from diskette");
-        return false;
-    }
-    unsigned char bytes[2] = {0, 0};
-    std::size_t got = 0;
-    bool failed = false;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (failed) {
-        // A folder in its place, or a diskette that cannot be read.
+    // Only the first two bytes count: a longer file is read no further.
+    std::string bytes;
+    const FileRead read = read_whole_file(path, 2, bytes);
+    if (read == FileRead::missing) return false;
+    if (read == FileRead::unreadable) {
+        // A folder, FIFO or device in its place, or a diskette that cannot be read.
         disk_error_box("Cannot read from diskette");
         return false;
     }
-    // A mark file cut short (or a folder in its place) holds no mark; 0 as read.
+    // A mark file cut short holds no mark; 0 as read.
     const std::uint16_t mark =
-        got == sizeof bytes ? static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
+        bytes.size() == 2 ? static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
+                                                       static_cast<unsigned char>(bytes[1]) << 8)
+                          : 0;
     return mark == diskette_mark;
 }
 
-const char* campus_on_diskette(int drive) {
+const char* campus_on_diskette(int drive, bool* unreadable) {
     show_status("Reading Mark..");
+    settle_diskette(drive);  // a save cut short is finished before its campus is read
     std::string campus;
     const SavedFileStatus status = saved_file_campus(path_on_drive(drive, saved_file_name), campus);
     if (status == SavedFileStatus::unreadable) storage_error_box("Cannot read disk mark");
     close_window();
+    if (unreadable != nullptr)
+        *unreadable = status == SavedFileStatus::unreadable || status == SavedFileStatus::wrong_size;
     // A missing file, or one that is not a whole saved application, holds no campus.
     if (status != SavedFileStatus::ok) return nullptr;
     if (trimmed_view(campus) == trimmed_view(text_of(app.campus))) return nullptr;

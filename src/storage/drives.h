@@ -38,8 +38,10 @@ bool running_from_hard_disk();
 bool program_diskette_present();
 // The campus of the saved application on the drive when it differs from the
 // application's campus (trailing blanks aside); nullptr when the diskette holds
-// none or the same one. The text stays valid until the next call.
-const char* campus_on_diskette(int drive);
+// none or the same one. The text stays valid until the next call. With
+// `unreadable`, that becomes true when the drive holds a "saved" that is no
+// readable saved application (of the wrong length, unreadable, not a file).
+const char* campus_on_diskette(int drive, bool* unreadable = nullptr);
 
 // Puts the drive, status and error boxes into the storage layer's services, so
 // that the saved file and the submission file show them.

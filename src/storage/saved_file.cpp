@@ -3,19 +3,15 @@
 // save and load of the run's application.
 #include "storage/saved_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "forms/text.h"
 #include "platform/dos.h"
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 #include "storage/saved_layout.h"
+#include "storage/submission_file.h"
 #include "storage/storage_services.h"
 
 namespace {
@@ -145,30 +141,19 @@ bool write_saved_file(const std::string& path, const ApplicationRecord& record) 
 }
 
 SavedFileStatus read_saved_file(const std::string& path, SavedApplication& image) {
-    if (path.empty()) return SavedFileStatus::missing;
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return errno == ENOENT ? SavedFileStatus::missing : SavedFileStatus::unreadable;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return SavedFileStatus::unreadable;
-    }
-    // One byte more than a record: a longer file is not a saved application either.
-    char bytes[saved_application_size + 1];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
+    std::string bytes;
+    switch (read_whole_file(path, saved_application_size, bytes)) {
+        case FileRead::missing:
+            return SavedFileStatus::missing;
+        case FileRead::unreadable:
             return SavedFileStatus::unreadable;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        case FileRead::too_large:
+            return SavedFileStatus::wrong_size;  // a longer file is no saved application either
+        case FileRead::ok:
+            break;
     }
-    ::close(fd);
-    if (got != saved_application_size) return SavedFileStatus::wrong_size;
-    std::memcpy(image.data(), bytes, saved_application_size);
+    if (bytes.size() != saved_application_size) return SavedFileStatus::wrong_size;
+    std::memcpy(image.data(), bytes.data(), saved_application_size);
     return SavedFileStatus::ok;
 }
 
@@ -184,14 +169,35 @@ SavedFileStatus saved_file_campus(const std::string& path, std::string& campus) 
 }
 
 bool save_to_diskette(int drive) {
+    return save_to_diskette(drive, false);
+}
+
+bool save_to_diskette(int drive, bool with_submission) {
     storage_show_status("Saving..");
-    if (!write_saved_file(path_on_drive(drive, saved_file_name), app)) {
+    settle_diskette(drive);
+    the_image = saved_image(app);
+    const std::array<char, submission_file_size> record = submission_file_bytes(submission);
+    const FileToWrite files[] = {{saved_file_name, the_image},
+                                 {submission_file_name, record}};
+    const std::string& folder = drive_folder(drive);
+    if (folder.empty() ||
+        !replace_files_together(folder, std::span(files, with_submission ? 2 : 1))) {
         storage_error("Cannot create save file");
         storage_close_status();
         return false;
     }
+    // The diskette's files are hidden; folders here have no such attribute.
+    set_hidden(path_on_drive(drive, saved_file_name));
     storage_close_status();
     return true;
+}
+
+void settle_diskette(int drive) {
+    // Every file the program writes on a diskette.
+    static constexpr std::string_view own_files[] = {
+        saved_file_name, submission_file_name, "DISKETTE.MRK", "FWMARK", "ALTCAMP.TXT",
+        "RECOVER.SAV"};
+    settle_folder(drive_folder(drive), own_files);
 }
 
 namespace {
@@ -226,6 +232,7 @@ bool load_from_diskette() {
     }
 
     storage_show_status("Loading..");
+    settle_diskette(drive);
     SavedFileStatus status = read_saved_file(path_on_drive(drive, saved_file_name), the_image);
     if (status != SavedFileStatus::ok) {
         storage_error(status == SavedFileStatus::missing ? "No save file found"

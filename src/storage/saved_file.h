@@ -52,6 +52,16 @@ SavedFileStatus saved_file_campus(const std::string& path, std::string& campus);
 // 1 = B:), with the status box; on failure shows "Cannot create save file" and
 // returns false, and the answers and the file that was there are unchanged.
 bool save_to_diskette(int drive);
+// The same, and with `with_submission` also "ovkapp.dat" from the run's submission
+// record (build_submission_record): the two files replace the old ones together,
+// so that after a failure, a kill or a power cut the diskette holds either both old
+// files or both new ones (the latter once settle_diskette has looked at it).
+bool save_to_diskette(int drive, bool with_submission);
+
+// Looks at the drive's folder before the program reads or writes its saved files:
+// finishes a save that was cut short after both files were written, and removes
+// temporary files the program's own writes left behind. Nothing is shown.
+void settle_diskette(int drive);
 
 // Asks for the drive, reads "saved" from it and replaces the run's answers with it.
 // False when nothing was loaded (Esc at the drive prompt, or an error shown in the

@@ -13,7 +13,7 @@
 #include "forms/text.h"
 #include "platform/dos.h"
 #include "shell/campus.h"
-#include "storage/safe_write.h"
+#include "platform/host_files.h"
 #include "storage/storage_services.h"
 #include "storage/submission_layout.h"
 
@@ -119,6 +119,11 @@ Code lookup_code(std::string_view answer_text, const char* file_name) {
     return blank_code();
 }
 
+Code lookup_code(std::span<char> answer_buffer, const char* file_name) {
+    const std::size_t n = trim_blanks(answer_buffer);
+    return lookup_code(std::string_view(answer_buffer.data(), n), file_name);
+}
+
 Code lookup_major_code(const ApplicationRecord& record, std::string_view answer_text,
                        bool required) {
     std::string_view wanted = trimmed(answer_text);
@@ -208,49 +213,49 @@ bool run_checks(ApplicationRecord& r) {
     const std::string term_table = table_file(campus_row_of(r).term_table);
     auto blank = [](const Code& c) { return code_is_blank(c); };
 
-    if (blank(lookup_code(answer(r.campus), "CAMPUS.TXT")))
+    if (blank(lookup_code(r.campus, "CAMPUS.TXT")))
         return fail(1, r.campus, "Campus of Application");
-    if (!empty(answer(r.alt_campus)) && blank(lookup_code(answer(r.alt_campus), "CAMPUS.TXT")))
+    if (!empty(answer(r.alt_campus)) && blank(lookup_code(r.alt_campus, "CAMPUS.TXT")))
         return fail(1, r.alt_campus, "Alternate Campus of Application");
-    if (blank(lookup_code(answer(r.term), term_table.c_str())))
+    if (blank(lookup_code(r.term, term_table.c_str())))
         return fail(1, r.term, "Term of Application");
-    if (blank(lookup_code(answer(r.ethnicity), "ETHNIC.TXT")))
+    if (blank(lookup_code(r.ethnicity, "ETHNIC.TXT")))
         return fail(2, r.ethnicity, "Ethnicity");
-    if (answer(r.county) != "N/A" && blank(lookup_code(answer(r.county), "COUNTY.TXT")))
+    if (answer(r.county) != "N/A" && blank(lookup_code(r.county, "COUNTY.TXT")))
         return fail(3, r.county, "Lorvane County of Residence");
     if (r.residence_state_not_listed == 0 && answer(r.residence_state) != "N/A" &&
-        blank(lookup_code(answer(r.residence_state), "STATE.TXT")))
+        blank(lookup_code(r.residence_state, "STATE.TXT")))
         return fail(3, r.residence_state, "U.S. State of Residence");
     if (answer(r.residence_country) != "N/A" &&
-        blank(lookup_code(answer(r.residence_country), "COUNTRY.TXT")))
+        blank(lookup_code(r.residence_country, "COUNTRY.TXT")))
         return fail(3, r.residence_country, "Country of Residence");
-    if (blank(lookup_code(answer(r.citizenship), "CITIZEN.TXT")))
+    if (blank(lookup_code(r.citizenship, "CITIZEN.TXT")))
         return fail(3, r.citizenship, "Citizenship Status");
     if (answer(r.citizenship_country) != "N/A" &&
-        blank(lookup_code(answer(r.citizenship_country), "COUNTRY.TXT")))
+        blank(lookup_code(r.citizenship_country, "COUNTRY.TXT")))
         return fail(3, r.citizenship_country, "Country of Citizenship");
-    if (blank(lookup_code(answer(r.student_level), "STULEVEL.TXT")))
+    if (blank(lookup_code(r.student_level, "STULEVEL.TXT")))
         return fail(1, r.student_level, "Student Level");
     if (blank(lookup_major_code(r, answer(r.major), true))) return fail(1, r.major, "Major");
     if (!empty(answer(r.alt_major)) && blank(lookup_major_code(r, answer(r.alt_major), false)))
         return fail(1, r.alt_major, "Alternate Major");
-    if (blank(lookup_code(answer(r.credential_interest), "CRED.TXT")))
+    if (blank(lookup_code(r.credential_interest, "CRED.TXT")))
         return fail(1, r.credential_interest, "Teaching Credential Interest");
-    if (blank(lookup_code(answer(r.credential), "CRED_CD.TXT")))
+    if (blank(lookup_code(r.credential, "CRED_CD.TXT")))
         return fail(1, r.credential, "Teaching Credential Selected");
     if (!empty(answer(r.prev_app_term)) &&
-        blank(lookup_code(answer(r.prev_app_term), "TRM_QUA.TXT")))
+        blank(lookup_code(r.prev_app_term, "TRM_QUA.TXT")))
         return fail(5, r.prev_app_term, "Term of Previous Application");
     if (!empty(answer(r.last_term_attended)) &&
-        blank(lookup_code(answer(r.last_term_attended), "TRM_QUA.TXT")))
+        blank(lookup_code(r.last_term_attended, "TRM_QUA.TXT")))
         return fail(5, r.last_term_attended, "Last Term Attended");
     if (!empty(answer(r.eop_prev_campus)) &&
-        blank(lookup_code(answer(r.eop_prev_campus), "EOP_OVK.TXT")))
+        blank(lookup_code(r.eop_prev_campus, "EOP_OVK.TXT")))
         return fail(5, r.eop_prev_campus, "OVK of Previous EOP Enrollment");
     if (r.eops_college_not_listed == 0 && !empty(answer(r.eops_prev_college)) &&
-        blank(lookup_code(answer(r.eops_prev_college), "EOP_CC.TXT")))
+        blank(lookup_code(r.eops_prev_college, "EOP_CC.TXT")))
         return fail(5, r.eops_prev_college, "OVK of Previous EOPS Enrollment");
-    if (r.hs_state_not_listed == 0 && blank(lookup_code(answer(r.hs_state), "STATE.TXT")))
+    if (r.hs_state_not_listed == 0 && blank(lookup_code(r.hs_state, "STATE.TXT")))
         return fail(7, r.hs_state, "High School State");
     if (answer(r.hs_state) == "LORVANE" && r.hs_name_not_listed == 0 &&
         blank(lookup_high_school_code(answer(r.hs_name), answer(r.hs_city))))
@@ -270,9 +275,9 @@ bool run_checks(ApplicationRecord& r) {
         const int n = static_cast<int>(i + 1);
         if (checked(row.institution_checked) &&
             r.institution_not_listed[first_college_grid_row + i] == 0 &&
-            blank(lookup_code(answer(row.name), "CC.TXT")))
+            blank(lookup_code(row.name, "CC.TXT")))
             return fail(12, row.name, "College Attended", n);
-        if (!empty(answer(row.name)) && blank(lookup_code(answer(row.degree), "SDEGREE.TXT")))
+        if (!empty(answer(row.name)) && blank(lookup_code(row.degree, "SDEGREE.TXT")))
             return fail(12, row.degree, "Degree Received", n);
     }
 
@@ -293,9 +298,9 @@ bool run_checks(ApplicationRecord& r) {
             const int n = static_cast<int>(i + 1);
             if (checked(row.institution_checked) && !code_is_blank(text_of(row.college)) &&
                 r.institution_not_listed[grid.first_grid_row + i] == 0 &&
-                blank(lookup_code(answer(row.college), "CC.TXT")))
+                blank(lookup_code(row.college, "CC.TXT")))
                 return fail(13, row.college, grid.college_label, n);
-            if (term_given(row.term) && blank(lookup_code(answer(row.term), "TRM_QUA.TXT")))
+            if (term_given(row.term) && blank(lookup_code(row.term, "TRM_QUA.TXT")))
                 return fail(13, row.term, grid.term_label, n);
         }
     }
@@ -355,8 +360,10 @@ Code unless_not_listed(bool not_listed, Lookup lookup) {
 // The characters of one field, before they are cut to its width; the special fields
 // are the named cases.
 template <typename Owner>
-std::string encode(const RecordField<Owner>& f, const Owner& owner, const Context& c) {
+std::string encode(const RecordField<Owner>& f, Owner& owner, const Context& c) {
     const std::string_view text = f.answer != nullptr ? f.answer(owner) : std::string_view();
+    // Every code lookup cuts the answer's trailing blanks in place first.
+    auto look_up = [&](const char* file) { return lookup_code(f.answer.buffer(owner), file); };
     const std::string table(f.table);
     const bool not_listed = f.not_listed != nullptr && owner.*f.not_listed != 0;
     switch (f.source) {
@@ -367,18 +374,17 @@ std::string encode(const RecordField<Owner>& f, const Owner& owner, const Contex
         case FieldSource::year:
             return std::string(text.size() > 2 ? text.substr(text.size() - 2) : text);
         case FieldSource::code:
-            return lookup_code(text, table.c_str());
+            return look_up(table.c_str());
         case FieldSource::listed_code:
-            return unless_not_listed(not_listed, [&] { return lookup_code(text, table.c_str()); });
+            return unless_not_listed(not_listed, [&] { return look_up(table.c_str()); });
         case FieldSource::term_code:
-            return lookup_code(text, c.term_table.c_str());
+            return look_up(c.term_table.c_str());
         case FieldSource::major_code:
             return lookup_major_code(c.app, text, true);
         case FieldSource::alt_major_code:
             return lookup_major_code(c.app, text, false);
         case FieldSource::income_code:
-            return lookup_code(text,
-                               c.app.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT");
+            return look_up(c.app.dependent_student[0] == 'Y' ? "INCOMED.TXT" : "INCOMEI.TXT");
         case FieldSource::school_code:
             // Only a school of the home state has a code.
             if (answer(c.app.hs_state) != "LORVANE") return {};
@@ -388,15 +394,15 @@ std::string encode(const RecordField<Owner>& f, const Owner& owner, const Contex
         case FieldSource::institution:
             if (!c.institution_checked) return {};
             return unless_not_listed(c.institution_not_listed,
-                                     [&] { return lookup_code(text, table.c_str()); });
+                                     [&] { return look_up(table.c_str()); });
         case FieldSource::named_row_code:
             if constexpr (std::is_same_v<Owner, CollegeAttended>) {
                 if (empty(answer(owner.name))) return {};
             }
-            return lookup_code(text, table.c_str());
+            return look_up(table.c_str());
         case FieldSource::given_code:
             if (text.empty() || text[0] == ' ') return {};
-            return lookup_code(text, table.c_str());
+            return look_up(table.c_str());
         case FieldSource::degree_mark:
             return degree_mark(text, "3", "2", "0");
         case FieldSource::alt_degree_mark:
@@ -409,8 +415,7 @@ std::string encode(const RecordField<Owner>& f, const Owner& owner, const Contex
 // shorter text leaves the rest of the field zero, later blank.
 template <typename Owner>
 void put_fields(SubmissionRecord& record, std::size_t base,
-                std::span<const RecordField<Owner>> fields, const Owner& owner,
-                const Context& c) {
+                std::span<const RecordField<Owner>> fields, Owner& owner, const Context& c) {
     for (const RecordField<Owner>& f : fields) {
         std::string text = encode(f, owner, c);
         text = text.substr(0, std::min(text.find('\0'), f.width));
@@ -420,14 +425,14 @@ void put_fields(SubmissionRecord& record, std::size_t base,
 
 }  // namespace
 
-Submission make_submission(const ApplicationRecord& r) {
+Submission make_submission(ApplicationRecord& r) {
     Submission s{};
     s.record.fill(0);
     const Context top{r, table_file(campus_row_of(r).term_table)};
     put_fields<ApplicationRecord>(s.record, 0, submission_layout::record_fields, r, top);
     submission_layout::for_each_rows([&](const auto& rows) {
         for (std::size_t i = 0; i < rows.count; ++i) {
-            const auto& row = rows.rows(r)[i];
+            auto& row = rows.rows(r)[i];
             Context c = top;
             if constexpr (requires { row.institution_checked; })
                 c.institution_checked = checked(row.institution_checked);
@@ -444,6 +449,11 @@ Submission make_submission(const ApplicationRecord& r) {
     return s;
 }
 
+Submission make_submission(const ApplicationRecord& record) {
+    ApplicationRecord copy = record;
+    return make_submission(copy);
+}
+
 bool build_submission_record() {
     storage_show_status("Reading...");
     submission = make_submission(app);
@@ -451,11 +461,15 @@ bool build_submission_record() {
     return true;
 }
 
-bool write_submission_file(const std::string& path, const Submission& s) {
+std::array<char, submission_file_size> submission_file_bytes(const Submission& s) {
     std::array<char, submission_file_size> bytes{};
     std::memcpy(bytes.data(), s.record.data(), submission_record_size);
     std::memcpy(bytes.data() + submission_record_size, s.checksum, 5);
-    return safe_write_file(path, bytes);
+    return bytes;
+}
+
+bool write_submission_file(const std::string& path, const Submission& s) {
+    return safe_write_file(path, submission_file_bytes(s));
 }
 
 bool write_submission_file(int drive) {

@@ -28,6 +28,13 @@ constexpr std::size_t code_width = 10;
 // answer (trailing blanks cut). An empty answer or "N/A" is not looked up. A file
 // that cannot be read shows the table error box. The answer is not changed.
 Code lookup_code(std::string_view answer, const char* file_name);
+// The same for an answer buffer of the record, whose trailing blanks are cut in place
+// first: the saved application then holds the description and zeros after it.
+Code lookup_code(std::span<char> answer, const char* file_name);
+template <std::size_t N>
+Code lookup_code(char (&answer)[N], const char* file_name) {
+    return lookup_code(std::span<char>(answer), file_name);
+}
 
 // The code of the major in the campus's majors file (its code + ".TXT"), right-aligned
 // in six characters; the description must equal the answer. Without `required`, an
@@ -66,13 +73,19 @@ struct Submission {
 unsigned submission_checksum(std::span<const char> record);
 
 // Builds the record from the answers: every field at its offset, codes looked up in
-// the table files, every zero byte turned into a blank, and the checksum.
+// the table files, every zero byte turned into a blank, and the checksum. The coded
+// answers looked up lose their trailing blanks in place, as lookup_code of a buffer
+// does.
+Submission make_submission(ApplicationRecord& record);
+// The record of a copy of the answers: `record` stays as it is.
 Submission make_submission(const ApplicationRecord& record);
 
 // The run's submission record, built by build_submission_record from the run's
 // application and written by write_submission_file.
 extern Submission submission;
 bool build_submission_record();  // always true
+// The 3231 bytes of "ovkapp.dat": the record and its checksum.
+std::array<char, submission_file_size> submission_file_bytes(const Submission& s);
 // Writes the 3231 bytes of "ovkapp.dat" to the drive (0 = A:, 1 = B:), replacing an
 // old file only once the new one is complete. On failure shows "Cannot create save
 // file" and returns false; the old file is then intact.

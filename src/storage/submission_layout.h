@@ -46,13 +46,36 @@ struct MemberOf<F C::*> {
     using type = C;
 };
 
-// The text of an answer buffer, named by its member pointer: its characters up to the
-// terminator.
+// The answer buffer a field is made from: its text, and the buffer itself for the
+// code lookups, which cut its trailing blanks in place.
+template <typename Owner>
+struct Answer {
+    std::string_view (*read)(const Owner&) = nullptr;
+    std::span<char> (*buffer)(Owner&) = nullptr;
+
+    constexpr Answer() = default;
+    constexpr Answer(std::nullptr_t) {}
+    constexpr Answer(std::string_view (*r)(const Owner&), std::span<char> (*b)(Owner&))
+        : read(r), buffer(b) {}
+    std::string_view operator()(const Owner& owner) const { return read(owner); }
+    friend constexpr bool operator==(const Answer& a, std::nullptr_t) { return a.read == nullptr; }
+};
+
 template <auto M>
-std::string_view text(const typename MemberOf<decltype(M)>::type& owner) {
+std::string_view answer_text(const typename MemberOf<decltype(M)>::type& owner) {
     const auto& buffer = owner.*M;
     return std::string_view(buffer, strnlen(buffer, sizeof buffer));
 }
+template <auto M>
+std::span<char> answer_buffer(typename MemberOf<decltype(M)>::type& owner) {
+    return owner.*M;
+}
+
+// The answer buffer named by its member pointer; its text is its characters up to the
+// terminator.
+template <auto M>
+inline constexpr Answer<typename MemberOf<decltype(M)>::type> text{&answer_text<M>,
+                                                                   &answer_buffer<M>};
 
 // One field of the record, or of a row whose answers are an `Owner`.
 template <typename Owner>
@@ -60,7 +83,7 @@ struct RecordField {
     std::size_t offset;  // within the record or, for a row's field, within the row
     std::size_t width;
     std::string_view name;
-    std::string_view (*answer)(const Owner&);  // the answer it is made from
+    Answer<Owner> answer;  // the answer it is made from
     FieldSource source = FieldSource::typed;
     std::string_view table = {};  // the code table of a code field
     // The flag that says the answer was typed in as not listed.
@@ -243,7 +266,7 @@ inline constexpr RecordField<CollegeCourse> course_row_fields[] = {
 
 // The first row of a grid of the application (an array of rows, or a single row).
 template <auto M>
-const auto* first_row(const A& app) {
+auto* first_row(A& app) {
     if constexpr (std::is_array_v<std::remove_reference_t<decltype(app.*M)>>)
         return &(app.*M)[0];
     else
@@ -261,7 +284,7 @@ struct RecordRows {
     std::size_t row_size;
     std::string_view name;
     std::span<const RecordField<Row>> fields;
-    const Row* (*rows)(const A&);
+    Row* (*rows)(A&);
     // The grid row number of the first row, for its institution's not-listed flag.
     std::size_t first_grid_row = no_grid_row;
 };

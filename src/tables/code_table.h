@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct CodeTable {
-    explicit CodeTable(std::size_t capacity) : capacity(capacity), slots(new char*[capacity]()) {}
+    explicit CodeTable(std::size_t slot_count) : capacity(slot_count), slots(new char*[slot_count]()) {}
     ~CodeTable();
     CodeTable(const CodeTable&) = delete;
     CodeTable& operator=(const CodeTable&) = delete;

@@ -23,6 +23,8 @@
 #                 points are kept as screens/reload.NAME
 #   reload_b      the same for the files the walk left on drive B: (optional; check
 #                 points as screens/reload_b.NAME)
+#   check         a bash script run on the walk's files (optional); it sees $A and $B,
+#                 the walk's drives, and fails the student with a nonzero status
 #
 # With VANTOLY_UPDATE=1 the screens and the expected fields are written into the
 # student folder instead of being compared (read the diff before committing).
@@ -108,6 +110,10 @@ for drive in A B; do
     fi
   done
 done
+
+if [ -f "$student/check" ]; then
+  A=$work/walk/A B=$work/walk/B bash "$student/check" || { echo "--- $name: check failed"; fail=1; }
+fi
 
 # reload SCRIPT DRIVE: the walk's files of DRIVE put on drive B:, loaded, walked through
 # unchanged and saved on A:; both must come out as the walk wrote them.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "forms/field_engine.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/windows.h"
@@ -11,6 +12,18 @@
 
 namespace {
 HeadlessBackend* installed = nullptr;
+
+// A field or form the code under test defines and the engine refuses fails the
+// test where it happens (the program's own build stops there as well).
+void fail_on_form_fault(FormResult result, const char* mask) {
+    ADD_FAILURE() << "a field or form was refused: result " << static_cast<int>(result)
+                  << ", mask \"" << (mask != nullptr ? mask : "") << "\"";
+}
+const bool form_faults_fail_tests = (set_form_fault_handler(fail_on_form_fault), true);
+}  // namespace
+
+void PrintTo(FormResult result, std::ostream* os) {
+    *os << "FormResult " << static_cast<int>(result);
 }
 
 HeadlessBackend& install_keys(std::vector<KeyCode> keys, bool monochrome) {

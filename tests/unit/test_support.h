@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/field_engine.h"
 #include "platform/headless_backend.h"
 #include "platform/keycodes.h"
 #include "platform/screen.h"
@@ -39,6 +40,9 @@ void reset_forms();
 // The characters of one screen row from column `col`, `length` cells long, as
 // code page 437 bytes.
 std::string screen_text(int row, int col = 0, int length = 80);
+
+// Shows a form result as its number in a failed expectation.
+void PrintTo(FormResult result, std::ostream* os);
 
 class FormsTest : public ::testing::Test {
   protected:

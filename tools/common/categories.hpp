@@ -14,7 +14,7 @@ inline void add_range(std::vector<int>& out, int first, int last) {
 }
 }  // namespace detail
 
-// 185 categories: fields after the grid remapping, then the dialogs and lists.
+// 186 categories: fields after the grid remapping, then the dialogs and lists.
 inline std::vector<int> help_categories() {
     std::vector<int> c;
     c.insert(c.end(), {1, 2, 4});
@@ -31,7 +31,7 @@ inline std::vector<int> help_categories() {
     detail::add_range(c, 902, 906);
     detail::add_range(c, 908, 911);
     detail::add_range(c, 1000, 1002);
-    c.insert(c.end(), {78, 80, 81, 82, 83, 84, 86, 87, 89, 91, 92, 93, 94, 95, 97});
+    c.insert(c.end(), {78, 80, 81, 82, 83, 84, 86, 87, 89, 91, 92, 93, 94, 95, 96, 97});
     return c;
 }
 

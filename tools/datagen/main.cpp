@@ -109,9 +109,10 @@ class PrefixFreeSet {
     std::set<std::string> names_;
 };
 
-std::string format_code(const char* format, int value) {
+// A code written as a number of the given width with leading zeros ("%06d").
+std::string format_code(int width, int value) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, format, value);
+    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
     return buffer;
 }
 
@@ -240,8 +241,7 @@ bool build_hint_file(const std::string& path, std::string& out) {
 
 struct City {
     std::string name;
-    std::vector<std::string> schools;  // sorted, without the free-entry record
-    bool free_entry = true;            // ends its range with "? NOT LISTED"
+    std::vector<std::string> schools;  // sorted; "? NOT LISTED" ends the city's range
 };
 
 const std::vector<std::string> city_suffixes = {
@@ -281,7 +281,7 @@ std::vector<City> make_cities(Rng& rng, PrefixFreeSet& names) {
     std::sort(list.begin(), list.end(),
               [](const std::string& a, const std::string& b) { return pad(a, 20) < pad(b, 20); });
     std::vector<City> cities;
-    for (auto& name : list) cities.push_back({name, {}, true});
+    for (auto& name : list) cities.push_back({name, {}});
     return cities;
 }
 
@@ -376,11 +376,11 @@ std::vector<College> make_colleges(Rng& rng, const std::vector<Campus>& campuses
     std::sort(other.begin(), other.end());
     for (std::size_t i = 0; i < community.size(); ++i) {
         colleges.push_back(
-            {format_code("%06d", 200000 + static_cast<int>(i + 1) * 10), community[i], true});
+            {format_code(6, 200000 + static_cast<int>(i + 1) * 10), community[i], true});
     }
     for (std::size_t i = 0; i < other.size(); ++i) {
         colleges.push_back(
-            {format_code("%06d", 300000 + static_cast<int>(i + 1) * 10), other[i], false});
+            {format_code(6, 300000 + static_cast<int>(i + 1) * 10), other[i], false});
     }
     std::sort(colleges.begin(), colleges.end(),
               [](const College& a, const College& b) { return a.name < b.name; });
@@ -425,7 +425,7 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
         std::string file;
         int code = 1;
         for (const auto& name : names.names())
-            file += format_code("%02d", code++) + ":" + name + "\n";
+            file += format_code(2, code++) + ":" + name + "\n";
         if (!out.write("COUNTY.TXT", file)) return false;
     }
 
@@ -443,8 +443,8 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
         if (i == single) count = 1;
         add_schools(rng, cities[i], count);
     }
-    // A town with a single school and no free-entry record: its list has exactly one row.
-    cities[single].free_entry = false;
+    // A town with a single school: its list is that school and the free-entry row, as
+    // everywhere else, so that a student whose school is not the listed one can type it.
     // One school name that fills the 30-character field.
     for (;;) {
         const std::string name = invented_word(rng, 8) + " CHRISTIAN HIGH SCHOOL";
@@ -461,20 +461,18 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
         int school_code = 50000;
         for (std::size_t i = 0; i < cities.size(); ++i) {
             const City& city = cities[i];
-            city_file += format_code("%04d", static_cast<int>(i + 1)) + ":" + city.name + "\n";
+            city_file += format_code(4, static_cast<int>(i + 1)) + ":" + city.name + "\n";
             const int first = record;
             for (const auto& school : city.schools) {
                 names += pad(school, 30) + " \n";
                 school_code += 1 + static_cast<int>(rng.below(3));
-                codes += format_code("%06d", school_code) + ":" + school + ":" + city.name + "\n";
+                codes += format_code(6, school_code) + ":" + school + ":" + city.name + "\n";
                 ++record;
             }
-            if (city.free_entry) {
-                names += pad(not_listed, 30) + " \n";
-                ++record;
-            }
-            index += pad(city.name, 20) + format_code("%04d", first) +
-                     format_code("%04d", record - 1) + " \n";
+            names += pad(not_listed, 30) + " \n";
+            ++record;
+            index += pad(city.name, 20) + format_code(4, first) +
+                     format_code(4, record - 1) + " \n";
         }
         city_file += "9999:" + not_listed + "\n";
         if (!out.write("CITY.TXT", city_file) || !out.write("hsnames.inx", index) ||

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -479,6 +480,49 @@ TEST_F(QuestionnaireTest, TheMarkIsFoundOnlyOnTheProgramDiskette) {
     ::unlink((dir + "/FWMARK").c_str());
     mark_fee_waiver();
     EXPECT_FALSE(marked_on_disk());
+}
+
+// Something other than a file in the mark's place is never opened for reading (a
+// FIFO would hang the program there); it still counts as the mark.
+TEST_F(QuestionnaireTest, AMarkThatIsNoFileCountsWithoutBeingRead) {
+    ASSERT_EQ(::mkfifo((dir + "/FWMARK").c_str(), 0600), 0);
+    EXPECT_TRUE(fee_waiver_marked());
+    ::unlink((dir + "/FWMARK").c_str());
+    ASSERT_EQ(::mkdir((dir + "/FWMARK").c_str(), 0700), 0);
+    EXPECT_TRUE(fee_waiver_marked());
+}
+
+// A link in the mark's place is replaced by the mark: nothing is written where it
+// points, whether it points at nothing or at another file.
+TEST_F(QuestionnaireTest, TheMarkReplacesALinkInsteadOfWritingThroughIt) {
+    char pattern[] = "/tmp/vantoly-fw-elsewhere-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string elsewhere = pattern;
+    const std::string mark = dir + "/FWMARK";
+    auto is_plain_file = [&] {
+        struct stat st {};
+        return ::lstat(mark.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+
+    ASSERT_EQ(::symlink((elsewhere + "/made-here").c_str(), mark.c_str()), 0);
+    EXPECT_FALSE(fee_waiver_marked());  // a link to nothing is no mark
+    mark_fee_waiver();
+    EXPECT_TRUE(is_plain_file());
+    EXPECT_NE(::access((elsewhere + "/made-here").c_str(), F_OK), 0);
+    EXPECT_TRUE(fee_waiver_marked());
+
+    ::unlink(mark.c_str());
+    std::FILE* f = std::fopen((elsewhere + "/other").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("someone else's file", f);
+    std::fclose(f);
+    ASSERT_EQ(::symlink((elsewhere + "/other").c_str(), mark.c_str()), 0);
+    mark_fee_waiver();
+    EXPECT_TRUE(is_plain_file());
+    struct stat st {};
+    ASSERT_EQ(::stat((elsewhere + "/other").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 19);
+    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 TEST_F(QuestionnaireTest, AMarkThatCannotBeWrittenIsNotReported) {

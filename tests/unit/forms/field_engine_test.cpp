@@ -8,8 +8,10 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../test_support.h"
@@ -69,7 +71,7 @@ class FieldEngine : public FormsTest {
     // its state can be looked at.
     static int read() {
         try {
-            return form_read();
+            return static_cast<int>(form_read());
         } catch (const InputEnded&) {
             return -1;
         }
@@ -92,11 +94,11 @@ TEST_F(FieldEngine, TypesIntoASmallFormAndShowsIt) {
     char phone[11];
     char yes_no[2] = "N";
     KeyCode last_key = 0;
-    form_begin(0x70, 0x0F);
-    form_field(2, 10, name, "??????????", 'M', 1, nullptr, 100);
-    form_field(3, 10, phone, "'('###') '###'-'####", 0, 0, nullptr, 101);
-    form_field(4, 10, yes_no, "<YNyn>", 'U', 1, nullptr, 102);
-    form_key_filter(nullptr, &last_key);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(2, 10, name, "??????????", 'M', 1, nullptr, 100), FormResult::done);
+    EXPECT_EQ(form_field(3, 10, phone, "'('###') '###'-'####", 0, 0, nullptr, 101), FormResult::done);
+    EXPECT_EQ(form_field(4, 10, yes_no, "<YNyn>", 'U', 1, nullptr, 102), FormResult::done);
+    EXPECT_EQ(form_key_filter(nullptr, &last_key), FormResult::done);
     // Drawn at once, before the form runs: mode 0 shows blanks between the literals.
     EXPECT_EQ(screen_text(3, 10, 14), "(   )    -    ");
     EXPECT_STREQ(phone, "          ");
@@ -127,8 +129,8 @@ TEST_F(FieldEngine, PhoneMaskStoresOnlyTheDigits) {
     keys(R"("510555123")");
     open_screen();
     char phone[11] = "xxxxxxxxxx";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, phone, "'('###') '###'-'####", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, phone, "'('###') '###'-'####", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_STREQ(phone, "          ");  // mode 0 blanks the buffer
     EXPECT_EQ(read(), -1);
     // Nine digits typed: the cursor stands on the tenth position, column 13.
@@ -139,15 +141,61 @@ TEST_F(FieldEngine, PhoneMaskStoresOnlyTheDigits) {
     EXPECT_EQ(attr_at(0, 0), 0x0F);  // being edited: literals too
 }
 
+TEST_F(FieldEngine, NumbersTypedAsTheyAreWrittenStoreOnlyTheirDigits) {
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"'('###') '###'-'####", "(555) 123-4567", "5551234567"},
+        {"'('###') '###'-'####", "555 123 4567", "5551234567"},
+        {"'('###') '###'-'####", "555-123-4567", "5551234567"},
+        {"'('###') '###'-'####", "5551234567", "5551234567"},
+        {"###'-'##'-'####", "123-45-6789", "123456789"},
+        {"###'-'##'-'####", "123 45 6789", "123456789"},
+        {"<01>#'/'<0123>#'/'<01234567>#", "06/15/77", "061577"},
+        {"<01>#'/'<0123>#'/'<01234567>#", "06 15 77", "061577"},
+        {"#'.'##", "3.50", "350"},
+        // A blank anywhere else is still typed.
+        {"??????????", "AB CD", "AB CD     "},
+        {"XX'-'XX", "a b", "a b "},
+        // Blanks typed over a whole field, as the skip rules fill one, blank it and
+        // go on to the next field.
+        {"<01>#'/'<123456789>#", "    ", "    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keys(std::string("\"") + c.typed + "\" Enter");
+        open_screen();
+        char answer[16] = "";
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, answer, c.mask, 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(read(), 0);
+        EXPECT_STREQ(answer, c.stored);
+        reset_forms();
+    }
+}
+
+TEST_F(FieldEngine, ARetypedSeparatorLeavesTheCursorWhereItStands) {
+    keys(R"k("(55)")k");
+    open_screen();
+    char phone[11] = "";
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, phone, "'('###') '###'-'####", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(read(), -1);
+    EXPECT_EQ(form().buffer_pos, 2);  // ")" one digit early is refused by the digit position
+    EXPECT_EQ(edit_text(), "55        ");
+}
+
 // --- Validation on leaving a field -------------------------------------------------
 
 TEST_F(FieldEngine, DigitFieldIsRefusedAtTheFirstBlankWithoutCallingTheValidator) {
     keys(R"("123" Tab)");
     open_screen();
     char a[6] = "", b[6] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "#####", 0, 0, recording_validator, 0);
-    form_field(1, 0, b, "#####", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "#####", 0, 0, recording_validator, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "#####", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(form().current->row, 0);
     EXPECT_EQ(form().buffer_pos, 3);
@@ -159,9 +207,9 @@ TEST_F(FieldEngine, BlankFieldPassesTheMaskAndIsStillValidated) {
     keys("Tab");
     open_screen();
     char a[6] = "", b[6] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "#####", 0, 0, recording_validator, 0);
-    form_field(1, 0, b, "#####", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "#####", 0, 0, recording_validator, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "#####", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(form().current->row, 1);
     EXPECT_EQ(probe.validate_calls, 1);
@@ -181,8 +229,8 @@ TEST_F(FieldEngine, YesNoSetTakesEitherCaseAndUpperCaseConversion) {
         keys(std::string("\"") + c.typed + "\" Enter");
         open_screen();
         char yn[2] = "";
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, yn, "<YNyn>", c.conversion, 0, nullptr, 0);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, yn, "<YNyn>", c.conversion, 0, nullptr, 0), FormResult::done);
         EXPECT_EQ(read(), 0) << c.typed;  // a blank field passes the check
         EXPECT_STREQ(yn, c.stored) << c.typed;
     }
@@ -200,9 +248,9 @@ TEST_F(FieldEngine, RefusalPutsTheCursorOnTheReportedPosition) {
         open_screen();
         probe.validate_result = c.result;
         char a[9] = "abcdefgh", b[4] = "";
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, a, "????????", 0, 1, recording_validator, 0);
-        form_field(1, 0, b, "???", 0, 1, nullptr, 0);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, a, "????????", 0, 1, recording_validator, 0), FormResult::done);
+        EXPECT_EQ(form_field(1, 0, b, "???", 0, 1, nullptr, 0), FormResult::done);
         EXPECT_EQ(read(), -1);
         EXPECT_EQ(form().current->row, 0) << c.result;
         EXPECT_EQ(form().buffer_pos, c.position) << c.result;
@@ -219,8 +267,8 @@ TEST_F(FieldEngine, TextCutShortByTheValidatorIsPaddedAgain) {
     keys(R"("abc" Enter)");
     open_screen();
     char a[7] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "??????", 0, 0, trimming_validator, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "??????", 0, 0, trimming_validator, 0), FormResult::done);
     EXPECT_EQ(read(), 0);
     EXPECT_STREQ(a, "ok    ");
     EXPECT_EQ(screen_text(0, 0, 6), "ok    ");
@@ -231,9 +279,9 @@ TEST_F(FieldEngine, CtrlUAfterARefusalBlanksFromTheRefusedPosition) {
     open_screen();
     probe.validate_result = 1;
     char a[6] = "abcde", b[2] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "?????", 0, 1, recording_validator, 0);
-    form_field(1, 0, b, "?", 0, 1, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "?????", 0, 1, recording_validator, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "?", 0, 1, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(edit_text(), "     ");
 }
@@ -271,8 +319,8 @@ TEST_F(FieldEngine, ConvertsTypedCharacters) {
         keys(std::string("\"") + c.typed + "\"");
         open_screen();
         char buf[16] = "";
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, buf, c.mask, c.conversion, 0, nullptr, 0);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, buf, c.mask, c.conversion, 0, nullptr, 0), FormResult::done);
         EXPECT_EQ(read(), -1);
         EXPECT_EQ(edit_text(), c.stored) << c.typed << " with " << c.conversion;
     }
@@ -282,8 +330,8 @@ TEST_F(FieldEngine, TextAlreadyThereIsNotConverted) {
     keys(R"(End "x" Enter)");
     open_screen();
     char buf[7] = "abc";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, buf, "??????", 'U', 1, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "??????", 'U', 1, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), 0);
     EXPECT_STREQ(buf, "abcX  ");
 }
@@ -298,8 +346,8 @@ TEST_F(FieldEngine, PasswordShowsBlanksAndStoresTheText) {
         keys(R"("ab1" Enter)");
         open_screen();
         char buf[5] = "";
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, buf, c.mask, c.conversion, 0, nullptr, 0);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, buf, c.mask, c.conversion, 0, nullptr, 0), FormResult::done);
         EXPECT_EQ(read(), 0);
         EXPECT_STREQ(buf, "ab1 ") << c.mask;
         EXPECT_EQ(screen_text(0, 0, 4), "    ") << c.mask;
@@ -351,8 +399,8 @@ TEST_F(FieldEngine, EditingKeysInOneField) {
         open_screen();
         char buf[11];
         std::strcpy(buf, c.start);
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, buf, "??????????", 0, 1, nullptr, 0);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, buf, "??????????", 0, 1, nullptr, 0), FormResult::done);
         EXPECT_EQ(read(), -1);
         EXPECT_EQ(edit_text(), c.text) << c.start << " / " << c.keys;
         EXPECT_EQ(form().buffer_pos, c.cursor) << c.start << " / " << c.keys;
@@ -365,8 +413,8 @@ TEST_F(FieldEngine, RejectedCharactersAreIgnored) {
     keys(R"("1a2-3")");
     open_screen();
     char buf[6] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, buf, "#####", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "#####", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(edit_text(), "123  ");
     EXPECT_EQ(form().buffer_pos, 3);
@@ -376,8 +424,8 @@ TEST_F(FieldEngine, TypingStaysOnTheLastPositionOfTheLastField) {
     keys(R"("12345")");
     open_screen();
     char buf[4] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, buf, "###", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "###", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(edit_text(), "125");
     EXPECT_EQ(form().buffer_pos, 2);
@@ -387,15 +435,15 @@ TEST_F(FieldEngine, InsertModeShowsABlockCursor) {
     keys("Ins");
     open_screen();
     char buf[4] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, buf, "###", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "###", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(screen().cursor_shape, CursorShape::block);
     clean();
     keys("Ins Ins");
     open_screen();
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, buf, "###", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "###", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(screen().cursor_shape, CursorShape::underline);
 }
@@ -439,10 +487,10 @@ TEST_F(FieldEngine, MovesBetweenFields) {
         keys(c.keys);
         open_screen();
         char bufs[3][6];
-        form_begin(0x70, 0x0F);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
         for (int i = 0; i < 3; ++i) {
             std::strcpy(bufs[i], c.texts[i]);
-            form_field(i, 0, bufs[i], "?????", 0, 1, nullptr, 0);
+            EXPECT_EQ(form_field(i, 0, bufs[i], "?????", 0, 1, nullptr, 0), FormResult::done);
         }
         EXPECT_EQ(read(), -1);
         int i = 0;
@@ -464,9 +512,9 @@ TEST_F(FieldEngine, RefusedBackspaceMoveErasesAtTheRefusedPosition) {
     keys("Tab BSpace");
     open_screen();
     char a[5] = "abcd", b[5] = "wxyz";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "????", 0, 1, nullptr, 0);
-    form_field(1, 0, b, "????", 0, 1, refuse_at_two, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "????", 0, 1, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "????", 0, 1, refuse_at_two, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(form().current->row, 1);
     EXPECT_EQ(form().buffer_pos, 1);
@@ -480,10 +528,10 @@ TEST_F(FieldEngine, EnterOnTheLastFieldAndCtrlEnterAcceptTheForm) {
         open_screen();
         char a[3] = "ab", b[3] = "cd";
         KeyCode last_key = 0;
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, a, "??", 0, 1, nullptr, 0);
-        form_field(1, 0, b, "??", 0, 1, nullptr, 0);
-        form_key_filter(nullptr, &last_key);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, a, "??", 0, 1, nullptr, 0), FormResult::done);
+        EXPECT_EQ(form_field(1, 0, b, "??", 0, 1, nullptr, 0), FormResult::done);
+        EXPECT_EQ(form_key_filter(nullptr, &last_key), FormResult::done);
         EXPECT_EQ(read(), 0) << script;
         EXPECT_EQ(last_key, std::string(script) == "C-Enter" ? key::ctrl_enter : key::enter);
         EXPECT_EQ(window_form(), nullptr);  // the form is gone
@@ -521,10 +569,10 @@ TEST_F(FieldEngine, UpAndDownFindTheNearestFieldAndPreferTheLaterOnATie) {
         };
         const Place places[] = {{'A', 0, 0}, {'B', 0, 20}, {'E', 1, 60},
                                 {'D', 5, 2}, {'F', 5, 18}, {'C', 3, 10}};
-        form_begin(0x70, 0x0F);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
         for (int i = 0; i < 6; ++i)
-            form_field(places[i].row, places[i].col, bufs[i], "?????", 0, 0, nullptr,
-                       static_cast<HelpCategory>(places[i].name));
+            EXPECT_EQ(form_field(places[i].row, places[i].col, bufs[i], "?????", 0, 0, nullptr,
+                       static_cast<HelpCategory>(places[i].name)), FormResult::done);
         EXPECT_EQ(read(), -1);
         EXPECT_EQ(static_cast<char>(form().current->help), c.field) << c.keys;
         EXPECT_EQ(form().buffer_pos, c.cursor) << c.keys;
@@ -535,9 +583,9 @@ TEST_F(FieldEngine, NoFieldAboveLeavesAndEntersTheFieldAgain) {
     keys("Right*2 Up");
     open_screen();
     char a[6] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "?????", 0, 0, recording_validator, 7);
-    field_hooks(before_hook, after_hook);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "?????", 0, 0, recording_validator, 7), FormResult::done);
+    EXPECT_EQ(field_hooks(before_hook, after_hook), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(form().buffer_pos, 2);
     EXPECT_EQ(probe.validate_calls, 1);
@@ -551,11 +599,11 @@ TEST_F(FieldEngine, HooksRunWithTheirFieldCurrentAndCannotChangeTheHelpCategory)
     keys("Tab Enter");
     open_screen();
     char a[3] = "", b[3] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "??", 0, 0, nullptr, 300);
-    field_hooks(before_hook, after_hook);
-    form_field(1, 0, b, "??", 0, 0, nullptr, 301);
-    field_hooks(before_hook, after_hook);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "??", 0, 0, nullptr, 300), FormResult::done);
+    EXPECT_EQ(field_hooks(before_hook, after_hook), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "??", 0, 0, nullptr, 301), FormResult::done);
+    EXPECT_EQ(field_hooks(before_hook, after_hook), FormResult::done);
     EXPECT_EQ(read(), 0);
     const std::vector<std::string> expected = {"before:0", "after:0", "before:1", "after:1"};
     EXPECT_EQ(probe.events, expected);
@@ -572,11 +620,11 @@ TEST_F(FieldEngine, BeforeHookPushingTabPassesOverItsField) {
     keys("Tab");
     open_screen();
     char a[3] = "", b[3] = "", c[3] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "??", 0, 0, nullptr, 0);
-    form_field(1, 0, b, "??", 0, 0, nullptr, 0);
-    field_hooks(skip_me, nullptr);
-    form_field(2, 0, c, "??", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "??", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "??", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(field_hooks(skip_me, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(2, 0, c, "??", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(form().current->row, 2);
 }
@@ -593,10 +641,10 @@ TEST_F(FieldEngine, KeyFilterEndsTheFormWithItsKey) {
     open_screen();
     char a[4] = "", b[4] = "zz";
     KeyCode last_key = 0;
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "???", 0, 0, nullptr, 0);
-    form_field(1, 0, b, "???", 0, 1, nullptr, 0);
-    form_key_filter(ending_filter, &last_key);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "???", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "???", 0, 1, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_key_filter(ending_filter, &last_key), FormResult::done);
     EXPECT_EQ(read(), 0);
     EXPECT_STREQ(a, "ab ");
     EXPECT_STREQ(b, "zz ");
@@ -608,9 +656,9 @@ TEST_F(FieldEngine, KeyFilterEndingIsRefusedByTheMaskCheck) {
     open_screen();
     char a[4] = "";
     KeyCode last_key = 0;
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "###", 0, 0, nullptr, 0);
-    form_key_filter(ending_filter, &last_key);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "###", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_key_filter(ending_filter, &last_key), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(last_key, key::pgdn);  // kept although the form goes on
     EXPECT_EQ(form().buffer_pos, 1);
@@ -624,13 +672,13 @@ TEST_F(FieldEngine, EscLeavesEveryAnswerAsItWas) {
     open_screen();
     char a[5] = "abcd", b[5] = "efgh", c[5] = "";
     KeyCode last_key = 0;
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "????", 0, 1, nullptr, 0);
-    form_field(1, 0, b, "????", 0, 1, nullptr, 0);
-    field_hooks(nullptr, after_hook);
-    form_field(2, 0, c, "????", 0, 1, nullptr, 0);
-    field_hooks(nullptr, after_hook);
-    form_key_filter(nullptr, &last_key);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "????", 0, 1, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "????", 0, 1, nullptr, 0), FormResult::done);
+    EXPECT_EQ(field_hooks(nullptr, after_hook), FormResult::done);
+    EXPECT_EQ(form_field(2, 0, c, "????", 0, 1, nullptr, 0), FormResult::done);
+    EXPECT_EQ(field_hooks(nullptr, after_hook), FormResult::done);
+    EXPECT_EQ(form_key_filter(nullptr, &last_key), FormResult::done);
     EXPECT_EQ(read(), 1);
     EXPECT_STREQ(a, "abcd");
     EXPECT_STREQ(b, "efgh");
@@ -649,8 +697,8 @@ TEST_F(FieldEngine, EscIsIgnoredWhileDisabled) {
     open_screen();
     esc_enabled = false;
     char a[3] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "??", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "??", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_NE(window_form(), nullptr);
 }
@@ -667,8 +715,8 @@ TEST_F(FieldEngine, ModeOneCutsOrPadsTheBufferBeforeDrawing) {
         open_screen();
         char buf[9];
         std::strcpy(buf, c.start);
-        form_begin(0x70, 0x0F);
-        form_field(0, 0, buf, "?????", 0, 1, nullptr, 0);
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, buf, "?????", 0, 1, nullptr, 0), FormResult::done);
         EXPECT_STREQ(buf, c.fitted) << c.start;
         EXPECT_EQ(screen_text(0, 0, 6), std::string(c.fitted) + " ") << c.start;
         EXPECT_STREQ(find_field_at(0, 0)->edit_buffer, c.fitted);
@@ -678,22 +726,22 @@ TEST_F(FieldEngine, ModeOneCutsOrPadsTheBufferBeforeDrawing) {
 TEST_F(FieldEngine, ModeOneBufferWithoutTerminatorIsReadOnlyToItsWidth) {
     open_screen();
     char buf[5] = {'a', 'b', 'c', 'd', 'e'};  // no terminator anywhere
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, buf, "????", 0, 1, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "????", 0, 1, nullptr, 0), FormResult::done);
     EXPECT_EQ(std::string(buf, 5), std::string("abcd\0", 5));
 }
 
 TEST_F(FieldEngine, FieldsMustLieInsideTheWindow) {
     open_window(5, 10, 10, 30, border_single, 0x1F, 0x1F);  // inner 4 rows, 19 columns
     char buf[6] = "abc";
-    form_begin(0x70, 0x0F);
-    EXPECT_EQ(form_field(4, 0, buf, "?????", 0, 1, nullptr, 0), form_result::outside_window);
-    EXPECT_EQ(form_field(0, 19, buf, "?????", 0, 1, nullptr, 0), form_result::outside_window);
-    EXPECT_EQ(form_field(-1, 0, buf, "?????", 0, 1, nullptr, 0), form_result::outside_window);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(4, 0, buf, "?????", 0, 1, nullptr, 0), FormResult::outside_window);
+    EXPECT_EQ(form_field(0, 19, buf, "?????", 0, 1, nullptr, 0), FormResult::outside_window);
+    EXPECT_EQ(form_field(-1, 0, buf, "?????", 0, 1, nullptr, 0), FormResult::outside_window);
     EXPECT_STREQ(buf, "abc");  // nothing defined, nothing written
     EXPECT_EQ(form().first_field, nullptr);
     // A field that starts inside but reaches past the edge is defined and cut.
-    EXPECT_EQ(form_field(3, 16, buf, "?????", 0, 1, nullptr, 0), form_result::done);
+    EXPECT_EQ(form_field(3, 16, buf, "?????", 0, 1, nullptr, 0), FormResult::done);
     EXPECT_EQ(screen_text(9, 27, 3), "abc");
     EXPECT_EQ(screen().get(9, 30).ch, 0xB3);  // the border stays
 }
@@ -701,33 +749,92 @@ TEST_F(FieldEngine, FieldsMustLieInsideTheWindow) {
 TEST_F(FieldEngine, InvalidMaskDefinesNoField) {
     open_screen();
     char buf[6] = "abc";
-    form_begin(0x70, 0x0F);
-    EXPECT_EQ(form_field(0, 0, buf, "##B##", 0, 0, nullptr, 0), form_result::invalid_mask);
-    EXPECT_EQ(form_field(0, 0, buf, "'abc", 0, 0, nullptr, 0), form_result::invalid_mask);
-    EXPECT_EQ(form_field(0, 0, buf, nullptr, 0, 0, nullptr, 0), form_result::invalid_mask);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, buf, "##B##", 0, 0, nullptr, 0), FormResult::invalid_mask);
+    EXPECT_EQ(form_field(0, 0, buf, "'abc", 0, 0, nullptr, 0), FormResult::invalid_mask);
+    EXPECT_EQ(form_field(0, 0, buf, nullptr, 0, 0, nullptr, 0), FormResult::invalid_mask);
     EXPECT_STREQ(buf, "abc");
     EXPECT_EQ(find_field_at(0, 0), nullptr);
-    EXPECT_EQ(field_hooks(before_hook, nullptr), form_result::no_field);
+    EXPECT_EQ(field_hooks(before_hook, nullptr), FormResult::no_field);
+}
+
+TEST_F(FieldEngine, MaskWiderThanItsAnswerDefinesNoFieldAndWritesNothing) {
+    open_screen();
+    struct Case {
+        const char* mask;
+        FormResult expected;
+    } cases[] = {
+        {"?????", FormResult::done},                   // five positions, six bytes: fits
+        {"??????", FormResult::mask_too_wide},         // one past the terminator
+        {"'('###') '###'-'####", FormResult::mask_too_wide},  // ten positions
+        {"'(('#####'))'", FormResult::done},           // literals take no room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        struct {
+            char answer[6];
+            char next[4];
+        } record = {"abc", "xyz"};
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, record.answer, c.mask, 0, 0, nullptr, 0), c.expected);
+        EXPECT_STREQ(record.next, "xyz");  // the neighbour is never touched
+        if (c.expected != FormResult::done) {
+            EXPECT_STREQ(record.answer, "abc");
+            EXPECT_EQ(form().first_field, nullptr);
+        } else {
+            EXPECT_EQ(form().first_field->user_size, sizeof record.answer);
+        }
+        reset_windows();
+        reset_field_engine();
+        open_screen();
+    }
+    char none[1] = "";
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, none, "?", 0, 0, nullptr, 0), FormResult::mask_too_wide);
+    EXPECT_EQ(form_field(0, 0, std::span<char>(), "?", 0, 0, nullptr, 0),
+              FormResult::invalid_mask);
+}
+
+namespace {
+std::vector<std::pair<FormResult, std::string>> faults;
+void record_fault(FormResult result, const char* mask) {
+    faults.emplace_back(result, mask != nullptr ? mask : "");
+}
+}  // namespace
+
+TEST_F(FieldEngine, RequireDoneHandsEveryRefusalToTheFaultHandler) {
+    faults.clear();
+    const FormFaultFn before = set_form_fault_handler(record_fault);
+    open_screen();
+    char answer[3] = "";
+    require_done(form_begin(0x70, 0x0F));
+    require_done(form_field(0, 0, answer, "??", 0, 0, nullptr, 0), "??");
+    require_done(form_field(0, 0, answer, "???", 0, 0, nullptr, 0), "???");
+    require_done(form_field(0, 0, answer, "#B", 0, 0, nullptr, 0), "#B");
+    set_form_fault_handler(before);
+    const std::vector<std::pair<FormResult, std::string>> expected = {
+        {FormResult::mask_too_wide, "???"}, {FormResult::invalid_mask, "#B"}};
+    EXPECT_EQ(faults, expected);
 }
 
 TEST_F(FieldEngine, OperationsReportWhatIsMissing) {
     char buf[3] = "";
-    EXPECT_EQ(form_begin(0x70, 0x0F), form_result::no_window);
-    EXPECT_EQ(form_field(0, 0, buf, "??", 0, 0, nullptr, 0), form_result::no_window);
-    EXPECT_EQ(form_read(), form_result::no_window);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::no_window);
+    EXPECT_EQ(form_field(0, 0, buf, "??", 0, 0, nullptr, 0), FormResult::no_window);
+    EXPECT_EQ(form_read(), FormResult::no_window);
     EXPECT_EQ(current_field(), nullptr);
     open_screen();
-    EXPECT_EQ(form_field(0, 0, buf, "??", 0, 0, nullptr, 0), form_result::no_form);
-    EXPECT_EQ(field_hooks(nullptr, nullptr), form_result::no_form);
-    EXPECT_EQ(form_key_filter(nullptr, nullptr), form_result::no_form);
-    EXPECT_EQ(form_read(), form_result::no_form);
+    EXPECT_EQ(form_field(0, 0, buf, "??", 0, 0, nullptr, 0), FormResult::no_form);
+    EXPECT_EQ(field_hooks(nullptr, nullptr), FormResult::no_form);
+    EXPECT_EQ(form_key_filter(nullptr, nullptr), FormResult::no_form);
+    EXPECT_EQ(form_read(), FormResult::no_form);
 }
 
 TEST_F(FieldEngine, FormWithoutFieldsReturnsAtOnce) {
     keys("Enter");
     open_screen();
-    form_begin(0x70, 0x0F);
-    EXPECT_EQ(form_read(), form_result::no_field);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_read(), FormResult::no_field);
     EXPECT_EQ(window_form(), nullptr);
     EXPECT_EQ(static_cast<HeadlessBackend&>(backend()).keys_left(), 1u);
 }
@@ -737,9 +844,9 @@ TEST_F(FieldEngine, TwoHundredPositionsNeitherOverflowNorCrash) {
     open_screen();
     char buf[201];
     std::memset(buf, 'q', sizeof buf);  // mode 0: no terminator needed
-    form_begin(0x70, 0x0F);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
     ASSERT_EQ(form_field(0, 0, buf, std::string(200, '?').c_str(), 0, 0, nullptr, 0),
-              form_result::done);
+              FormResult::done);
     EXPECT_EQ(read(), 0);
     EXPECT_EQ(std::string(buf), "y" + std::string(199, 'x'));
     EXPECT_EQ(screen_text(0, 0, 80), "y" + std::string(79, 'x'));
@@ -749,9 +856,9 @@ TEST_F(FieldEngine, TwoHundredPositionsNeitherOverflowNorCrash) {
 TEST_F(FieldEngine, FindFieldAtLooksAtExactStartPositions) {
     open_screen();
     char a[4] = "", b[4] = "";
-    form_begin(0x70, 0x0F);
-    form_field(2, 5, a, "???", 0, 0, nullptr, 0);
-    form_field(3, 5, b, "???", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(2, 5, a, "???", 0, 0, nullptr, 0), FormResult::done);
+    EXPECT_EQ(form_field(3, 5, b, "???", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(find_field_at(3, 5)->user_buffer, b);
     EXPECT_EQ(find_field_at(2, 6), nullptr);
 }
@@ -761,9 +868,9 @@ TEST_F(FieldEngine, FindFieldAtLooksAtExactStartPositions) {
 char inner_answer[6];
 int nested_own_window(char*) {
     open_window(10, 10, 14, 40, border_single, 0x2F, 0x2F);
-    form_begin(0x70, 0x0F);
-    form_field(1, 2, inner_answer, "?????", 'U', 0, nullptr, 78);
-    form_read();
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(1, 2, inner_answer, "?????", 'U', 0, nullptr, 78), FormResult::done);
+    static_cast<void>(form_read());
     close_window();
     return 0;
 }
@@ -772,9 +879,9 @@ TEST_F(FieldEngine, ValidatorRunsItsOwnFormInItsOwnWindow) {
     keys(R"("ab" Tab "inner" Enter "c")");
     open_screen();
     char a[4] = "", b[4] = "";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "???", 0, 0, nested_own_window, 0);
-    form_field(1, 0, b, "???", 0, 0, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "???", 0, 0, nested_own_window, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "???", 0, 0, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), -1);
     EXPECT_STREQ(inner_answer, "INNER");
     EXPECT_EQ(form().current->row, 1);
@@ -786,9 +893,9 @@ TEST_F(FieldEngine, ValidatorRunsItsOwnFormInItsOwnWindow) {
 }
 
 int nested_same_window(char*) {
-    form_begin(0x70, 0x0F);
-    form_field(10, 0, inner_answer, "?????", 0, 0, nullptr, 0);
-    form_read();
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(10, 0, inner_answer, "?????", 0, 0, nullptr, 0), FormResult::done);
+    static_cast<void>(form_read());
     return 0;
 }
 
@@ -796,9 +903,9 @@ TEST_F(FieldEngine, NestedFormInTheSameWindowLeavesTheOuterOneAsItWas) {
     keys(R"("ab" Tab "zz" Enter Right "c" Enter)");
     open_screen();
     char a[4] = "", b[4] = "xyz";
-    form_begin(0x70, 0x0F);
-    form_field(0, 0, a, "???", 0, 0, nested_same_window, 0);
-    form_field(1, 0, b, "???", 0, 1, nullptr, 0);
+    EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+    EXPECT_EQ(form_field(0, 0, a, "???", 0, 0, nested_same_window, 0), FormResult::done);
+    EXPECT_EQ(form_field(1, 0, b, "???", 0, 1, nullptr, 0), FormResult::done);
     EXPECT_EQ(read(), 0);
     EXPECT_STREQ(inner_answer, "zz   ");
     EXPECT_STREQ(a, "ab ");
@@ -814,9 +921,9 @@ TEST_F(FieldEngine, FieldsShowTheActiveAndInactiveAttributes) {
         keys("", mono);
         open_screen();
         char a[3] = "", b[3] = "";
-        form_begin(0x1E, 0x0F);
-        form_field(0, 0, a, "??", 0, 0, nullptr, 0);
-        form_field(1, 0, b, "??", 0, 0, nullptr, 0);
+        EXPECT_EQ(form_begin(0x1E, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, a, "??", 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(form_field(1, 0, b, "??", 0, 0, nullptr, 0), FormResult::done);
         EXPECT_EQ(read(), -1);
         EXPECT_EQ(attr_at(0, 0), 0x0F) << mono;
         // On a monochrome display the inactive fields show the active colours reversed.

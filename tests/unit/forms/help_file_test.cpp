@@ -156,6 +156,10 @@ TEST_F(HelpFileTest, FileWithoutTheFirstMarkerHasNoCategories) {
     }
     HelpFile missing;
     EXPECT_FALSE(missing.open("/nonexistent/OVKHELP.HLP"));
+    // Nor is the terminal, a device or a folder read as the help file.
+    EXPECT_FALSE(missing.open("/dev/tty"));
+    EXPECT_FALSE(missing.open("/dev/null"));
+    EXPECT_FALSE(missing.open("/tmp"));
 }
 
 TEST_F(HelpFileTest, OffsetsPastTheEndAreNotFound) {

@@ -101,11 +101,11 @@ void enter_field(HelpCategory category) {
     static char buffer[6] = "     ";
     open_window(0, 0, 25, 79, border_none, 27, 27);
     print_at(24, 0, 0x70, std::string(80, '#'));
-    form_begin(112, 15);
-    form_field(3, 3, buffer, "XXXXX", 0, 0, nullptr, category);
-    field_hooks(show_help_line, nullptr);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(3, 3, buffer, "XXXXX", 0, 0, nullptr, category), FormResult::done);
+    EXPECT_EQ(field_hooks(show_help_line, nullptr), FormResult::done);
     install_keys({key::esc});
-    form_read();
+    static_cast<void>(form_read());
 }
 
 TEST_F(HelpLineTest, EnteringAFieldShowsItsHintOnTheBottomRow) {

@@ -245,9 +245,9 @@ TEST_F(HelpViewerTest, UnknownLinkShowsTheMessageThenTheFirstPageAgain) {
 TEST_F(HelpViewerTest, FormGoesOnWhereItWasWithTheTypedTextIntact) {
     start({ch('A'), ch('B'), key::f1, key::esc, ch('C'), key::enter});
     char buffer[6] = "     ";
-    form_begin(112, 15);
-    form_field(3, 10, buffer, "XXXXX", 0, 0, nullptr, 300);
-    EXPECT_EQ(form_read(), form_result::done);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(3, 10, buffer, "XXXXX", 0, 0, nullptr, 300), FormResult::done);
+    EXPECT_EQ(form_read(), FormResult::done);
     EXPECT_STREQ(buffer, "ABC  ");
     // While the help was shown it covered the window; before F1 and after Esc the
     // field and its cursor were the same.

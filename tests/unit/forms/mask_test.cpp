@@ -156,4 +156,47 @@ TEST(Mask, CheckReportsTheFirstRefusedPosition) {
     }
 }
 
+TEST(Mask, ASeparatorTypedWhereTheMaskShowsOneIsRetypingIt) {
+    struct Case {
+        const char* mask;
+        int position;
+        char typed;
+        char before;  // what the position before holds (0: none)
+        bool retypes;
+    } cases[] = {
+        {"'('###') '###'-'####", 0, '(', 0, true},     // the opening literal of the field
+        {"'('###') '###'-'####", 0, ' ', 0, false},    // a blank there is typed
+        {"'('###') '###'-'####", 3, ')', '5', true},
+        {"'('###') '###'-'####", 3, ')', ' ', true},   // a literal character always
+        {"'('###') '###'-'####", 3, ' ', '5', true},   // the run ") " holds a blank
+        {"'('###') '###'-'####", 3, ' ', ' ', false},  // blanks over blanks: typed
+        {"'('###') '###'-'####", 6, '-', '3', true},
+        {"'('###') '###'-'####", 6, ' ', '3', true},   // a blank where "-" stands
+        {"'('###') '###'-'####", 6, '/', '3', false},  // not this run's character
+        {"'('###') '###'-'####", 4, ' ', '1', false},  // not the first position after it
+        {"'('###') '###'-'####", 4, '-', '1', false},
+        {"'('###') '###'-'####", 3, '5', '5', false},  // a digit is typed as ever
+        {"###'-'##'-'####", 0, '-', 0, false},         // no literal before the first position
+        {"###'-'##'-'####", 3, '-', '3', true},
+        {"###'-'##'-'####", 5, ' ', '5', true},
+        {"<01>#'/'<0123>#'/'<01234567>#", 2, '/', '6', true},
+        {"<01>#'/'<0123>#'/'<01234567>#", 4, ' ', '5', true},
+        {"<01>#'/'<0123>#'/'<01234567>#", 4, '-', '5', false},
+        {"#.##", 1, '.', '3', true},                    // the decimal point
+        {"#'.'#?", 1, ' ', '3', true},
+        {"##'ab'##", 2, 'b', '1', true},                // any character of the run
+        {"##'ab'##", 2, ' ', '1', false},               // no separator in the run: a blank stays
+        {"#####", 2, ' ', '1', false},                  // no literal at all
+    };
+    for (const Case& c : cases) {
+        ParsedMask m;
+        ASSERT_EQ(parse_mask(c.mask, m), MaskError::ok) << c.mask;
+        EXPECT_EQ(retypes_literal(m, c.position, static_cast<unsigned char>(c.typed),
+                                  static_cast<unsigned char>(c.before)),
+                  c.retypes)
+            << c.mask << " at " << c.position << " '" << c.typed << "' after '" << c.before
+            << "'";
+    }
+}
+
 }  // namespace

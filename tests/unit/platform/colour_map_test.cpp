@@ -15,7 +15,7 @@ TEST(ColourMap, PcColoursSwapBlueAndRed) {
 
 // Every attribute's pair holds its own colours: foreground and background as the
 // mode shows them, and attributes with different colours never share a pair.
-void expect_pairs_hold_their_colours(ColourMode mode) {
+static void expect_pairs_hold_their_colours(ColourMode mode) {
     std::map<short, PairColours> pairs;
     for (const auto& p : colour_pairs(mode)) {
         EXPECT_TRUE(pairs.emplace(p.pair, p).second) << "pair defined twice: " << p.pair;

@@ -228,11 +228,43 @@ TEST_F(StudentCopyTest, OnlyTrailingBlanksAreCut) {
     EXPECT_NE(printed().find("Alternate: \t\r\n"), std::string::npos);
 }
 
-TEST_F(StudentCopyTest, PrintingLeavesTheApplicationAsItWas) {
+// The answers the report prints trimmed lose their trailing blanks in the record as
+// well; every other answer stays exactly as it was.
+TEST_F(StudentCopyTest, PrintingCutsTheTrailingBlanksOfTheTrimmedAnswersOnly) {
     fill_full_application(app);
-    const ApplicationRecord before = app;
+    set_text(app.first_name, "SAM            ");
+    set_text(app.ssn, "12345    ");
+    set_text(app.zip4, "12  ");
+    ApplicationRecord expected = app;
     print_to_file();
     ASSERT_TRUE(print_student_copy());
+    EXPECT_STREQ(app.prep_courses[0].level, "9");
+    EXPECT_STREQ(app.prep_courses[1].level, "");
+    EXPECT_STREQ(app.colleges[0].name, "HARBOR COMMUNITY COLLEGE");
+    EXPECT_STREQ(app.current_courses[1].college, "HARBOR COMMUNITY COLLEGE");
+    EXPECT_STREQ(app.alt_campus, "OVK EAST RIDGE");
+    EXPECT_STREQ(app.first_name, "SAM");
+    EXPECT_STREQ(app.ssn, "12345");
+    EXPECT_STREQ(app.zip4, "12");
+    // The same cuts made by hand leave the two records equal byte for byte.
+    trim_blanks(expected.alt_campus);
+    trim_blanks(expected.last_name);
+    trim_blanks(expected.first_name);
+    trim_blanks(expected.ssn);
+    trim_blanks(expected.zip4);
+    for (auto& c : expected.prep_courses) trim_blanks(c.level);
+    for (auto& c : expected.colleges) trim_blanks(c.name);
+    for (auto& c : expected.current_courses) trim_blanks(c.college);
+    for (auto& c : expected.planned_courses) trim_blanks(c.college);
+    EXPECT_EQ(std::memcmp(&expected, &app, sizeof app), 0);
+    EXPECT_STREQ(app.campus, "OVK NORTH HARBOR                        ");  // printed as stored
+}
+
+TEST_F(StudentCopyTest, WithoutAPrinterNoAnswerIsTrimmed) {
+    fill_full_application(app);
+    const ApplicationRecord before = app;
+    install_keys({key::enter});
+    EXPECT_FALSE(print_student_copy());
     EXPECT_EQ(std::memcmp(&before, &app, sizeof app), 0);
 }
 

@@ -52,7 +52,7 @@ void run_body_and_collect() {
 
 }  // namespace
 
-std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char* mask,
+std::vector<KeyCode> while_in_field(HelpCategory help, std::span<char> buffer, const char* mask,
                                     const std::function<void()>& body, std::vector<KeyCode> keys) {
     keys.push_back(end_of_queue);
     keys.push_back(key::esc);  // cancels the form
@@ -60,10 +60,10 @@ std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char*
     field_body = body;
     queued.clear();
     open_window(0, 0, 24, 79, border_none, 7, 7);
-    form_begin(112, 15);
-    form_field(5, 5, buffer, mask, 0, 1, nullptr, help);
-    field_hooks(run_body_and_collect, nullptr);
-    form_read();
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(5, 5, buffer, mask, 0, 1, nullptr, help), FormResult::done);
+    EXPECT_EQ(field_hooks(run_body_and_collect, nullptr), FormResult::done);
+    static_cast<void>(form_read());
     close_window();
     field_body = nullptr;
     return queued;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ class AdaptiveTest : public ::testing::Test {
 // being entered, so that current_field() is that field. The body may read `keys`;
 // the keys it queues are collected and returned in order instead of reaching the
 // form, which is then cancelled.
-std::vector<KeyCode> while_in_field(HelpCategory help, char* buffer, const char* mask,
+std::vector<KeyCode> while_in_field(HelpCategory help, std::span<char> buffer, const char* mask,
                                     const std::function<void()>& body,
                                     std::vector<KeyCode> keys = {});
 

@@ -246,17 +246,17 @@ struct ResidenceForm {
     static void run(std::vector<KeyCode> keys) {
         install_keys(std::move(keys));
         open_window(0, 0, 25, 79, border_none, 27, 27);
-        form_begin(112, 15);
-        form_field(5, 2, app.residence_country, std::string(28, '?').c_str(), 'U', 1, nullptr, 205);
-        field_hooks(skip_hook, nullptr);
-        form_field(6, 2, app.citizenship, std::string(19, '?').c_str(), 'U', 1, nullptr, 206);
-        form_field(7, 2, app.citizenship_country, std::string(28, '?').c_str(), 'U', 1, nullptr,
-                   207);
-        field_hooks(skip_hook, nullptr);
-        form_field(8, 2, app.prior1_from, "####", 0, 1, nullptr, 208);
-        form_field(9, 2, app.prior1_to, "####", 0, 1, nullptr, 210);
-        form_key_filter(screen_key_filter, &last_key);
-        form_read();
+        EXPECT_EQ(form_begin(112, 15), FormResult::done);
+        EXPECT_EQ(form_field(5, 2, app.residence_country, std::string(28, '?').c_str(), 'U', 1, nullptr, 205), FormResult::done);
+        EXPECT_EQ(field_hooks(skip_hook, nullptr), FormResult::done);
+        EXPECT_EQ(form_field(6, 2, app.citizenship, std::string(19, '?').c_str(), 'U', 1, nullptr, 206), FormResult::done);
+        EXPECT_EQ(form_field(7, 2, app.citizenship_country, std::string(28, '?').c_str(), 'U', 1, nullptr,
+                   207), FormResult::done);
+        EXPECT_EQ(field_hooks(skip_hook, nullptr), FormResult::done);
+        EXPECT_EQ(form_field(8, 2, app.prior1_from, "####", 0, 1, nullptr, 208), FormResult::done);
+        EXPECT_EQ(form_field(9, 2, app.prior1_to, "####", 0, 1, nullptr, 210), FormResult::done);
+        EXPECT_EQ(form_key_filter(screen_key_filter, &last_key), FormResult::done);
+        static_cast<void>(form_read());
         close_window();
     }
 };
@@ -287,13 +287,13 @@ TEST_F(AnswerFlags, UpPassesOverAFieldThatDoesNotApply) {
     char a[3] = {}, b[16] = {}, c[3] = {};
     install_keys({key::tab, key::up, 'Q', key::ctrl_enter});
     open_window(0, 0, 25, 79, border_none, 27, 27);
-    form_begin(112, 15);
-    form_field(3, 2, a, "??", 'U', 1, nullptr, 200);
-    form_field(4, 2, b, std::string(15, '?').c_str(), 'U', 1, nullptr, 202);
-    field_hooks(skip_hook, nullptr);
-    form_field(5, 2, c, "??", 'U', 1, nullptr, 203);
-    form_key_filter(screen_key_filter, &last_key);
-    form_read();
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(3, 2, a, "??", 'U', 1, nullptr, 200), FormResult::done);
+    EXPECT_EQ(form_field(4, 2, b, std::string(15, '?').c_str(), 'U', 1, nullptr, 202), FormResult::done);
+    EXPECT_EQ(field_hooks(skip_hook, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(5, 2, c, "??", 'U', 1, nullptr, 203), FormResult::done);
+    EXPECT_EQ(form_key_filter(screen_key_filter, &last_key), FormResult::done);
+    static_cast<void>(form_read());
     close_window();
     // Tab into 202 filled it and went on; Up from 203 went past 202 into 200.
     EXPECT_EQ(std::string(b), pad("N/A", 15));
@@ -305,14 +305,14 @@ TEST_F(AnswerFlags, CtrlHomeFromAHookGoesToTheFirstField) {
     char a[3] = {}, b[3] = {}, c[5] = {}, d[3] = {};
     install_keys({key::ctrl_end, key::up, 'Q', key::ctrl_enter});
     open_window(0, 0, 25, 79, border_none, 27, 27);
-    form_begin(112, 15);
-    form_field(3, 2, a, "??", 'U', 1, nullptr, 100);
-    form_field(4, 2, b, "??", 'U', 1, nullptr, 101);
-    form_field(5, 2, c, "????", 0, 1, nullptr, 807);
-    field_hooks(degree_date_like_hook, nullptr);
-    form_field(6, 2, d, "??", 'U', 1, nullptr, 102);
-    form_key_filter(screen_key_filter, &last_key);
-    form_read();
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(3, 2, a, "??", 'U', 1, nullptr, 100), FormResult::done);
+    EXPECT_EQ(form_field(4, 2, b, "??", 'U', 1, nullptr, 101), FormResult::done);
+    EXPECT_EQ(form_field(5, 2, c, "????", 0, 1, nullptr, 807), FormResult::done);
+    EXPECT_EQ(field_hooks(degree_date_like_hook, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(6, 2, d, "??", 'U', 1, nullptr, 102), FormResult::done);
+    EXPECT_EQ(form_key_filter(screen_key_filter, &last_key), FormResult::done);
+    static_cast<void>(form_read());
     close_window();
     EXPECT_EQ(std::string(a), "Q ");
     EXPECT_EQ(std::string(b), "  ");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "../test_support.h"
@@ -154,7 +155,7 @@ TEST_F(DateRules, FormAndCalendar) {
 }
 
 TEST_F(DateRules, YearAboveTheApplicationYearIsRefusedInEveryDateField) {
-    for (HelpCategory help : {107, 201, 215, 216, 219, 220, 225, 229, 230, 232, 234,
+    for (const HelpCategory help : std::initializer_list<HelpCategory>{107, 201, 215, 216, 219, 220, 225, 229, 230, 232, 234,
                               236, 238, 403, 405, 411, 415, 417, 802, 803, 807}) {
         const bool six = help == 107 || help == 201;
         expect_verdict(help, six ? "010196" : "0196", {5, "Year greater than current: \"96\""});
@@ -214,13 +215,13 @@ TEST_F(DateRules, StayDateComparesTheDayWithTheDateOfBirth) {
 }
 
 TEST_F(DateRules, FieldsWithoutARelationAcceptAnyCalendarDate) {
-    for (HelpCategory help : {236, 238, 999}) expect_verdict(help, "0100", {0, ""});
+    for (const HelpCategory help : std::initializer_list<HelpCategory>{236, 238, 999}) expect_verdict(help, "0100", {0, ""});
 }
 
 TEST_F(DateRules, EmptyBaseAcceptsEveryDate) {
     reset_application_record();
     reset_dates();
-    for (HelpCategory help : {201, 215, 216, 225, 229, 403, 405, 802, 803}) {
+    for (const HelpCategory help : std::initializer_list<HelpCategory>{201, 215, 216, 225, 229, 403, 405, 802, 803}) {
         const bool six = help == 201;
         expect_verdict(help, six ? "010185" : "0185", {0, ""});
     }
@@ -313,7 +314,7 @@ std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode
 
 // Runs a form of date fields on a full-screen window with the given keys.
 struct DateField {
-    char* buffer;
+    std::span<char> buffer;
     const char* mask;
     HelpCategory help;
 };
@@ -321,11 +322,11 @@ void run_date_form(std::initializer_list<DateField> fields, std::vector<KeyCode>
     install_keys(std::move(keys));
     snapshot_on_key();
     open_window(0, 0, 24, 79, border_none, 27, 27);
-    form_begin(112, 15);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
     int row = 3;
     for (const DateField& f : fields)
-        form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help);
-    form_read();
+        EXPECT_EQ(form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help), FormResult::done);
+    static_cast<void>(form_read());
     close_window();
 }
 

@@ -84,9 +84,9 @@ char plain[11] = {};
 void draw_small_screen() {
     ++draws;
     print_at(5, 2, 31, "County:");
-    form_field(5, 20, app.county, "???????????????", 'U', 1, pick_if_applicable, 202);
-    form_field(6, 20, app.residence_state, "???????????????", 'U', 1, pick_if_applicable, 204);
-    form_field(7, 20, plain, "??????????", 'U', 1, check_required, 105);
+    EXPECT_EQ(form_field(5, 20, app.county, "???????????????", 'U', 1, pick_if_applicable, 202), FormResult::done);
+    EXPECT_EQ(form_field(6, 20, app.residence_state, "???????????????", 'U', 1, pick_if_applicable, 204), FormResult::done);
+    EXPECT_EQ(form_field(7, 20, plain, "??????????", 'U', 1, check_required, 105), FormResult::done);
 }
 
 struct SmallScreen : AdaptiveTest {
@@ -211,11 +211,11 @@ TEST_F(SmallScreen, ScreenThirteenIncompleteIsShownAgainUnlessLeftWithPgDn) {
 void draw_english_rows() {
     ++draws;
     for (int i = 0; i < 3; ++i) {
-        form_field(5 + i, 2, app.prep_courses[i].level, "??", 'U', 1, nullptr,
-                   static_cast<HelpCategory>(10000 + i));
-        field_hooks(grid_row_hook, nullptr);
-        form_field(5 + i, 6, app.prep_courses[i].title, std::string(25, '?').c_str(), 'U', 1,
-                   nullptr, 501);
+        EXPECT_EQ(form_field(5 + i, 2, app.prep_courses[i].level, "??", 'U', 1, nullptr,
+                   static_cast<HelpCategory>(10000 + i)), FormResult::done);
+        EXPECT_EQ(field_hooks(grid_row_hook, nullptr), FormResult::done);
+        EXPECT_EQ(form_field(5 + i, 6, app.prep_courses[i].title, std::string(25, '?').c_str(), 'U', 1,
+                   nullptr, 501), FormResult::done);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "diskette_folder.h"
@@ -26,14 +27,16 @@ std::string_view cut(std::string_view s) {
     return s;
 }
 
-// Runs a check on text while a field of category help (on buffer) is current.
-int validate(int (*check)(char*), HelpCategory help, char* buffer, std::string text,
+// Runs a check on text while a field of category help (on buffer) is current. The
+// field is as wide as the answer holds; the text checked is as wide as the widest
+// field of the block.
+int validate(int (*check)(char*), HelpCategory help, std::span<char> buffer, std::string text,
              std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(45, ' ');
+    const std::string mask(buffer.size() - 1, '?');
     while_in_field(
-        help, buffer, "?????????????????????????????????????????????",
-        [&] { result = check(text.data()); }, std::move(keys));
+        help, buffer, mask.c_str(), [&] { result = check(text.data()); }, std::move(keys));
     return result;
 }
 
@@ -42,7 +45,7 @@ using MajorBlock = DisketteTest;
 TEST_F(MajorBlock, LabelsEndBeforeTheirFieldsAtColumns45_33And37) {
     install_keys({});
     open_window(0, 0, 25, 79, border_none, 27, 27);
-    form_begin(112, 15);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
     define_major_block();
     struct Label {
         int row;

@@ -29,7 +29,7 @@ class PrepCoursesTest : public HighSchoolScreenTest {
   protected:
     // Runs a validator on a member of a grid row, as the field of that member with
     // its category, and returns its result and the keys it queued.
-    int validate(HelpCategory help, char* member, const char* mask, int (*check)(char*),
+    int validate(HelpCategory help, std::span<char> member, const char* mask, int (*check)(char*),
                  const char* text, Keys* queued = nullptr) {
         int result = -1;
         Keys keys = while_in_field(help, member, mask, [&] {

@@ -3,6 +3,7 @@
 // security number question, and the screen's layout.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "diskette_folder.h"
@@ -21,7 +22,7 @@ std::string_view cut(std::string_view s) {
     return s;
 }
 
-int validate(int (*check)(char*), HelpCategory help, char* buffer, const char* mask,
+int validate(int (*check)(char*), HelpCategory help, std::span<char> buffer, const char* mask,
              std::string text, std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(40, ' ');

@@ -23,7 +23,7 @@ std::string_view cut(std::string_view s) {
     return s;
 }
 
-int validate(int (*check)(char*), HelpCategory help, char* buffer, const char* mask,
+int validate(int (*check)(char*), HelpCategory help, std::span<char> buffer, const char* mask,
              std::string text, std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(std::string_view(mask).size() < 20 ? 20 : 40, ' ');

@@ -4,6 +4,7 @@
 // questions, Up to the row above, Ctrl-K, and the hooks and the degree rule.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "college_screens_support.h"
@@ -216,7 +217,7 @@ TEST_F(Screen11, UpFromAColumnLandsOnTheNameOfTheRowAbove) {
 TEST_F(Screen11, UpAfterALeftQueuesTheShiftTabsOfItsColumnAndSpendsTheLeft) {
     struct Case {
         HelpCategory help;
-        char* buffer;
+        std::span<char> buffer;
         const char* mask;
         int (*check)(char*);
         std::size_t shift_tabs;
@@ -315,7 +316,7 @@ TEST_F(Screen11, DegreeRule) {
     };
     for (const Case& c : cases) {
         row_filled[45] = c.filled ? 1 : 0;
-        char* degree = app.colleges[0].degree;
+        const std::span<char> degree = app.colleges[0].degree;
         set_text(app.colleges[0].degree, c.typed);
         char text[5] = {};
         int result = -1;

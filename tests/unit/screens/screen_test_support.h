@@ -3,6 +3,7 @@
 // category is current, the bells rung, and the small tables of these tests.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,10 @@
 // keys are what the validator (and anything it opens) reads. The text as the
 // validator left it goes to *after when asked for.
 inline int validate_in_field(int (*fn)(char*), HelpCategory help, const std::string& text,
-                             std::vector<KeyCode> keys = {}, char* field = nullptr,
+                             std::vector<KeyCode> keys = {}, std::span<char> field = {},
                              std::string* after = nullptr) {
     char scratch[64] = {};
-    char* buffer = field != nullptr ? field : scratch;
+    const std::span<char> buffer = !field.empty() ? field : std::span<char>(scratch);
     const std::string mask(text.empty() ? 1 : text.size(), '?');
     char edit[64] = {};
     copy_text(edit, sizeof edit, text);

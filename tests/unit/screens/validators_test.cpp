@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "adaptive_support.h"
@@ -29,9 +30,9 @@ using Validators = AdaptiveTest;
 // buffer is `field` (a scratch buffer when none is given).
 // The keys the validator queued go to *queued when asked for.
 int validate(int (*fn)(char*), HelpCategory help, std::string text, std::vector<KeyCode> keys = {},
-             char* field = nullptr, std::vector<KeyCode>* queued = nullptr) {
+             std::span<char> field = {}, std::vector<KeyCode>* queued = nullptr) {
     char scratch[64] = {};
-    char* buffer = field != nullptr ? field : scratch;
+    const std::span<char> buffer = !field.empty() ? field : std::span<char>(scratch);
     std::string mask(text.empty() ? 1 : text.size(), '?');
     int result = -1;
     char edit[64] = {};

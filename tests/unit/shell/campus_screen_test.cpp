@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -59,20 +60,23 @@ void run_body() {
     push_key(key::esc);
 }
 
-void in_screen0_form(HelpCategory help, char* buffer, const std::function<void()>& body,
+void in_screen0_form(HelpCategory help, std::span<char> buffer, const std::function<void()>& body,
                      std::vector<KeyCode> keys = {}) {
     Screen0Form f{body, std::move(keys)};
     running = &f;
     install_keys(f.keys);
     open_window(0, 0, 25, 79, border_none, 27, 27);
-    form_begin(112, 15);
-    form_field(4, 29, buffer, campus_mask, 'U', 1, nullptr, help);
-    field_hooks(run_body, nullptr);
-    form_field(13, 50, app.term, term_mask, 'U', 1, nullptr, 4);
-    form_field(19, 35, app.major, major_mask, 'U', 1, nullptr, 210);
-    form_field(20, 35, app.alt_major, major_mask, 'U', 1, nullptr, 211);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    // The checked field is the campus field's width, or narrower where its answer
+    // is (the term).
+    const std::string first_mask(std::min<std::size_t>(33, buffer.size() - 1), '?');
+    EXPECT_EQ(form_field(4, 29, buffer, first_mask.c_str(), 'U', 1, nullptr, help), FormResult::done);
+    EXPECT_EQ(field_hooks(run_body, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(13, 50, app.term, term_mask, 'U', 1, nullptr, 4), FormResult::done);
+    EXPECT_EQ(form_field(19, 35, app.major, major_mask, 'U', 1, nullptr, 210), FormResult::done);
+    EXPECT_EQ(form_field(20, 35, app.alt_major, major_mask, 'U', 1, nullptr, 211), FormResult::done);
     on_campus_screen = true;
-    form_read();
+    static_cast<void>(form_read());
     close_window();
     running = nullptr;
 }
@@ -89,20 +93,20 @@ void in_other_campus_form(const std::function<void()>& body) {
     running = &f;
     install_keys({});
     open_window(1, 4, 22, 76, border_double, 63, 63);
-    form_begin(112, 15);
-    form_field(4, 19, app.campus, campus_mask, 'U', 1, nullptr, 1);
-    field_hooks(run_other_body, nullptr);
-    form_field(8, 19, app.term, term_mask, 'U', 1, nullptr, 4);
-    form_field(16, 19, app.major, major_mask, 'U', 1, nullptr, 210);
-    form_field(18, 19, app.alt_major, major_mask, 'U', 1, nullptr, 211);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    EXPECT_EQ(form_field(4, 19, app.campus, campus_mask, 'U', 1, nullptr, 1), FormResult::done);
+    EXPECT_EQ(field_hooks(run_other_body, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(8, 19, app.term, term_mask, 'U', 1, nullptr, 4), FormResult::done);
+    EXPECT_EQ(form_field(16, 19, app.major, major_mask, 'U', 1, nullptr, 210), FormResult::done);
+    EXPECT_EQ(form_field(18, 19, app.alt_major, major_mask, 'U', 1, nullptr, 211), FormResult::done);
     on_campus_screen = false;
-    form_read();
+    static_cast<void>(form_read());
     close_window();
     running = nullptr;
 }
 
 // Runs a check on `text` while a field of category help (on `buffer`) is current.
-int run_check(int (*check)(char*), HelpCategory help, char* buffer, std::string text,
+int run_check(int (*check)(char*), HelpCategory help, std::span<char> buffer, std::string text,
               std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(std::max<std::size_t>(text.size(), 40), ' ');

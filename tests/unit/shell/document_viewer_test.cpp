@@ -116,7 +116,8 @@ TEST_F(DocumentViewerTest, PgUpWalksBackOnePageAtATimeAndIsIgnoredOnTheFirst) {
     const std::string text =
         pages(2, 2) + "  << P3\n" + pages(1, 14).substr(std::string("  << P1\n").size());
     const auto& seen = run(text, {
-                                     key::pgup,   // at page 1's end marker prompt: ignored, page 2
+                                     key::pgup,   // at page 1's end marker prompt: ignored
+                                     key::enter,  // page 2
                                      key::enter,  // page 3
                                      key::pgup,   // in the middle of page 3: back to page 2
                                      key::pgup,   // at the marker of page 3: back to page 1
@@ -126,22 +127,36 @@ TEST_F(DocumentViewerTest, PgUpWalksBackOnePageAtATimeAndIsIgnoredOnTheFirst) {
                                      key::pgup,   // at the end: back to page 2
                                      key::esc,
                                  });
-    ASSERT_EQ(seen.size(), 9u);
+    ASSERT_EQ(seen.size(), 10u);
     EXPECT_EQ(doc_row(seen[0], 0), "  << P1");
-    EXPECT_EQ(doc_row(seen[1], 0), "  << P2");
-    EXPECT_EQ(doc_row(seen[2], 0), "  << P3");
-    EXPECT_EQ(doc_row(seen[2], 10), "P1.10");
-    EXPECT_EQ(doc_row(seen[3], 0), "  << P2");
-    EXPECT_EQ(doc_row(seen[3], 2), "P2.2");
-    EXPECT_EQ(doc_row(seen[3], 3), "");
-    EXPECT_EQ(doc_row(seen[4], 0), "  << P1");
-    EXPECT_EQ(doc_row(seen[5], 0), "  << P2");
-    EXPECT_EQ(doc_row(seen[6], 0), "  << P3");
-    EXPECT_EQ(doc_row(seen[7], 0), "P1.11");
-    EXPECT_EQ(prompt_of(seen[7]), end);
-    EXPECT_EQ(doc_row(seen[8], 0), "  << P2");
-    EXPECT_EQ(prompt_of(seen[8]), more);
+    // PgUp on the first page changes nothing: the same page waits for the next key.
+    EXPECT_EQ(seen[1].cells, seen[0].cells);
+    EXPECT_EQ(doc_row(seen[2], 0), "  << P2");
+    EXPECT_EQ(doc_row(seen[3], 0), "  << P3");
+    EXPECT_EQ(doc_row(seen[3], 10), "P1.10");
+    EXPECT_EQ(doc_row(seen[4], 0), "  << P2");
+    EXPECT_EQ(doc_row(seen[4], 2), "P2.2");
+    EXPECT_EQ(doc_row(seen[4], 3), "");
+    EXPECT_EQ(doc_row(seen[5], 0), "  << P1");
+    EXPECT_EQ(doc_row(seen[6], 0), "  << P2");
+    EXPECT_EQ(doc_row(seen[7], 0), "  << P3");
+    EXPECT_EQ(doc_row(seen[8], 0), "P1.11");
+    EXPECT_EQ(prompt_of(seen[8]), end);
+    EXPECT_EQ(doc_row(seen[9], 0), "  << P2");
+    EXPECT_EQ(prompt_of(seen[9]), more);
     EXPECT_FALSE(window_open());
+}
+
+TEST_F(DocumentViewerTest, PgUpInTheMiddleOfALongFirstPageIsIgnored) {
+    // The first page has 14 lines: its first screen ends at a prompt in the middle.
+    const auto& seen = run(pages(1, 14) + pages(2, 1).substr(pages(1, 1).size()),
+                           {key::pgup, key::pgup, key::enter, key::enter, key::esc});
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(doc_row(seen[0], 0), "  << P1");
+    EXPECT_EQ(seen[1].cells, seen[0].cells);
+    EXPECT_EQ(seen[2].cells, seen[0].cells);
+    EXPECT_EQ(doc_row(seen[3], 0), "P1.11");  // the rest of page 1, not page 2
+    EXPECT_EQ(doc_row(seen[4], 0), "  << P2");
 }
 
 TEST_F(DocumentViewerTest, EndPromptTakesAnyKeyButPgUpAndIgnoresPgUpOnTheOnlyPage) {

@@ -82,14 +82,45 @@ TEST_F(Menu, PaymentMethodIsCheckUnlessFeeWaiver) {
     }
 }
 
-TEST_F(Menu, NewApplicationDeletesTheSavedFileOfTheProgramDiskette) {
+TEST_F(Menu, NewApplicationAsksThenDeletesTheSavedFileOfTheProgramDiskette) {
     fill_complete_application();
     write_bytes(a_ / "saved", "old");
-    auto& b = keys({menu_choice_key(1)});
+    auto& b = keys({menu_choice_key(1), snap, yes});
     EXPECT_EQ(main_menu(), 0);
     EXPECT_EQ(b.keys_left(), 0u);
     EXPECT_FALSE(fs::exists(a_ / "saved"));
     EXPECT_STREQ(app.last_name, "Smith                    ");  // the answers stay
+    ASSERT_EQ(snapshots().size(), 1u);
+    const Snapshot& question = snapshots()[0];
+    EXPECT_EQ(question.help, 96);
+    EXPECT_TRUE(question.shows("Starting a new application deletes the application"));
+    EXPECT_TRUE(question.shows("saved on this diskette."));
+    EXPECT_TRUE(question.shows("Continue? N"));
+    EXPECT_FALSE(question.shows("VANTOLY MAIN MENU"));
+}
+
+TEST_F(Menu, NewApplicationRefusedKeepsTheSavedFileAndShowsTheMenuAgain) {
+    // N, Enter (N by default) and Esc all keep the saved application.
+    for (const KeyCode answer : {no, key::enter, key::esc}) {
+        fill_complete_application();
+        write_bytes(a_ / "saved", "old");
+        snapshots().clear();
+        auto& b = keys({menu_choice_key(1), answer, snap, key::esc});
+        EXPECT_EQ(main_menu(), 0);
+        EXPECT_EQ(b.keys_left(), 0u) << answer;
+        EXPECT_EQ(read_bytes(a_ / "saved"), "old") << answer;
+        EXPECT_STREQ(app.last_name, "Smith                    ");
+        ASSERT_EQ(snapshots().size(), 1u) << answer;
+        EXPECT_TRUE(snapshots()[0].shows("VANTOLY MAIN MENU")) << answer;
+        EXPECT_FALSE(snapshots()[0].shows("Continue? N")) << answer;
+    }
+}
+
+TEST_F(Menu, NewApplicationWithoutASavedFileAsksNothing) {
+    fill_complete_application();
+    auto& b = keys({menu_choice_key(1), snap});
+    EXPECT_EQ(main_menu(), 0);
+    EXPECT_EQ(b.keys_left(), 1u);  // the menu returned at once: nothing was asked
 }
 
 TEST_F(Menu, NewApplicationFromTheHardDiskDeletesNothing) {

@@ -4,6 +4,7 @@
 #include "shell/save_application.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "forms/windows.h"
 #include "menu_test_support.h"
@@ -22,6 +23,16 @@ constexpr KeyCode swap_out = 0xFE01;
 constexpr KeyCode swap_in = 0xFE02;
 
 fs::path mark_file, mark_aside;
+
+// The files a write leaves beside the ones it writes: temporary files and markers.
+std::vector<std::string> temporary_files(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.front() == '.' || name.starts_with("DISKETTE.MRK.")) names.push_back(name);
+    }
+    return names;
+}
 
 class Save : public RunTest {
   protected:
@@ -152,10 +163,11 @@ TEST_F(Save, InvalidValueIsClearedWhenTheStudentGoesOn) {
 // A save that cannot be written is no save: the answers still count as changed
 // (so that leaving asks again) and the files of the last save are intact.
 TEST_F(Save, FailedWriteKeepsTheAnswersChangedAndTheOldFiles) {
-    write_bytes(a_ / "saved", "old saved");
+    const std::string old_saved = saved_file_for("BELMARA STATE UNIVERSITY");
+    write_bytes(a_ / "saved", old_saved);
     write_bytes(a_ / "ovkapp.dat", "old submission");
-    for (WriteFault fault :
-         {WriteFault::create, WriteFault::write, WriteFault::sync, WriteFault::rename}) {
+    for (WriteFault fault : {WriteFault::create, WriteFault::write, WriteFault::sync,
+                             WriteFault::rename, WriteFault::write_second}) {
         changed_complete();
         set_write_fault(fault);
         snapshots().clear();
@@ -166,13 +178,18 @@ TEST_F(Save, FailedWriteKeepsTheAnswersChangedAndTheOldFiles) {
         EXPECT_TRUE(snapshots()[0].shows("Cannot create save file"));
         EXPECT_TRUE(application_changed);
         EXPECT_FALSE(application_saved);
-        EXPECT_EQ(read_bytes(a_ / "saved"), "old saved");
+        EXPECT_EQ(read_bytes(a_ / "saved"), old_saved);
         EXPECT_EQ(read_bytes(a_ / "ovkapp.dat"), "old submission");
+        EXPECT_EQ(temporary_files(a_), std::vector<std::string>{});
         EXPECT_FALSE(window_open());
     }
 }
 
-TEST_F(Save, FailedSubmissionFileKeepsTheAnswersChanged) {
+// The two files of a complete application go together: when the submission file
+// cannot be put in place, the saved file is not replaced either.
+TEST_F(Save, FailedSubmissionFileKeepsTheAnswersChangedAndNoNewSavedFile) {
+    const std::string old_saved = saved_file_for("BELMARA STATE UNIVERSITY");
+    write_bytes(a_ / "saved", old_saved);
     changed_complete();
     fs::create_directory(a_ / "ovkapp.dat");  // nothing can take its place
     auto& b = keys({snap, any_key});
@@ -181,7 +198,63 @@ TEST_F(Save, FailedSubmissionFileKeepsTheAnswersChanged) {
     ASSERT_EQ(snapshots().size(), 1u);
     EXPECT_TRUE(snapshots()[0].shows("Cannot create save file"));
     EXPECT_TRUE(application_changed);
-    EXPECT_EQ(read_bytes(a_ / "saved"), image_of_answers());
+    EXPECT_EQ(read_bytes(a_ / "saved"), old_saved);
+    EXPECT_EQ(temporary_files(a_), std::vector<std::string>{});
+}
+
+// A saved file that is no readable application may still be someone's work: the
+// save asks before it replaces it, whatever is wrong with it.
+TEST_F(Save, UnreadableSavedFileAsksBeforeItIsOverwritten) {
+    const struct {
+        const char* what;
+        bool cannot_open;  // "Cannot read disk mark" comes first
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"short", false, [](const fs::path& p) { write_bytes(p, std::string(4690, 'x')); }},
+        {"long", false, [](const fs::path& p) { write_bytes(p, std::string(4692, 'x')); }},
+        {"empty", false, [](const fs::path& p) { write_bytes(p, ""); }},
+        {"fifo", true, [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to a fifo", true,
+         [](const fs::path& p) {
+             ASSERT_EQ(::mkfifo((p.string() + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(p.filename().string() + ".fifo", p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool overwrite : {false, true}) {
+            fs::remove_all(a_ / "saved");
+            fs::remove_all(a_ / "saved.fifo");
+            fs::remove_all(b_ / "saved");
+            c.make(a_ / "saved");
+            const fs::file_type before = fs::symlink_status(a_ / "saved").type();
+            changed_complete();
+            snapshots().clear();
+            std::vector<KeyCode> first;
+            if (c.cannot_open) first = {snap, any_key};
+            auto& b = overwrite ? keys(join({first, {snap, yes}}))
+                                : keys(join({first, {snap, no}, typed("B"), {key::enter, any_key}}));
+            EXPECT_EQ(save_application(false), 1);
+            EXPECT_EQ(b.keys_left(), 0u);
+            ASSERT_EQ(snapshots().size(), c.cannot_open ? 2u : 1u);
+            if (c.cannot_open) {
+                EXPECT_TRUE(snapshots()[0].shows("Cannot read disk mark"));
+            }
+            const Snapshot& asked = snapshots().back();
+            EXPECT_TRUE(asked.shows(
+                "The diskette in drive A: holds a saved application that cannot be read."));
+            EXPECT_TRUE(asked.shows("Overwrite it? N"));
+            EXPECT_EQ(asked.screen.cursor_row, 7 + 1 + 2);
+            EXPECT_EQ(asked.screen.cursor_col, 3 + 1 + 16);
+            if (overwrite) {
+                EXPECT_EQ(read_bytes(a_ / "saved"), image_of_answers());
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(a_ / "saved")));
+            } else {
+                EXPECT_EQ(fs::symlink_status(a_ / "saved").type(), before);
+                EXPECT_EQ(read_bytes(b_ / "saved"), image_of_answers());
+            }
+        }
+    }
 }
 
 TEST_F(Save, DisketteOfAnotherCampusAsksBeforeItIsOverwritten) {

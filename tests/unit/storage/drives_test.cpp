@@ -5,6 +5,7 @@
 #include "storage/drives.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../shell/menu_test_support.h"
 #include "forms/windows.h"
@@ -160,7 +161,7 @@ TEST_F(Drives, ProgramDisketteIsKnownByItsMark) {
     keys({});
     EXPECT_TRUE(program_diskette_present());
     // Every mark value is recognised, those that are line ends or Ctrl-Z in text too.
-    for (std::uint16_t mark : {0, 10, 13, 26, 99}) {
+    for (const std::uint16_t mark : std::initializer_list<std::uint16_t>{0, 10, 13, 26, 99}) {
         diskette_mark = mark;
         ASSERT_TRUE(write_diskette_mark());
         EXPECT_TRUE(program_diskette_present()) << mark;
@@ -177,6 +178,16 @@ TEST_F(Drives, ProgramDisketteIsKnownByItsMark) {
 TEST_F(Drives, UnreadableMarkIsShown) {
     fs::remove(a_ / "DISKETTE.MRK");
     fs::create_directory(a_ / "DISKETTE.MRK");
+    auto& b = keys({snap, any_key});
+    EXPECT_FALSE(program_diskette_present());
+    EXPECT_EQ(b.keys_left(), 0u);
+    ASSERT_EQ(snapshots().size(), 1u);
+    EXPECT_TRUE(snapshots()[0].shows("Cannot read from diskette"));
+}
+
+TEST_F(Drives, MarkThatIsNoFileIsShownWithoutWaitingOnIt) {
+    fs::remove(a_ / "DISKETTE.MRK");
+    ASSERT_EQ(::mkfifo((a_ / "DISKETTE.MRK").c_str(), 0600), 0);
     auto& b = keys({snap, any_key});
     EXPECT_FALSE(program_diskette_present());
     EXPECT_EQ(b.keys_left(), 0u);

@@ -4,6 +4,7 @@
 #include "storage/saved_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -515,6 +516,11 @@ TEST(SavedFile, ReadReportsMissingUnreadableAndWrongSize) {
     EXPECT_EQ(read_saved_file("", image), SavedFileStatus::missing);
     fs::create_directory(dir.path() / "folder");
     EXPECT_EQ(read_saved_file(dir.file("folder"), image), SavedFileStatus::unreadable);
+    // A FIFO (or a link to one) is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir.path() / "link");
+    EXPECT_EQ(read_saved_file(dir.file("fifo"), image), SavedFileStatus::unreadable);
+    EXPECT_EQ(read_saved_file(dir.file("link"), image), SavedFileStatus::unreadable);
     for (std::size_t size : {0, 4690, 4692}) {
         write_bytes(dir.file("saved"), std::string(size, 'x'));
         EXPECT_EQ(read_saved_file(dir.file("saved"), image), SavedFileStatus::wrong_size) << size;

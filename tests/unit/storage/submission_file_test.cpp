@@ -14,6 +14,8 @@
 #include "forms/text.h"
 #include "platform/dos.h"
 #include "shell/campus.h"
+#include "storage/saved_layout.h"
+#include "storage/submission_layout.h"
 #include "storage_test_support.h"
 
 using namespace storage_test;
@@ -489,12 +491,88 @@ TEST(VerifyCodes, MissingTableFailsItsCheck) {
         (std::vector<std::string>{"status Verifying..", "table error ETHNIC.TXT", "close status"}));
 }
 
-TEST(VerifyCodes, LeavesTheAnswersAsTheyWere) {
+namespace {
+
+// The answer buffer of the record with this name, through the saved layout's names.
+std::string buffer_text(R& r, std::string_view name) {
+    for (const auto& slot : saved_layout::scalar_slots)
+        if (slot.name == name) {
+            const auto b = slot.buffer(r);
+            return std::string(b.data(), strnlen(b.data(), b.size()));
+        }
+    ADD_FAILURE() << "no answer named " << name;
+    return {};
+}
+
+std::string without_trailing_blanks(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+// The lookups of the verification cut the trailing blanks of the answers they look up,
+// in place; nothing else changes, and no answer changes its meaning.
+TEST(VerifyCodes, CutsTheTrailingBlanksOfTheAnswersItLooksUp) {
     Tables t;
     R r = valid_application();
     R before = r;
-    verify_codes(r);
-    EXPECT_EQ(0, std::memcmp(&r, &before, sizeof r));
+    ASSERT_TRUE(verify_codes(r));
+    for (std::string_view name :
+         {"campus", "alt_campus", "term", "ethnicity", "county", "residence_state",
+          "residence_country", "citizenship", "citizenship_country", "student_level",
+          "credential_interest", "credential", "prev_app_term", "last_term_attended",
+          "eop_prev_campus", "eops_prev_college", "hs_state"}) {
+        EXPECT_EQ(buffer_text(r, name), without_trailing_blanks(buffer_text(before, name)))
+            << name;
+    }
+    EXPECT_STREQ(r.colleges[0].name, "ALDER VALLEY COLLEGE");
+    EXPECT_STREQ(r.colleges[0].degree, "AA");
+    EXPECT_STREQ(r.current_courses[0].college, "ALDER VALLEY COLLEGE");
+    EXPECT_STREQ(r.planned_courses[3].term, "WINTER");
+    // Answers compared without a lookup of their own keep their blanks: the majors,
+    // the school and its city, and every typed answer.
+    for (std::string_view name : {"major", "alt_major", "hs_name", "hs_city", "last_name",
+                                  "first_name", "income", "mother_education"}) {
+        EXPECT_EQ(buffer_text(r, name), buffer_text(before, name)) << name;
+    }
+    EXPECT_EQ(std::string(r.prep_courses[0].level), std::string(before.prep_courses[0].level));
+}
+
+// Building the record looks up every coded answer and so leaves each of them without
+// trailing blanks; the typed answers are written as they stand and keep theirs. The
+// record built from a const application leaves it as it was.
+TEST(SubmissionRecord, BuildingItCutsTheTrailingBlanksOfEveryCodedAnswer) {
+    Tables t;
+    R r = valid_application();
+    const R before = r;
+    const Submission from_copy = make_submission(before);
+    const Submission s = make_submission(r);
+    EXPECT_EQ(field(s, 0, submission_record_size), field(from_copy, 0, submission_record_size));
+    const R fresh = valid_application();
+    EXPECT_EQ(0, std::memcmp(&before, &fresh, sizeof before));
+    R b = before;
+    int coded = 0;
+    for (const auto& f : submission_layout::record_fields) {
+        using submission_layout::FieldSource;
+        if (f.source != FieldSource::code && f.source != FieldSource::listed_code &&
+            f.source != FieldSource::term_code && f.source != FieldSource::income_code &&
+            f.source != FieldSource::typed)
+            continue;
+        const std::string was = buffer_text(b, f.name);
+        if (f.source == FieldSource::typed) {
+            EXPECT_EQ(buffer_text(r, f.name), was) << f.name;
+        } else {
+            ++coded;
+            EXPECT_EQ(buffer_text(r, f.name), without_trailing_blanks(was)) << f.name;
+        }
+    }
+    EXPECT_EQ(coded, 20);
+    EXPECT_STREQ(r.colleges[0].name, "ALDER VALLEY COLLEGE");
+    EXPECT_STREQ(r.colleges[0].degree, "AA");
+    EXPECT_STREQ(r.current_courses[0].college, "ALDER VALLEY COLLEGE");
+    EXPECT_STREQ(r.current_courses[0].term, "FALL");
+    EXPECT_STREQ(r.planned_courses[3].college, "BRACKEN COMMUNITY COLLEGE");
 }
 
 TEST(SubmissionRecord, FieldsOfAValidApplicationAtTheirOffsets) {

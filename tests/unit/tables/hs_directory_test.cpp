@@ -189,7 +189,9 @@ TEST_F(HsDirectoryTest, TheShippedDirectoryIsSearchedWithoutReadingTheIndexWhole
     EXPECT_EQ(rows.size(), 169u);
     // At most ten index records, then one record per school.
     EXPECT_LE(after.reads - before.reads, 10u + 169u);
-    EXPECT_EQ(search("THEMENNA").size(), 1u);
+    // The town with one school offers the free-entry row too.
+    EXPECT_EQ(search("THEMENNA"),
+              (std::vector<std::string>{padded("THEMENNA HIGH SCHOOL"), padded("? NOT LISTED")}));
 }
 
 }  // namespace

@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: MIT
+// Reading regular files only, whole-file writes through a temporary file, and sets
+// of files replaced together under a commit marker.
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/pending_signal.h"
+#include "platform/write_fault.h"
+
+namespace {
+
+constexpr std::string_view marker_heading = "vantoly commit 1";
+constexpr std::size_t largest_marker = 4096;
+constexpr std::size_t temp_suffix_length = 6;  // the XXXXXX of mkstemp
+
+std::string folder_of(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string in_folder(const std::string& folder, std::string_view name) {
+    std::string path = folder.empty() ? std::string(".") : folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// Makes renames and removals in the folder durable; a folder that cannot be synced
+// is no failure of the write (some file systems refuse it).
+void sync_folder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// How a temporary file's write went.
+enum class Written { ok, failed, interrupted };
+
+Written write_all(int fd, std::span<const char> bytes, bool fail_half_way) {
+    // A disk that fills up half way: part of the data gets out, then the write fails.
+    const std::size_t limit = fail_half_way ? bytes.size() / 2 : bytes.size();
+    std::size_t done = 0;
+    while (done < limit) {
+        ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) {
+            if (ending_signal_pending()) return Written::interrupted;
+            continue;
+        }
+        if (n <= 0) return Written::failed;
+        done += static_cast<std::size_t>(n);
+    }
+    if (fail_half_way) {
+        errno = ENOSPC;
+        return Written::failed;
+    }
+    return Written::ok;
+}
+
+// Writes the bytes to a new temporary file ".NAME.XXXXXX" beside `path` and flushes
+// them to the disk. The temporary file's path, or "" (nothing left behind).
+std::string write_temporary(const std::string& path, std::span<const char> bytes,
+                            bool fail_half_way) {
+    std::string temp = folder_of(path) + "/." + name_of(path) + ".XXXXXX";
+    if (write_fault() == WriteFault::create) return {};
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+
+    const Written written = write_all(fd, bytes, fail_half_way);
+    bool ok = written == Written::ok;
+    if (ok && (write_fault() == WriteFault::sync || ::fsync(fd) != 0)) ok = false;
+    // The file is written like any other the program creates: readable and writable
+    // by the user, as the umask allows.
+    if (ok) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    if (written == Written::interrupted) end_if_signal_pending();
+    return ok ? temp : std::string();
+}
+
+void remove_all(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) ::unlink(p.c_str());
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_temp_suffix(std::string_view s) {
+    if (s.size() != temp_suffix_length) return false;
+    for (char c : s) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+// True when `entry` is a temporary file the program's writes of `name` make.
+bool is_temporary_of(std::string_view entry, std::string_view name) {
+    for (std::string_view dot : {std::string_view("."), std::string_view()}) {
+        if (entry.size() != dot.size() + name.size() + 1 + temp_suffix_length) continue;
+        if (entry.substr(0, dot.size()) != dot) continue;
+        if (entry.substr(dot.size(), name.size()) != name) continue;
+        if (entry[dot.size() + name.size()] != '.') continue;
+        if (is_temp_suffix(entry.substr(dot.size() + name.size() + 1))) return true;
+    }
+    return false;
+}
+
+struct MarkerEntry {
+    std::string_view temp, name;
+    std::uint64_t size = 0;
+};
+
+// Splits "TEMP NAME SIZE"; false for anything else.
+bool parse_marker_line(std::string_view line, MarkerEntry& e) {
+    const auto first = line.find(' ');
+    if (first == std::string_view::npos) return false;
+    const auto second = line.find(' ', first + 1);
+    if (second == std::string_view::npos) return false;
+    e.temp = line.substr(0, first);
+    e.name = line.substr(first + 1, second - first - 1);
+    const std::string_view size = line.substr(second + 1);
+    auto [p, ec] = std::from_chars(size.data(), size.data() + size.size(), e.size);
+    return ec == std::errc{} && p == size.data() + size.size();
+}
+
+// The entries of a marker, each a temporary file of one of `names` renamed onto it;
+// false for a marker the program did not write.
+bool parse_marker(std::string_view text, std::span<const std::string_view> names,
+                  std::vector<MarkerEntry>& entries) {
+    if (!text.starts_with(marker_heading) || text.size() <= marker_heading.size() ||
+        text[marker_heading.size()] != '\n')
+        return false;
+    text.remove_prefix(marker_heading.size() + 1);
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        if (nl == std::string_view::npos) return false;  // cut short: not ours
+        MarkerEntry e;
+        if (!parse_marker_line(text.substr(0, nl), e)) return false;
+        bool owned = false;
+        for (std::string_view n : names) owned = owned || n == e.name;
+        if (!owned || !is_temporary_of(e.temp, e.name) || e.temp.front() != '.') return false;
+        entries.push_back(e);
+        text.remove_prefix(nl + 1);
+    }
+    return !entries.empty();
+}
+
+// Carries out the renames a marker names. False when one of them failed (the
+// marker then stays for the next look).
+bool roll_forward(const std::string& folder, const std::vector<MarkerEntry>& entries) {
+    bool all = true;
+    for (const MarkerEntry& e : entries) {
+        const std::string temp = in_folder(folder, e.temp);
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) != 0) continue;  // renamed before the cut
+        if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == e.size) {
+            if (::rename(temp.c_str(), in_folder(folder, e.name).c_str()) != 0) all = false;
+        } else if (!S_ISDIR(st.st_mode)) {
+            ::unlink(temp.c_str());  // not the file the marker names
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+int open_regular_for_reading(const std::string& path) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Looked at first, so that nothing but a regular file is ever opened (opening a
+    // device can have effects of its own)...
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return -1;
+    }
+    // ...and checked again once open, without waiting, in case it was swapped since.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    const int fd = open_regular_for_reading(path);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::unreadable;
+    struct stat st {};
+    std::size_t expected = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
+    // One byte beyond the limit tells a file that is too long from one that fits.
+    const std::size_t want = limit < SIZE_MAX ? limit + 1 : limit;
+    bytes.resize(std::min(want, expected < 4096 ? std::size_t{4096} : expected + 1));
+    std::size_t got = 0;
+    FileRead result = FileRead::ok;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= want) break;
+            bytes.resize(std::min(want, got * 2));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            // A read that waits (a slow or network file system) gives way to an
+            // ending signal instead of starting again.
+            if (ending_signal_pending()) {
+                ::close(fd);
+                end_if_signal_pending();
+            }
+            continue;
+        }
+        if (n < 0) {
+            result = FileRead::unreadable;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (result != FileRead::ok) {
+        bytes.clear();
+        return result;
+    }
+    if (got > limit) {
+        bytes.resize(limit);
+        return FileRead::too_large;
+    }
+    bytes.resize(got);
+    return FileRead::ok;
+}
+
+bool safe_write_file(const std::string& path, std::span<const char> bytes) {
+    if (path.empty() || name_of(path).empty()) return false;
+    const std::string temp = write_temporary(path, bytes, write_fault() == WriteFault::write);
+    if (temp.empty()) return false;
+    if (write_fault() == WriteFault::rename || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_folder(folder_of(path));
+    return true;
+}
+
+bool replace_files_together(const std::string& folder, std::span<const FileToWrite> files) {
+    if (files.empty()) return true;
+    if (files.size() == 1) return safe_write_file(in_folder(folder, files[0].name), files[0].bytes);
+
+    // Every new file complete on the disk before any old one is touched.
+    std::vector<std::string> temps;
+    std::string marker(marker_heading);
+    marker += '\n';
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = in_folder(folder, files[i].name);
+        const bool full = write_fault() == WriteFault::write ||
+                          (write_fault() == WriteFault::write_second && i == 1);
+        // A folder in the way could never be replaced: found before anything changes.
+        std::string temp = is_folder(path) ? std::string() : write_temporary(path, files[i].bytes, full);
+        if (temp.empty()) {
+            remove_all(temps);
+            return false;
+        }
+        temps.push_back(temp);
+        marker += name_of(temp) + ' ' + std::string(files[i].name) + ' ' +
+                  std::to_string(files[i].bytes.size()) + '\n';
+    }
+    if (write_fault() == WriteFault::rename) {
+        remove_all(temps);
+        return false;
+    }
+
+    // From the moment the marker is on the disk the new files are the saved ones: a
+    // replacement cut short after it is finished by settle_folder.
+    const std::string marker_path = in_folder(folder, commit_marker_name);
+    if (!safe_write_file(marker_path, marker)) {
+        remove_all(temps);
+        return false;
+    }
+    bool all = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temps[i].c_str(), in_folder(folder, files[i].name).c_str()) != 0) all = false;
+    }
+    sync_folder(folder);
+    // A rename that failed leaves the marker, so that the next look tries it again.
+    if (!all) return false;
+    ::unlink(marker_path.c_str());
+    sync_folder(folder);
+    return true;
+}
+
+void settle_folder(const std::string& folder, std::span<const std::string_view> names) {
+    if (folder.empty()) return;
+    const std::string marker_path = in_folder(folder, commit_marker_name);
+    std::string text;
+    const FileRead read = read_whole_file(marker_path, largest_marker, text);
+    bool marker_done = read == FileRead::missing;
+    if (read == FileRead::ok) {
+        std::vector<MarkerEntry> entries;
+        // A marker the program did not write names nothing to rename.
+        marker_done = !parse_marker(text, names, entries) || roll_forward(folder, entries);
+        sync_folder(folder);
+        if (marker_done) ::unlink(marker_path.c_str());
+    } else if (read == FileRead::too_large) {
+        marker_done = true;
+        ::unlink(marker_path.c_str());
+    }
+    if (!marker_done) return;  // its temporary files are still wanted
+
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        bool ours = is_temporary_of(entry, commit_marker_name);
+        for (std::string_view n : names) ours = ours || is_temporary_of(entry, n);
+        if (ours) leftovers.push_back(in_folder(folder, entry));
+    }
+    ::closedir(d);
+    bool removed = false;
+    for (const std::string& p : leftovers) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        removed = ::unlink(p.c_str()) == 0 || removed;
+    }
+    if (removed || read == FileRead::ok) sync_folder(folder);
+}

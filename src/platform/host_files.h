@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Every file the program reads or writes on the host goes through here.
+//
+// Reading: a file is opened without blocking and used only when it is a regular
+// file, so a FIFO, a device, a folder or a socket in its place (or a link to one)
+// cannot hang the program or make it read the terminal; reads are bounded.
+// Writing: a file is written beside its old one, flushed to the disk and only then
+// renamed into place, so a failure never leaves half a file and a symbolic link in
+// its place is replaced, never written through. Files that belong together (the
+// saved application and its submission file) replace their old ones together: a
+// commit marker names them before the renames, and a later look at the folder
+// finishes the renames of a replacement that was cut short.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class FileRead {
+    ok,
+    missing,     // nothing of that name (a dangling link included)
+    unreadable,  // not a regular file, no permission, or a read error
+    too_large,   // longer than the limit: the bytes hold only the first `limit`
+};
+
+// Opens a regular file for reading without waiting on it: the descriptor, or -1
+// with errno set (ENOENT when there is nothing of that name, EISDIR for a folder,
+// ENODEV for a FIFO, device or socket, otherwise the open's own error).
+int open_regular_for_reading(const std::string& path);
+
+// Reads a whole regular file of at most `limit` bytes into `bytes` (cleared first).
+FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes);
+
+// True when every byte reached the disk under `path`. On false the file that was
+// there before (if any) is exactly as it was and no temporary file is left behind.
+bool safe_write_file(const std::string& path, std::span<const char> bytes);
+
+// One file of a set written together: its name in the folder and its bytes.
+struct FileToWrite {
+    std::string_view name;
+    std::span<const char> bytes;
+};
+
+// The name of the commit marker of replace_files_together.
+constexpr std::string_view commit_marker_name = ".vantoly-commit";
+
+// Writes every file of the set and replaces the old files with them as one: after
+// a failure, or a kill or power loss at any moment, the folder holds either all the
+// old files or, once settle_folder has looked at it, all the new ones. False (old
+// files untouched, no temporary file left) when any file could not be written.
+bool replace_files_together(const std::string& folder, std::span<const FileToWrite> files);
+
+// Finishes a replacement that was cut short after its commit marker was written,
+// and removes the temporary files the program's own writes of `names` left behind
+// (".NAME.XXXXXX", and "NAME.XXXXXX" of older versions). Nothing is said: a folder
+// that cannot be tidied is left as it is.
+void settle_folder(const std::string& folder, std::span<const std::string_view> names);
