@@ -9,8 +9,11 @@
 //
 // Report lines on standard output:
 //   start BYTES                       output before the first key
+//   first_frame_cpu_us N              CPU time (user + system) to the first screen
 //   key INDEX PART CODE BYTES         output after each key (PART: its key file)
-//   user_us N / system_us N / maxrss_kb N / status N
+//   keys_cpu_us N                     CPU time from the first screen to the output of
+//                                     the last key read while the program still ran
+//   user_us N / system_us N / maxrss_kb N / status N     the whole run
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -61,6 +64,18 @@ std::size_t drain(int settle_ms, bool need_output, int limit_ms) {
         total += static_cast<std::size_t>(n);
         if (raw_out) std::fwrite(buf, 1, static_cast<std::size_t>(n), raw_out);
     }
+}
+
+// CPU time the program has used so far (its main thread, in nanoseconds; the
+// programs measured have no other), read while it waits.
+long long cpu_ns(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) return -1;
+    long long ns = -1;
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
+    std::fclose(f);
+    return ns;
 }
 
 int usage() {
@@ -119,12 +134,20 @@ int main(int argc, char** argv) {
 
     const int first_limit_ms = 60000;
     std::printf("start %zu\n", drain(settle_ms, true, first_limit_ms));
+    const long long at_first_frame = cpu_ns(pid);
+    std::printf("first_frame_cpu_us %lld\n", at_first_frame / 1000);
+    long long at_last_key = at_first_frame;
     for (std::size_t k = 0; k < keys.size() && !child_gone; ++k) {
         const std::string bytes = xterm_bytes(keys[k].code);
         if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
         std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code,
                     drain(settle_ms, false, 0));
+        if (!child_gone) {
+            const long long now = cpu_ns(pid);
+            if (now >= 0) at_last_key = now;
+        }
     }
+    std::printf("keys_cpu_us %lld\n", (at_last_key - at_first_frame) / 1000);
     if (!wait_for_end && !child_gone) ::kill(pid, SIGHUP);
     // What comes after the last key (the program giving the terminal back) is not
     // counted.
