@@ -13,6 +13,8 @@
 //   key INDEX PART CODE BYTES         output after each key (PART: its key file)
 //   keys_cpu_us N                     CPU time from the first screen to the output of
 //                                     the last key read while the program still ran
+//   part_cpu_us PART N                CPU time the keys of one key file took, each key
+//                                     from its typing to the end of its output
 //   user_us N / system_us N / maxrss_kb N / status N     the whole run
 #include <poll.h>
 #include <pty.h>
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     const long long at_first_frame = cpu_ns(pid);
     std::printf("first_frame_cpu_us %lld\n", at_first_frame / 1000);
     long long at_last_key = at_first_frame;
+    std::vector<long long> part_ns(key_files.size() + 1, 0);
     for (std::size_t k = 0; k < keys.size() && !child_gone; ++k) {
         const std::string bytes = xterm_bytes(keys[k].code);
         if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
@@ -144,10 +147,16 @@ int main(int argc, char** argv) {
                     drain(settle_ms, false, 0));
         if (!child_gone) {
             const long long now = cpu_ns(pid);
-            if (now >= 0) at_last_key = now;
+            if (now >= 0) {
+                const auto part = static_cast<std::size_t>(keys[k].part);
+                if (part < part_ns.size()) part_ns[part] += now - at_last_key;
+                at_last_key = now;
+            }
         }
     }
     std::printf("keys_cpu_us %lld\n", (at_last_key - at_first_frame) / 1000);
+    for (std::size_t p = 0; p < key_files.size(); ++p)
+        std::printf("part_cpu_us %zu %lld\n", p, part_ns[p] / 1000);
     if (!wait_for_end && !child_gone) ::kill(pid, SIGHUP);
     // What comes after the last key (the program giving the terminal back) is not
     // counted.

@@ -93,7 +93,8 @@ pty_median() {
     d=$(fresh)
     args=()
     for a in "$@"; do args+=("${a//@B@/$d/B}"); done
-    (cd "$d/A" && "$pty" "${args[@]}") | awk -v k="$line" '$1==k {print $2}'
+    (cd "$d/A" && "$pty" "${args[@]}") |
+      awk -v k="$line" -v p="${PART:-}" '$1==k && p=="" {print $2} $1==k && p!="" && $2==p {print $3}'
   done | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'
 }
 # The least bytes of every screen of a run replayed into a tmux pane: each must
@@ -206,12 +207,15 @@ echo "measuring keystrokes through the terminal..." >&2
 t_base=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys)
 t_typed=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys)
 t_at_ssn=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys)
-t_refused=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys)
+# Forty refused keys: a figure this small needs many keys to stand out of what
+# moves from run to run (the timing of the waits for input).
+n_refused=40
+for ((i = 0; i < n_refused; i++)); do echo Enter; done >"$work/refuse40.keys"
+t_refused=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys "$work/refuse40.keys")
 m_base=$(instr_pty "$minimal")
 m_typed=$(instr_pty "$minimal" -- field_type.keys)
-m_refused=$(instr_pty "$minimal" -- field_refuse.keys)
+m_refused=$(instr_pty "$minimal" -- "$work/refuse40.keys")
 n_typed=$(grep -v '^#' "$keys/field_type.keys" | tr -d '"\n' | wc -c)
-n_refused=3
 row "key in a field, typing a letter: instructions per key through the terminal (reference: min_curses)" \
   "$(per $((t_typed - t_base)) "$n_typed")" "$(per $((m_typed - m_base)) "$n_typed")" \
   "$(ratio $((t_typed - t_base)) $((m_typed - m_base)))" "<= 10000"
@@ -220,12 +224,11 @@ row "key in a field, a key that changes nothing (refused Enter; reference: min_c
   "$(ratio $((t_refused - t_at_ssn)) $((m_refused - m_base)))" "<= 3000"
 # CPU per key: the program's CPU time from its first screen to the last key's
 # output, read while it waits (so neither start-up nor the end is in it).
-k_ours=$(pty_median keys_cpu_us --keys "$keys/to_screen1.keys" --keys "$keys/field_type.keys" -- "$prog" --drive-b @B@)
-k_base=$(pty_median keys_cpu_us --keys "$keys/to_screen1.keys" -- "$prog" --drive-b @B@)
-k_ref=$(pty_median keys_cpu_us --keys "$keys/field_type.keys" -- "$minimal")
+# (pty_run reads the program's CPU time after each key's output.)
+k_ours=$(PART=1 pty_median part_cpu_us --keys "$keys/to_screen1.keys" --keys "$keys/field_type.keys" -- "$prog" --drive-b @B@)
+k_ref=$(PART=0 pty_median part_cpu_us --keys "$keys/field_type.keys" -- "$minimal")
 row "key in a field, typing a letter: CPU time per key through the terminal (us, medians of $runs; reference: min_curses)" \
-  "$(div1 $((k_ours - k_base)) "$n_typed")" "$(div1 "$k_ref" "$n_typed")" \
-  "$(ratio $((k_ours - k_base)) "$k_ref")" "-"
+  "$(div1 "$k_ours" "$n_typed")" "$(div1 "$k_ref" "$n_typed")" "$(ratio "$k_ours" "$k_ref")" "-"
 
 echo "measuring pick lists..." >&2
 ops=("opening (F2)" "Down" "PgDn" "End" "a first letter")
