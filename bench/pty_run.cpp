@@ -5,7 +5,12 @@
 // settles again. Then it hangs the terminal up (or waits for a program that ends by
 // itself) and reports the program's CPU time and peak resident memory.
 //
-//   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] -- PROGRAM ARGS...
+//   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] [--measure PART]
+//           -- PROGRAM ARGS...
+//
+// --measure: the program runs under callgrind; its counts are zeroed just before
+// the first key of key file PART (counted from 0) and dumped just after the output
+// of its last key (callgrind_control), so that the first dump holds those keys alone.
 //
 // Report lines on standard output:
 //   start BYTES                       output before the first key
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> key_files;
     int settle_ms = 150;
     bool wait_for_end = false;
+    int measure_part = -1;
     int i = 1;
     for (; i < argc; ++i) {
         std::string a = argv[i];
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
             settle_ms = std::atoi(argv[++i]);
         } else if (a == "--raw" && i + 1 < argc) {
             raw_out = std::fopen(argv[++i], "wb");
+        } else if (a == "--measure" && i + 1 < argc) {
+            measure_part = std::atoi(argv[++i]);
         } else if (a == "--wait") {
             wait_for_end = true;
         } else {
@@ -140,7 +148,14 @@ int main(int argc, char** argv) {
     std::printf("first_frame_cpu_us %lld\n", at_first_frame / 1000);
     long long at_last_key = at_first_frame;
     std::vector<long long> part_ns(key_files.size() + 1, 0);
+    auto callgrind = [&](const char* what) {
+        const std::string cmd = std::string("callgrind_control ") + what + " " +
+                                std::to_string(pid) + " >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "pty_run: %s failed\n", cmd.c_str());
+    };
     for (std::size_t k = 0; k < keys.size() && !child_gone; ++k) {
+        if (keys[k].part == measure_part && (k == 0 || keys[k - 1].part != measure_part))
+            callgrind("-z");
         const std::string bytes = xterm_bytes(keys[k].code);
         if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
         std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code,
@@ -153,6 +168,8 @@ int main(int argc, char** argv) {
                 at_last_key = now;
             }
         }
+        if (keys[k].part == measure_part && (k + 1 == keys.size() || keys[k + 1].part != measure_part))
+            callgrind("-d");
     }
     std::printf("keys_cpu_us %lld\n", (at_last_key - at_first_frame) / 1000);
     for (std::size_t p = 0; p < key_files.size(); ++p)

@@ -73,17 +73,18 @@ instr_first() {
     --callgrind-out-file="$d/cg" --log-file="$d/log" "${args[@]}" >/dev/null)
   awk '/^summary:/ {print $2}' "$d/cg.1"
 }
-# Instructions of a whole run in the pseudo-terminal, the keys typed one at a time:
-# instr_pty PROGRAM-ARGS... [-- KEYFILE...]   (the program's args end at --)
-instr_pty() {
-  local d args=() keyargs=()
+# Instructions of the keys of the last key file, typed one at a time into the
+# program in the pseudo-terminal (callgrind's counts zeroed before them and dumped
+# after their output): instr_keys PROGRAM-ARGS... -- KEYFILE...
+instr_keys() {
+  local d args=() keyargs=() n=0
   d=$(fresh)
   while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("${1//@B@/$d/B}"); shift; done
-  [ $# -gt 0 ] && shift
-  for k in "$@"; do keyargs+=(--keys "$(keyfile "$k")"); done
-  (cd "$d/A" && "$pty" --settle 400 "${keyargs[@]}" -- valgrind --tool=callgrind \
-    --callgrind-out-file=/dev/null --log-file="$d/log" "${args[@]}" >/dev/null)
-  awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
+  shift
+  for k in "$@"; do keyargs+=(--keys "$(keyfile "$k")"); n=$((n + 1)); done
+  (cd "$d/A" && "$pty" --settle 300 "${keyargs[@]}" --measure $((n - 1)) -- valgrind \
+    --tool=callgrind --callgrind-out-file="$d/cg" --log-file="$d/log" "${args[@]}" >/dev/null)
+  awk '/^summary:/ {print $2}' "$d/cg.1"
 }
 # Median of RUNS values of one report line of pty_run: pty_median LINE ARGS-of-pty_run...
 pty_median() {
@@ -204,24 +205,18 @@ echo "measuring keystrokes through the terminal..." >&2
 # Instructions per key through the terminal path (pseudo-terminal, xterm-256color):
 # the difference between runs with and without the keys. The reference reads the
 # same keys as a minimal ncursesw field (bench/min_curses.cpp).
-t_base=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys)
-t_typed=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys)
-t_at_ssn=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys)
-# Forty refused keys: a figure this small needs many keys to stand out of what
-# moves from run to run (the timing of the waits for input).
+# Forty refused keys: a figure this small is better taken over many keys.
 n_refused=40
 for ((i = 0; i < n_refused; i++)); do echo Enter; done >"$work/refuse40.keys"
-t_refused=$(instr_pty "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys "$work/refuse40.keys")
-m_base=$(instr_pty "$minimal")
-m_typed=$(instr_pty "$minimal" -- field_type.keys)
-m_refused=$(instr_pty "$minimal" -- "$work/refuse40.keys")
+t_typed=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys)
+t_refused=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys "$work/refuse40.keys")
+m_typed=$(instr_keys "$minimal" -- field_type.keys)
+m_refused=$(instr_keys "$minimal" -- "$work/refuse40.keys")
 n_typed=$(grep -v '^#' "$keys/field_type.keys" | tr -d '"\n' | wc -c)
 row "key in a field, typing a letter: instructions per key through the terminal (reference: min_curses)" \
-  "$(per $((t_typed - t_base)) "$n_typed")" "$(per $((m_typed - m_base)) "$n_typed")" \
-  "$(ratio $((t_typed - t_base)) $((m_typed - m_base)))" "<= 10000"
+  "$(per "$t_typed" "$n_typed")" "$(per "$m_typed" "$n_typed")" "$(ratio "$t_typed" "$m_typed")" "<= 10000"
 row "key in a field, a key that changes nothing (refused Enter; reference: min_curses, Enter): instructions per key through the terminal" \
-  "$(per $((t_refused - t_at_ssn)) "$n_refused")" "$(per $((m_refused - m_base)) "$n_refused")" \
-  "$(ratio $((t_refused - t_at_ssn)) $((m_refused - m_base)))" "<= 3000"
+  "$(per "$t_refused" "$n_refused")" "$(per "$m_refused" "$n_refused")" "$(ratio "$t_refused" "$m_refused")" "<= 3000"
 # CPU per key: the program's CPU time from its first screen to the last key's
 # output, read while it waits (so neither start-up nor the end is in it).
 # (pty_run reads the program's CPU time after each key's output.)
