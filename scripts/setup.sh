@@ -6,7 +6,8 @@ need=()
 # cups, printer-driver-cups-pdf and poppler-utils: the test of printing through a real
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
-# strace: the key fuzzing checks every file the program writes.
+# strace: the key fuzzing checks every file the program writes; the save-fault test
+# kills a save at each of its system calls.
 # clang-format: scripts/check-format.sh.
 for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
          cups printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
