@@ -26,11 +26,19 @@ CodeTable* campus_term_table = nullptr;
 CodeTable* campus_trm_table = nullptr;
 CodeTable hs_results(hs_results_capacity);
 
+namespace {
+// The field F2 was last pressed in and its text just before the '?' was typed.
+const FieldDef* list_request_field = nullptr;
+std::string text_before_list;
+}  // namespace
+
 void reset_choose_from_table() {
     std::memset(pick_scratch, 0, sizeof pick_scratch);
     campus_term_table = nullptr;
     campus_trm_table = nullptr;
     clear_code_table(hs_results, hs_results_capacity);
+    list_request_field = nullptr;
+    text_before_list.clear();
 }
 
 namespace {
@@ -254,6 +262,53 @@ void copy_to_field_text(FieldDef* f, char* text, std::string_view answer) {
 
 }  // namespace
 
+HelpCategory pick_group(HelpCategory c) {
+    if (c >= 8000 && c <= 8005) return 8000;
+    if (c >= 9000 && c <= 9005) return 9000;
+    if (c >= 9006 && c <= 9011) return 9006;
+    return c;
+}
+
+bool field_has_pick_list(const FieldDef* f) {
+    return f != nullptr && find_pick_category(pick_group(f->help)) != nullptr;
+}
+
+void remember_text_before_list(const FieldDef* f) {
+    list_request_field = f;
+    text_before_list.clear();
+    if (f != nullptr && f->edit_buffer != nullptr)
+        text_before_list.assign(f->edit_buffer, strnlen(f->edit_buffer, f->width));
+}
+
+namespace {
+
+// The text a list was opened on, without the '?' that opened it: the text F2 found
+// in the field when the '?' stands where F2 typed it, otherwise the text with its
+// question marks taken out.
+std::string text_list_was_opened_on(const FieldDef* f, std::string_view text) {
+    if (f == list_request_field && text.size() == text_before_list.size()) {
+        bool only_question_marks_differ = true;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] != text_before_list[i] && text[i] != '?') only_question_marks_differ = false;
+        if (only_question_marks_differ) return text_before_list;
+    }
+    std::string without;
+    for (const char ch : text)
+        if (ch != '?') without += ch;
+    return without;
+}
+
+// True when a text is a row of the category's table (for the course grids, when
+// it begins with one), as the list's own test has it.
+bool is_row_of(std::string_view text, CodeTable& table, HelpCategory c, std::size_t width) {
+    std::string t(trimmed_view(text));
+    if (t.empty() || t[0] == '?') return false;
+    if (c == 9000 || c == 9006) return !not_in_table_prefix(t.c_str(), table, width);
+    return !not_in_table(t.data(), table);
+}
+
+}  // namespace
+
 const PickCategory* find_pick_category(HelpCategory c) {
     for (const PickCategory& p : pick_categories)
         if (p.category == c) return &p;
@@ -270,19 +325,17 @@ int choose_from_table(char* text) {
     FieldDef* f = current_field();
     if (f == nullptr || text == nullptr) return 0;
 
+    // The text F2 kept serves this call only.
+    const std::string opened_on = text_list_was_opened_on(f, text_view(text));
+    list_request_field = nullptr;
+
     // The college cells of the grid rows share one category per grid.
     const HelpCategory own = f->help;
-    HelpCategory c = own;
-    if (own >= 8000 && own <= 8005) {
+    const HelpCategory c = pick_group(own);
+    if (c == 8000)
         current_row = static_cast<std::int16_t>(own - 7955);
-        c = 8000;
-    } else if (own >= 9000 && own <= 9005) {
+    else if (c == 9000 || c == 9006)
         current_row = static_cast<std::int16_t>(own - 8949);
-        c = 9000;
-    } else if (own >= 9006 && own <= 9011) {
-        current_row = static_cast<std::int16_t>(own - 8949);
-        c = 9006;
-    }
     const PickCategory* pc = find_pick_category(c);
     if (pc == nullptr) return 0;  // no table serves the field: the text stands
     const bool grid = is_grid_group(c);
@@ -329,9 +382,16 @@ int choose_from_table(char* text) {
         const int chosen = pick_list(3, left, pc->bottom, -1, border_single, 0x4F, 0x4B, 0x71,
                                      items.data(), 0, add_shadow);
 
+        // Looking at the list costs nothing: left without a choice, a list opened on
+        // an answer of the table puts that answer back as it was, and nothing that
+        // depends on it changes.
+        bool kept = false;
         if (chosen >= 0 && chosen < rows) {
             fit_into(answer, pc->answer_size, items[static_cast<std::size_t>(chosen)],
                      pc->answer_size - 1);
+        } else if (is_row_of(opened_on, table, c, width)) {
+            fit_into(answer, pc->answer_size, opened_on, width);
+            kept = true;
         } else {
             // Left without a choice: the field is blanked when the cursor returns to it.
             fit_into(answer, pc->answer_size, "", width);
@@ -339,7 +399,9 @@ int choose_from_table(char* text) {
             result = 1;
         }
 
-        if (answer[0] == '?') {
+        if (kept) {
+            // The answer stands with its flags.
+        } else if (answer[0] == '?') {
             if (const FreeEntry* e = free_entry_for(c)) {
                 if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
                 free_entry_form(*e, std::span<char>(answer, pc->answer_size));

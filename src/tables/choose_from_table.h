@@ -33,8 +33,8 @@ extern CodeTable* campus_trm_table;
 constexpr std::size_t hs_results_capacity = 170;
 extern CodeTable hs_results;
 
-// Puts pick_scratch and the two table choices back to their start values and
-// empties hs_results. (The not-listed flags are answers: they live in the record.)
+// Puts pick_scratch, the two table choices and the text kept for F2 back to their
+// start values and empties hs_results. (The not-listed flags are answers: they live in the record.)
 void reset_choose_from_table();
 
 // --- Pick-list geometry and the category table (for the screens and the tests) ---
@@ -50,6 +50,19 @@ struct PickCategory {
 // The entry for a category (after the grid rows' mapping to 8000, 9000 and 9006),
 // or nullptr for a category no table serves.
 const PickCategory* find_pick_category(HelpCategory c);
+
+// The category a field's table is found by: the grid rows' institution cells map
+// to the first category of their grid (8000, 9000, 9006), every other is its own.
+HelpCategory pick_group(HelpCategory c);
+
+// True when the answer of the field is chosen from a code table, so that F2 has a
+// list to open.
+bool field_has_pick_list(const FieldDef* f);
+
+// F2 types '?' at the cursor, over a character of the answer; the text the field
+// held before is kept here, so that Esc in the list the '?' opens can put it back
+// (for the current field only, until the next call of choose_from_table).
+void remember_text_before_list(const FieldDef* f);
 
 // Copies text into a field's user buffer, cut or blank padded to the field's width.
 void copy_to_user_buffer(FieldDef* f, std::string_view text);

@@ -183,6 +183,76 @@ TEST_F(ChooseFromTable, EscInTheFreeEntryWindowLeavesTheAnswerBlankAndAccepted) 
     EXPECT_TRUE(o.queued.empty());
 }
 
+// Runs choose_from_table on `typed` in a field holding `held`; with `f2`, as F2
+// does it: the field's text is kept just before its '?' is typed.
+Outcome choose_after(HelpCategory help, std::span<char> field, int width, const char* held,
+                     std::string typed, bool f2, std::vector<KeyCode> keys) {
+    copy_text(field.data(), field.size(), held);
+    Outcome o;
+    const std::string mask(static_cast<std::size_t>(width), '?');
+    char edit[64] = {};
+    set_text(edit, pad(typed, static_cast<std::size_t>(width)));
+    o.queued = while_in_field(
+        help, field, mask.c_str(),
+        [&] {
+            if (f2) remember_text_before_list(current_field());
+            o.result = choose_from_table(edit);
+        },
+        std::move(keys));
+    o.text = edit;
+    return o;
+}
+
+TEST_F(ChooseFromTable, EscInAListOpenedOnAListedAnswerPutsItBackAsItWas) {
+    struct Case {
+        const char* name;
+        const char* held;   // the answer when the list was asked for
+        const char* typed;  // the text the list opens on
+        bool f2;
+        const char* want;  // the answer afterwards; blank: refused as ever
+    } cases[] = {
+        {"F2 over the first letter", "BREPAST", "?REPAST", true, "BREPAST"},
+        {"F2 over a later letter", "BREPAST", "BRE?AST", true, "BREPAST"},
+        {"'?' typed after the answer", "BREPAST", "BREPAST?", false, "BREPAST"},
+        {"'?' typed over a letter: not a row", "BREPAST", "?REPAST", false, ""},
+        {"F2 on a text that is not a row", "NOWHERE", "?OWHERE", true, ""},
+        {"F2 on a blank field", "", "?", true, ""},
+        {"the field changed after F2", "BREPAST", "?ORMADA", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_adaptive();
+        load_fixture_table(county_table, "COUNTY.TXT");
+        const Outcome o = choose_after(202, app.county, 15, c.held, c.typed, c.f2, {key::esc});
+        EXPECT_EQ(o.text, pad(c.want, 15));
+        EXPECT_EQ(std::string(app.county), pad(c.want, 15));
+        if (*c.want != 0) {
+            EXPECT_EQ(o.result, 0);  // accepted: the cursor goes on
+            EXPECT_TRUE(o.queued.empty());
+        } else {
+            EXPECT_EQ(o.result, 1);
+            EXPECT_EQ(o.queued, std::vector<KeyCode>{key::ctrl_u});
+        }
+    }
+}
+
+TEST_F(ChooseFromTable, AnAnswerPutBackKeepsTheFlagsOfWhatDependsOnIt) {
+    load_fixture_table(state_table, "STATE.TXT");
+    load_fixture_table(city_table, "COUNTY.TXT");
+    const std::string state = trimmed(state_table.row(0));
+    app.hs_city_not_listed = app.hs_name_not_listed = 1;
+    const Outcome o =
+        choose_after(400, app.hs_state, 17, state.c_str(), "?" + state.substr(1), true, {key::esc});
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(trimmed(app.hs_state), state);
+    EXPECT_EQ(app.hs_city_not_listed, 1);  // the typed city and school stay typed
+    EXPECT_EQ(app.hs_name_not_listed, 1);
+    // The text F2 kept serves one list only.
+    const Outcome later = choose(400, app.hs_state, 17, "?" + state.substr(1), {key::esc});
+    EXPECT_EQ(later.result, 1);
+    EXPECT_EQ(app.hs_city_not_listed, 0);
+}
+
 TEST_F(ChooseFromTable, AnyOtherOutcomeClearsTheFlagsOfItsAnswerAndOfThoseThatDependOnIt) {
     load_fixture_table(state_table, "STATE.TXT");
     load_fixture_table(city_table, "COUNTY.TXT");
