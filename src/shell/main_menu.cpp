@@ -15,6 +15,7 @@
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
 #include "shell/document_viewer.h"
+#include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"
@@ -94,6 +95,7 @@ void another_campus() {
 }
 
 [[noreturn]] void leave_program() {
+    end_recovery();  // everything is saved, or there was nothing to save
     close_window();  // the screen's own window
     clear_screen();
     closing_message();

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
+#include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
@@ -120,5 +121,6 @@ bool start_up() {
 
 void run_program() {
     if (!start_up()) platform_exit(0);
+    offer_recovery();
     run_sequence();
 }
