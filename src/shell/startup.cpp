@@ -20,9 +20,9 @@
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "storage/saved_file.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/dos.h"
 #include "platform/options.h"
 #include "platform/install_paths.h"
-#include "shell/campus.h"
+#include "tables/campus.h"
 #include "storage/saved_file.h"
 #include "storage/saved_layout.h"
 #include "storage/submission_file.h"

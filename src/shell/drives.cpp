@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The drive and diskette checks and the boxes that storage operations share.
-#include "storage/drives.h"
+#include "shell/drives.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The campus table's rows, generated with the data files.
-#include "shell/campus.h"
+#include "tables/campus.h"
 
 const CampusRow campus_rows[campus_row_count] = {
-#include "shell/campus_table.inc"
+#include "tables/campus_table.inc"
 };

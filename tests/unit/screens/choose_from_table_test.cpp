@@ -2,7 +2,7 @@
 // choose_from_table: when the list opens, what a choice writes, Esc, the free-entry
 // row and its flags, the grid rows' colleges, the windows beside the list, and the
 // tables and categories it cannot serve.
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 
 #include <gtest/gtest.h>
 

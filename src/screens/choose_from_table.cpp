@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: MIT
-// choose_from_table: the category table, the explanation windows beside the pick
-// list, the free-entry row and the not-listed flags it sets and clears.
-#include "tables/choose_from_table.h"
+// choose_from_table: the category table, the answer a choice from the pick list
+// writes, the free-entry row's not-listed flags it sets and clears.
+#include "screens/choose_from_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "forms/help.h"
 #include "forms/keyboard.h"
-#include "forms/pick_list.h"
 #include "forms/text.h"
-#include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
+#include "tables/table_choice.h"
 #include "tables/tables.h"
 
 char pick_scratch[31] = {};
@@ -161,81 +158,6 @@ void clear_not_listed_flags(HelpCategory c) {
     }
 }
 
-// Writes text into a buffer of `size` bytes, cut or blank padded to width
-// characters (never past the buffer).
-void fit_into(char* buffer, std::size_t size, std::string_view text, std::size_t width) {
-    if (buffer == nullptr || size == 0) return;
-    if (width > size - 1) width = size - 1;
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
-    std::memcpy(buffer, s.data(), width);
-    buffer[width] = 0;
-}
-
-// The windows beside the list. Returns how many were opened.
-int open_explanation_windows(HelpCategory c) {
-    int opened = 0;
-    auto open = [&](int top, int left, int bottom, int right, int border) {
-        if (open_window(top, left, bottom, right, border, 47, 47) == 0) return false;
-        ++opened;
-        add_shadow();
-        return true;
-    };
-    const bool majors = c == 210 || c == 211;
-    if (majors) {
-        if (open(18, 15, 21, 60, border_double)) {
-            print_centered(0, 47, "The above majors are offered by");
-            print_centered(1, 47, trimmed_view(text_of(app.campus)));
-        }
-        if (open(3, 3, 10, 24, border_none)) {
-            print_text(
-                "  Use the arrow keys\n"
-                "  to move selection\n"
-                "  bar, <ENTER> to\n"
-                "  choose selection.\n"
-                "  PgDn/PgUp to see\n"
-                "  next/prev Page.\n"
-                "  First letter of\n"
-                "  choice selects it.");
-        }
-        return opened;
-    }
-    const bool free_entry_box = c == 312 || c == 400 || c == 401 || c == 402 || is_grid_group(c);
-    if (free_entry_box && open(12, 1, 16, 32, border_none)) {
-        print_text(
-            "  If the selection you want\n"
-            "  is not in this list, hit\n"
-            "  '?' followed by <ENTER>\n"
-            "  and you will be asked to\n"
-            "  enter your choice.");
-    }
-    if (open(3, 1, 9, 31, border_none)) {
-        print_text(
-            "  Use the arrow keys to move\n"
-            "  selection bar, <ENTER> to\n"
-            "  choose selection.\n"
-            "  PgDn/PgUp to see next/prev\n"
-            "  Page.\n"
-            "  Press first letter of choice\n"
-            "  for faster access.");
-    }
-    return opened;
-}
-
-// The small window in which a name the table lacks is typed into the answer.
-void free_entry_form(const FreeEntry& e, std::span<char> answer) {
-    if (open_window(9, 20, 15, 60, border_double, 47, 47) == 0) return;
-    add_shadow();
-    char question[48];
-    std::snprintf(question, sizeof question, "Please enter the %s name", e.word);
-    print_at(1, 2, 47, question);
-    const std::string mask(static_cast<std::size_t>(e.positions), '?');
-    require_done(form_begin(112, 15));
-    require_done(form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78), mask.c_str());
-    static_cast<void>(form_read());  // Esc leaves the answer blank, as Enter on nothing does
-    close_window();
-}
-
 // The institution mark of a grid row: the row's college went through the list.
 void mark_institution_checked(int row) {
     char* mark = nullptr;
@@ -255,9 +177,9 @@ void mark_institution_checked(int row) {
 // far as the field is wide.
 void copy_to_field_text(FieldDef* f, char* text, std::string_view answer) {
     const std::string a(answer);
-    if (text != nullptr) fit_into(text, std::size_t{f->width} + 1, a, f->width);
+    if (text != nullptr) fit_text(text, std::size_t{f->width} + 1, a, f->width);
     if (f->edit_buffer != nullptr && f->edit_buffer != text)
-        fit_into(f->edit_buffer, std::size_t{f->width} + 1, a, f->width);
+        fit_text(f->edit_buffer, std::size_t{f->width} + 1, a, f->width);
 }
 
 }  // namespace
@@ -318,7 +240,7 @@ const PickCategory* find_pick_category(HelpCategory c) {
 void copy_to_user_buffer(FieldDef* f, std::string_view text) {
     if (f == nullptr || f->user_buffer == nullptr) return;
     const std::string t(text);  // text may be the user buffer itself
-    fit_into(f->user_buffer, std::size_t{f->width} + 1, t, f->width);
+    fit_text(f->user_buffer, std::size_t{f->width} + 1, t, f->width);
 }
 
 int choose_from_table(char* text) {
@@ -366,57 +288,54 @@ int choose_from_table(char* text) {
     if (!show) {
         // The typed text stands, cut to the answer's width; the field keeps its own.
         std::string typed(text_view(text).substr(0, field_width));
-        fit_into(answer, pc->answer_size, typed, typed.size());
-        fit_into(text, std::size_t{f->width} + 1, typed, f->width);
+        fit_text(answer, pc->answer_size, typed, typed.size());
+        fit_text(text, std::size_t{f->width} + 1, typed, f->width);
         copy_to_user_buffer(f, text_view(text));
     } else {
         set_help_category(81);
-        const int windows = open_explanation_windows(c);
-
-        std::vector<const char*> items;
-        for (std::size_t i = 0; i < table.capacity && table.row(i) != nullptr; ++i)
-            items.push_back(table.row(i));
-        const int rows = static_cast<int>(items.size());
-        items.push_back(nullptr);
-        const int left = (c == 210 || c == 211) ? 29 : 35;
-        const int chosen = pick_list(3, left, pc->bottom, -1, border_single, 0x4F, 0x4B, 0x71,
-                                     items.data(), 0, add_shadow);
+        ChoiceLook look;
+        look.left = (c == 210 || c == 211) ? 29 : 35;
+        look.bottom = pc->bottom;
+        look.help = (c == 210 || c == 211) ? ChoiceHelp::majors
+                    : (c == 312 || c == 400 || c == 401 || c == 402 || grid)
+                        ? ChoiceHelp::free_entry
+                        : ChoiceHelp::plain;
+        look.campus = text_of(app.campus);
+        const FreeEntry* e = free_entry_for(c);
+        if (e != nullptr) {
+            look.free_entry_word = e->word;
+            look.free_entry_positions = e->positions;
+        }
+        look.answer_size = pc->answer_size;
+        const TableChoice choice = choose_table_row(table, look);
 
         // Looking at the list costs nothing: left without a choice, a list opened on
         // an answer of the table puts that answer back as it was, and nothing that
         // depends on it changes.
-        bool kept = false;
-        if (chosen >= 0 && chosen < rows) {
-            fit_into(answer, pc->answer_size, items[static_cast<std::size_t>(chosen)],
-                     pc->answer_size - 1);
-        } else if (is_row_of(opened_on, table, c, width)) {
-            fit_into(answer, pc->answer_size, opened_on, width);
-            kept = true;
-        } else {
+        if (choice.row < 0 && is_row_of(opened_on, table, c, width)) {
+            fit_text(answer, pc->answer_size, opened_on, width);
+        } else if (choice.row < 0) {
             // Left without a choice: the field is blanked when the cursor returns to it.
-            fit_into(answer, pc->answer_size, "", width);
+            fit_text(answer, pc->answer_size, "", width);
             push_key(key::ctrl_u);
             result = 1;
-        }
-
-        if (kept) {
-            // The answer stands with its flags.
-        } else if (answer[0] == '?') {
-            if (const FreeEntry* e = free_entry_for(c)) {
-                if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
-                free_entry_form(*e, std::span<char>(answer, pc->answer_size));
-            } else {
-                console_putc('\a');
-                fit_into(answer, pc->answer_size, "", width);
-                push_key(key::ctrl_u);
-                result = 1;
-            }
+            clear_not_listed_flags(c);
+        } else if (choice.free_entry) {
+            // A value the table lacks was typed: the answer is marked as not listed.
+            if (std::uint16_t* flag = not_listed_flag(c)) *flag = 1;
+            fit_text(answer, pc->answer_size, choice.text, choice.text.size());
+        } else if (!choice.text.empty() && choice.text[0] == '?') {
+            // A free-entry row where nothing may be typed.
+            console_putc('\a');
+            fit_text(answer, pc->answer_size, "", width);
+            push_key(key::ctrl_u);
+            result = 1;
         } else {
+            fit_text(answer, pc->answer_size, choice.text, pc->answer_size - 1);
             clear_not_listed_flags(c);
         }
 
-        fit_into(answer, pc->answer_size, text_view(answer), width);
-        for (int i = 0; i < windows; ++i) close_window();
+        fit_text(answer, pc->answer_size, text_view(answer), width);
         copy_to_user_buffer(f, text_view(answer));
         copy_to_field_text(f, text, text_view(answer));
     }

@@ -2,7 +2,7 @@
 // The drive checks on folders that stand for drives: every outcome of the drive
 // test with its message and help, the drive prompt, the program diskette's mark and
 // the campus a diskette already holds.
-#include "storage/drives.h"
+#include "shell/drives.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Choosing a coded answer from its code table: the category table that ties a
-// field to its table and answer buffer, the pick list beside its help box, and the
-// free-entry row through which a value the table lacks is typed.
+// field to its table and answer buffer, and what a choice writes: the answer, its
+// not-listed flag, the field's text (the list itself is tables/table_choice.h).
 #pragma once
 
 #include <cstddef>
