@@ -94,7 +94,12 @@ bool start_up() {
     show_cursor();
 
     static char help_file[] = "OVKHELP.HLP";
-    help_init(help_file, key::f1, 0x21, 0x21, 0x12, 0x12, help_window_opened);
+    // The chosen link is the link's blue bar with bright white letters, so that Left
+    // and Right visibly move it (in monochrome too, where it shows bold).
+    constexpr TextAttr help_link_attr = 0x12;
+    constexpr TextAttr help_selected_link_attr = 0x1F;
+    help_init(help_file, key::f1, 0x21, 0x21, help_link_attr, help_selected_link_attr,
+              help_window_opened);
     help_window(6, 15, 16, 65, border_double, 1);
     set_hot_key(key::f2, pick_list_hot_key, 0);
     set_hot_key(key::ctrl_k, delete_row_hot_key, 0);
