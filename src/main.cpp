@@ -19,12 +19,14 @@
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/terminal_backend.h"
+#include "platform/terminal_check.h"
 #include "shell/startup.h"
 
 namespace {
 
 constexpr int status_usage = 2;
 constexpr int status_no_diskette = 1;
+constexpr int status_no_terminal = 1;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "vantoly: %s\n", message.c_str());
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
             return refuse(std::string(option) + ": '" + dir + "' is not a folder");
 
     if (!o.new_diskette.empty()) {
-        std::string error = make_program_diskette(o.new_diskette);
+        std::string error = make_program_diskette(absolute(o.new_diskette));
         if (!error.empty()) {
             std::fprintf(stderr, "vantoly: %s\n", error.c_str());
             return status_no_diskette;
@@ -110,6 +112,15 @@ int main(int argc, char** argv) {
             "  vantoly --drive-a %s\n",
             o.new_diskette.c_str(), o.new_diskette.c_str());
         return 0;
+    }
+
+    // Nothing is made or written before the terminal is known to be usable.
+    if (o.keys_file.empty()) {
+        const std::string why = terminal_unusable_reason();
+        if (!why.empty()) {
+            std::fprintf(stderr, "vantoly: %s\n", why.c_str());
+            return status_no_terminal;
+        }
     }
 
     std::string cwd = absolute(".");
@@ -123,22 +134,33 @@ int main(int argc, char** argv) {
     PrinterDestination printer = parse_printer_destination(printer_text);
     if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
     set_printer_destination(printer);
-    std::string home_a =
-        o.drive_a.empty() ? (o.hard_disk ? std::string() : cwd) : absolute(o.drive_a);
-    if (o.drive_a.empty() && !o.hard_disk) {
+
+    DriveRequest request;
+    request.drive_a = absolute(o.drive_a);
+    request.drive_b = absolute(o.drive_b);
+    request.hard_disk = o.hard_disk;
+    request.current_folder = cwd;
+    request.installed = installed_diskette_folder();
+    request.user_folder = user_drive_a_folder();
+    request.startup_files = startup_data_files();
+    const DriveSetup drives = choose_drives(request);
+    if (!drives.error.empty()) {
+        std::fprintf(stderr, "vantoly: %s\n", drives.error.c_str());
+        return status_no_diskette;
+    }
+    if (drives.user_folder) {
         bool made = false;
-        std::string error;
-        std::string folder = default_drive_a_folder(cwd, made, error);
+        const std::string error = make_user_folder(drives.drive_a, made);
         if (!error.empty()) {
             std::fprintf(stderr, "vantoly: %s\n", error.c_str());
             return status_no_diskette;
         }
-        if (made) std::fprintf(stderr, "vantoly: made the program diskette %s\n", folder.c_str());
-        if (!folder.empty()) home_a = folder;
+        if (made) std::fprintf(stderr, "vantoly: made the folder %s for drive A:\n", drives.drive_a.c_str());
     }
-    set_drive_folder(drive_a, home_a);
-    set_drive_folder(drive_b, absolute(o.drive_b));
-    set_drive_folder(drive_c, o.hard_disk ? cwd : std::string());
+    set_drive_folder(drive_a, drives.drive_a);
+    set_drive_folder(drive_b, request.drive_b);
+    set_drive_folder(drive_c, drives.drive_c);
+    set_data_folder(drives.data_folder);
     set_current_drive(o.hard_disk ? drive_c : drive_a);
     const std::string& home = drive_folder(current_drive());
     if (::chdir(home.c_str()) != 0) return refuse("cannot enter the folder " + home);

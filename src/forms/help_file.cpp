@@ -3,6 +3,7 @@
 // lookups, line pieces of at most 79 characters, pages and the caret links in them.
 #include "forms/help_file.h"
 
+#include "platform/dos.h"
 #include "platform/host_files.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool is_help_marker(std::string_view line, char letter) {
 bool HelpFile::open(const std::string& path) {
     close();
     std::string bytes;
-    const FileRead read = read_whole_file(path, largest_help_file, bytes);
+    const FileRead read = read_whole_file(data_file_path(path), largest_help_file, bytes);
     if (read != FileRead::ok && read != FileRead::too_large) return false;
     bytes_ = std::move(bytes);
     open_ = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 namespace {
 std::array<std::string, 3> drive_folders{".", "", ""};
+std::string the_data_folder;
 int the_current_drive = drive_a;
 FileStats stats;
 // A text file longer than this (no table or text of the program comes near it) is
@@ -43,6 +45,39 @@ std::string path_on_drive(int drive, std::string_view name) {
     return path;
 }
 
+void set_data_folder(std::string folder) { the_data_folder = std::move(folder); }
+const std::string& data_folder() { return the_data_folder; }
+
+bool is_student_file(std::string_view name) {
+    if (name.empty() || name.front() == '.') return true;
+    static constexpr std::string_view student_files[] = {
+        "DISKETTE.MRK", "FWMARK", "ALTCAMP.TXT", "saved", "ovkapp.dat", "RECOVER.SAV"};
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (std::string_view f : student_files) {
+        // The file itself, or one made from it ("saved.XXXXXX", "RECOVER.SAV.bad").
+        if (same(name, f)) return true;
+        if (name.size() > f.size() && name[f.size()] == '.' && same(name.substr(0, f.size()), f))
+            return true;
+    }
+    return false;
+}
+
+std::string data_file_path(std::string_view name) {
+    if (the_data_folder.empty() || name.find('/') != std::string_view::npos ||
+        is_student_file(name))
+        return std::string(name);
+    std::string path = the_data_folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
 bool file_exists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -50,7 +85,8 @@ bool file_exists(const std::string& path) {
 
 bool set_hidden(const std::string& path) { return file_exists(path); }
 
-std::optional<std::string> read_text_file(const std::string& path) {
+std::optional<std::string> read_text_file(const std::string& name) {
+    const std::string path = data_file_path(name);
     std::string text;
     if (read_whole_file(path, largest_text_file, text) != FileRead::ok) return std::nullopt;
     ++stats.opens;
@@ -95,9 +131,9 @@ bool TextFile::read_line(char* buffer, std::size_t size) {
 
 RecordFile::~RecordFile() { close(); }
 
-bool RecordFile::open(const std::string& path) {
+bool RecordFile::open(const std::string& name) {
     close();
-    const int fd = open_regular_for_reading(path);
+    const int fd = open_regular_for_reading(data_file_path(name));
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || (file_ = ::fdopen(fd, "rb")) == nullptr) {

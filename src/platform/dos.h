@@ -4,7 +4,12 @@
 // attribute.
 //
 // The program runs with the current drive's folder as the process's current
-// directory, so the data files are opened by their plain names.
+// directory, so its files are opened by their plain names. The data files (tables,
+// help, hints, documents) are read from the program's data folder instead when one
+// is set: the installed, read-only one, when drive A: holds only the student's own
+// files. The readers below (read_text_file, TextFile, RecordFile) and the help file
+// resolve a plain name through data_file_path; the student's files (is_student_file)
+// and any name with a folder in it are always taken as they are.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,22 @@ int current_drive();
 
 // The path of a file on a drive ("" when the drive has no folder).
 std::string path_on_drive(int drive, std::string_view name);
+
+// Where data files are read from ("": the current drive's folder, as on a program
+// diskette).
+void set_data_folder(std::string folder);
+const std::string& data_folder();
+
+// The files a student's diskette holds, which the program writes: the diskette
+// mark, the fee-waiver mark, the other-campus list, the saved application, the
+// submission file and the recovery copy, with the temporary and set-aside files
+// made from them; and every hidden file. Never read from the data folder, never
+// copied onto a new program diskette.
+bool is_student_file(std::string_view name);
+
+// The path a file opened by `name` is read from: in the data folder for a plain
+// name that is not a student's file, when a data folder is set; else `name`.
+std::string data_file_path(std::string_view name);
 
 bool file_exists(const std::string& path);
 

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The installed program-diskette folder, found from the running program's own path,
-// and the user's copies of it.
+// The installed data folder, found from the running program's own path, the user's
+// own drive A: folder, and which folder is which drive.
 #include "platform/install_paths.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/dos.h"
 
 #ifndef VANTOLY_DATADIR
 #define VANTOLY_DATADIR "share"
@@ -13,20 +19,60 @@
 
 namespace fs = std::filesystem;
 
-std::string installed_diskette_folder() {
+namespace {
+
+fs::path running_program() {
     std::error_code ec;
-    // PREFIX/bin/vantoly finds PREFIX/share/vantoly/diskette.
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path folder = exe.parent_path().parent_path() / VANTOLY_DATADIR / "vantoly" / "diskette";
-    if (!fs::is_regular_file(folder / "CAMPUS.TXT", ec)) return {};
-    return folder.string();
+    return ec ? fs::path() : exe;
 }
 
-std::string make_program_diskette(const std::string& folder) {
-    const std::string source = installed_diskette_folder();
-    if (source.empty()) return "no installed program diskette was found beside this program";
+bool is_data_folder(const fs::path& folder) {
     std::error_code ec;
+    return fs::is_regular_file(folder / "CAMPUS.TXT", ec);
+}
+
+// Whether two paths name the same existing folder (links and ".." resolved).
+bool same_folder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+std::string installed_diskette_folder() {
+    // PREFIX/bin/vantoly finds PREFIX/share/vantoly/diskette.
+    const fs::path exe = running_program();
+    if (exe.empty()) return {};
+    fs::path folder = exe.parent_path().parent_path() / VANTOLY_DATADIR / "vantoly" / "diskette";
+    return is_data_folder(folder) ? folder.string() : std::string();
+}
+
+std::string build_diskette_folder() {
+#if defined(VANTOLY_BUILD_DIR) && defined(VANTOLY_BUILD_DISKETTE)
+    const fs::path exe = running_program();
+    const fs::path build = fs::path(VANTOLY_BUILD_DIR).lexically_normal();
+    const fs::path inside = exe.lexically_relative(build);
+    if (exe.empty() || inside.empty() || *inside.begin() == "..") return {};
+    return is_data_folder(VANTOLY_BUILD_DISKETTE) ? std::string(VANTOLY_BUILD_DISKETTE)
+                                                  : std::string();
+#else
+    return {};
+#endif
+}
+
+std::string program_data_source() {
+    std::string folder = installed_diskette_folder();
+    return folder.empty() ? build_diskette_folder() : folder;
+}
+
+std::string make_program_diskette(const std::string& folder, const std::string& source) {
+    if (source.empty())
+        return "no program data files were found beside this program (neither installed "
+               "nor in its build folder)";
+    std::error_code ec;
+    if (same_folder(folder, source)) return "'" + folder + "' is the program's own data folder";
     if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
         return "'" + folder + "' is not a folder";
     if (fs::is_directory(folder, ec) && !fs::is_empty(folder, ec))
@@ -34,47 +80,109 @@ std::string make_program_diskette(const std::string& folder) {
     fs::create_directories(folder, ec);
     if (ec) return "cannot make the folder '" + folder + "': " + ec.message();
     for (const auto& entry : fs::directory_iterator(source, ec)) {
-        if (!entry.is_regular_file()) continue;
-        fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename(), ec);
-        if (ec) return "cannot copy " + entry.path().filename().string() + ": " + ec.message();
+        const std::string name = entry.path().filename().string();
+        // A link, a folder or a student's file left in the data folder is not copied.
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || is_student_file(name)) continue;
+        fs::copy_file(entry.path(), fs::path(folder) / name, ec);
+        if (ec) return "cannot copy " + name + ": " + ec.message();
     }
-    if (ec) return "cannot read the installed program diskette: " + ec.message();
+    if (ec) return "cannot read the program's data folder " + source + ": " + ec.message();
     return {};
 }
 
-namespace {
-
-// Whether the folder holds any of the files of the installed diskette.
-bool holds_diskette_files(const fs::path& folder, const fs::path& installed) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(installed, ec))
-        if (fs::exists(folder / entry.path().filename(), ec)) return true;
-    return false;
+bool holds_data_files(const std::string& folder, const std::vector<std::string>& names) {
+    if (folder.empty() || names.empty()) return false;
+    for (const auto& name : names) {
+        struct stat st {};
+        if (::stat((fs::path(folder) / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+    }
+    return true;
 }
 
-fs::path user_data_home() {
+std::string user_drive_a_folder() {
     // XDG_DATA_HOME counts only when it is an absolute path.
+    fs::path data_home;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return xdg;
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return fs::path(home) / ".local" / "share";
-    return {};
+    if (xdg != nullptr && xdg[0] == '/')
+        data_home = xdg;
+    else if (home != nullptr && home[0] == '/')
+        data_home = fs::path(home) / ".local" / "share";
+    else
+        return {};
+    return (data_home / "vantoly" / "A").lexically_normal().string();
 }
 
-}  // namespace
+DriveSetup choose_drives(const DriveRequest& r) {
+    DriveSetup s;
+    const auto never_written = [&](const std::string& folder, const char* how) {
+        s.error = std::string(how) + " '" + folder +
+                  "' is the program's installed data folder, which is never written; "
+                  "make a program diskette of your own with --new-diskette DIR";
+    };
+    if (r.installed.empty()) {
+        // A program run from its build folder: the current folder, or --drive-a.
+        s.drive_a = r.hard_disk && r.drive_a.empty() ? std::string()
+                    : r.drive_a.empty()              ? r.current_folder
+                                                     : r.drive_a;
+        s.drive_c = r.hard_disk ? r.current_folder : std::string();
+        return s;
+    }
+    if (same_folder(r.drive_b, r.installed)) {
+        never_written(r.drive_b, "--drive-b:");
+        return s;
+    }
+    // The folder the program runs from reads its own data files only when it is a
+    // whole program diskette, and never when it is the user's own drive A: folder.
+    const auto data_for = [&](const std::string& folder) {
+        return holds_data_files(folder, r.startup_files) && !same_folder(folder, r.user_folder)
+                   ? std::string()
+                   : r.installed;
+    };
+    if (!r.drive_a.empty()) {
+        if (same_folder(r.drive_a, r.installed)) {
+            never_written(r.drive_a, "--drive-a:");
+            return s;
+        }
+        s.drive_a = r.drive_a;
+    }
+    if (r.hard_disk) {
+        if (same_folder(r.current_folder, r.installed)) {
+            never_written(r.current_folder, "--hard-disk: the current folder");
+            return s;
+        }
+        s.drive_c = r.current_folder;
+        s.data_folder = data_for(r.current_folder);
+        return s;
+    }
+    if (s.drive_a.empty()) {
+        if (!same_folder(r.current_folder, r.installed) &&
+            data_for(r.current_folder).empty()) {
+            s.drive_a = r.current_folder;
+        } else if (r.user_folder.empty()) {
+            s.error =
+                "neither HOME nor XDG_DATA_HOME is set, so there is no folder of your own "
+                "for drive A:; set HOME, or give a folder with --drive-a DIR";
+            return s;
+        } else {
+            s.drive_a = r.user_folder;
+            s.user_folder = true;
+        }
+    }
+    s.data_folder = data_for(s.drive_a);
+    return s;
+}
 
-std::string default_drive_a_folder(const std::string& current_folder, bool& made,
-                                   std::string& error) {
+std::string make_user_folder(const std::string& folder, bool& made) {
     made = false;
-    const std::string installed = installed_diskette_folder();
-    if (installed.empty() || holds_diskette_files(current_folder, installed)) return {};
-    const fs::path data_home = user_data_home();
-    if (data_home.empty()) return {};
-    const fs::path folder = data_home / "vantoly" / "A";
     std::error_code ec;
-    if (fs::is_regular_file(folder / "CAMPUS.TXT", ec)) return folder.string();
-    error = make_program_diskette(folder.string());
-    if (!error.empty()) return {};
+    if (fs::is_directory(folder, ec)) return {};
+    const fs::path path(folder);
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return "cannot make the folder '" + path.parent_path().string() + "': " + ec.message();
+    if (::mkdir(folder.c_str(), 0700) != 0 && !fs::is_directory(folder, ec))
+        return "cannot make the folder '" + folder + "': " + std::strerror(errno);
     made = true;
-    return folder.string();
+    return {};
 }

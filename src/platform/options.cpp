@@ -108,17 +108,19 @@ std::string usage_text() {
            "Long options may be shortened while they stay unambiguous.\n"
            "\n"
            "Drives:\n"
-           "      --drive-a=DIR     the folder that is drive A: (default: the current folder)\n"
+           "      --drive-a=DIR     the folder that is drive A: (default: see below)\n"
            "      --drive-b=DIR     the folder that is drive B: (default: no drive B:)\n"
            "      --drive-a-kind=KIND, --drive-b-kind=KIND\n"
            "                        how the drive answers: 1.44m (default), 720k, changed,\n"
            "                        no-size, not-ready or status=XX (see the README)\n"
            "      --hard-disk       run from drive C:, the current folder, instead of A:\n"
            "      --new-diskette=DIR  make a program diskette in the new or empty folder DIR\n"
-           "                        from the installed data files, and exit\n"
-           "Without --drive-a, a current folder that holds none of the data files is not\n"
-           "used: drive A: is then $XDG_DATA_HOME/vantoly/A (~/.local/share/vantoly/A),\n"
-           "made from the installed data files on the first run.\n"
+           "                        from the program's data files (only those), and exit\n"
+           "A folder that holds every data file the program starts with is a program\n"
+           "diskette, and its own data files are read. Without --drive-a, drive A: is the\n"
+           "current folder when it is one, else $XDG_DATA_HOME/vantoly/A\n"
+           "(~/.local/share/vantoly/A), which holds only the student's files; the data\n"
+           "files are then read from the installed folder, which is never written.\n"
            "Printer:\n"
            "      --printer=DEST    where the student copy is sent: a file or device that is\n"
            "                        appended to, 'lp' for the system's default printer, or\n"
@@ -134,9 +136,9 @@ std::string usage_text() {
            "  -V, --version         show the version, copyright and license, and exit\n"
            "\n"
            "Exit status: 0 when the program ends normally; 1 when the terminal cannot be\n"
-           "used or a program diskette cannot be made; 2 for a wrong command line or key\n"
-           "script; 3 when a key script runs out while the program waits for a key;\n"
-           "128 + N when signal N ends it.\n";
+           "used, or no folder for drive A: can be found or made, or a program diskette\n"
+           "cannot be made; 2 for a wrong command line or key script; 3 when a key script\n"
+           "runs out while the program waits for a key; 128 + N when signal N ends it.\n";
 }
 
 #ifndef VANTOLY_VERSION_TEXT

@@ -44,6 +44,14 @@ void load_tables() {
 
 }  // namespace
 
+std::vector<std::string> startup_data_files() {
+    std::vector<std::string> names;
+    for (const TableFile& t : startup_table_files()) names.emplace_back(t.file_name);
+    for (const char* name : {"FEE1.TBL", "FEE2.TBL", "helpline.txt", "OVKHELP.HLP", "instruct.txt"})
+        names.emplace_back(name);
+    return names;
+}
+
 bool write_diskette_mark() {
     const char bytes[2] = {static_cast<char>(diskette_mark & 0xFF),
                            static_cast<char>(diskette_mark >> 8)};

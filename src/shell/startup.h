@@ -2,6 +2,9 @@
 // The program's start-up and its screen sequence.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Runs the program from start-up on; it ends only through platform_exit.
 [[noreturn]] void run_program();
 
@@ -9,6 +12,11 @@
 // the tables, help and the hot keys. False when the diskette mark could not be
 // written: the console then has the error and nothing else has been set up.
 bool start_up();
+
+// Every data file start-up and the title read: the code tables, the fee tables, the
+// hint lines, the help file and the instructions. A folder that holds them all is a
+// program diskette.
+std::vector<std::string> startup_data_files();
 
 // Writes diskette_mark to "DISKETTE.MRK" in the current directory (two bytes, low
 // byte first), replacing an old one. False when the file cannot be written; the
