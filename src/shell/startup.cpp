@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
+#include "screens/frame.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
@@ -111,6 +112,9 @@ bool start_up() {
     help_window(6, 15, 16, 65, border_double, 1);
     set_hot_key(key::f2, pick_list_hot_key, 0);
     set_hot_key(key::ctrl_k, delete_row_hot_key, 0);
+    // Leaving from the terminal's size notice loses the answers given since the
+    // last save.
+    set_leaving_loses_answers([] { return application_changed; });
     return true;
 }
 
