@@ -7,9 +7,12 @@ need=()
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
 # strace: the key fuzzing checks every file the program writes.
+# libsqlite3-dev: vantoly-read --sqlite; python3: the tests of vantoly-read's JSON
+# lines, CSV and databases; postgresql: the test that loads its CSV into a server.
 # clang-format: scripts/check-format.sh.
 for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
-         cups printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
+         cups printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev \
+         libsqlite3-dev python3 postgresql; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -34,6 +34,10 @@ namespace {
 // only point at their forms; the forms live here so that nothing dangles.
 std::vector<std::unique_ptr<InputForm>> live_forms;
 
+// Counts the moments at which the accepted text of an open form may have changed:
+// a field entered or checked, fields blanked, a form begun, cancelled or ended.
+std::uint32_t accepted_generation = 0;
+
 const ParsedMask& mask_of(const FieldDef* d) {
     return *d->parsed;
 }
@@ -121,7 +125,10 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     draw_field(d, f.active_attr);
     run_hook(d->before_hook);
     normalize(d);
+    f.entry_field = d;
+    f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
+    ++accepted_generation;
 }
 
 void leave_field(InputForm& f) {
@@ -145,6 +152,7 @@ int validate_current(InputForm& f) {
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
     }
+    ++accepted_generation;  // a validation function may change any answer
     if (refused != 0) set_cursor(f, refused - 1);
     return refused;
 }
@@ -321,6 +329,7 @@ void blank_rest_of_form(InputForm& f) {
         blank_chars(later, 0, later->width);
         draw_field(later, f.inactive_attr);
     }
+    ++accepted_generation;
 }
 
 void backspace(InputForm& f) {
@@ -370,6 +379,7 @@ void remove_form(InputForm* form) {
     auto it = std::find_if(live_forms.begin(), live_forms.end(),
                            [form](const auto& p) { return p.get() == form; });
     if (it != live_forms.end()) live_forms.erase(it);
+    ++accepted_generation;
 }
 
 std::optional<FormResult> accept_form(InputForm& f, KeyCode k) {
@@ -391,6 +401,7 @@ FormResult cancel_form(InputForm& f) {
         draw_field(d, f.inactive_attr);
     }
     if (f.last_key != nullptr) *f.last_key = key::esc;
+    ++accepted_generation;
     return FormResult::cancelled;
 }
 
@@ -635,6 +646,21 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+std::uint32_t accepted_fields_generation() {
+    return accepted_generation;
+}
+
+void visit_accepted_fields(AcceptedFieldVisitor visit, void* context) {
+    for (const auto& form : live_forms) {
+        for (FieldDef* d = form->first_field; d != nullptr; d = d->next) {
+            const bool editing = d == form->current && d == form->entry_field &&
+                                 form->entry_text.size() == static_cast<std::size_t>(d->width) + 1;
+            visit(d->user_buffer, editing ? form->entry_text.data() : d->edit_buffer, d->width,
+                  context);
+        }
+    }
 }
 
 namespace {

@@ -17,11 +17,14 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "screens/frame.h"
+#include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
+#include "storage/recovery_copy.h"
 #include "storage/saved_file.h"
+#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {
@@ -60,6 +63,14 @@ bool write_diskette_mark() {
 }
 
 void pick_list_hot_key() {
+    const FieldDef* field = current_field();
+    // A field whose answer is typed, not chosen (a street, a name), has no list to
+    // open: F2 only rings the bell there and types nothing into the answer.
+    if (field != nullptr && !field_has_pick_list(field)) {
+        console_putc('\a');
+        return;
+    }
+    remember_text_before_list(field);
     push_key(0x003F);  // '?'
     push_key(key::enter);
 }
@@ -112,13 +123,15 @@ bool start_up() {
     help_window(6, 15, 16, 65, border_double, 1);
     set_hot_key(key::f2, pick_list_hot_key, 0);
     set_hot_key(key::ctrl_k, delete_row_hot_key, 0);
-    // Leaving from the terminal's size notice loses the answers given since the
-    // last save.
-    set_leaving_loses_answers([] { return application_changed; });
+    // Leaving from the terminal's size notice loses the answers given since the last
+    // save only when no recovery copy keeps them (it is brought up to date before
+    // every key, the notice's too) for the next start to offer back.
+    set_leaving_loses_answers([] { return application_changed && recovery_path().empty(); });
     return true;
 }
 
 void run_program() {
     if (!start_up()) platform_exit(0);
+    offer_recovery();
     run_sequence();
 }
