@@ -254,16 +254,17 @@ unsigned char convert(const InputForm& f, const FieldDef* d, char element, unsig
     return c;
 }
 
-void type_char(InputForm& f, unsigned char typed) {
+// Types a character at the cursor; false when the mask refuses it.
+bool type_char(InputForm& f, unsigned char typed) {
     FieldDef* d = f.current;
     const ParsedMask& m = mask_of(d);
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
     // A separator typed where the mask already shows it is passed over.
     const auto before = static_cast<unsigned char>(pos > 0 ? d->edit_buffer[pos - 1] : 0);
-    if (retypes_literal(m, pos, typed, before)) return;
+    if (retypes_literal(m, pos, typed, before)) return true;
     const unsigned char c = convert(f, d, e.code, typed);
-    if (!mask_accepts(e, c, BlankRule::typing)) return;
+    if (!mask_accepts(e, c, BlankRule::typing)) return false;
     if (f.insert) {
         std::memmove(d->edit_buffer + pos + 1, d->edit_buffer + pos,
                      static_cast<std::size_t>(d->width - pos - 1));
@@ -277,6 +278,31 @@ void type_char(InputForm& f, unsigned char typed) {
         set_cursor(f, pos + 1);
     else if (d != f.last_field)
         move_to(f, next_of(f, d), 0);
+    return true;
+}
+
+bool accepts_letter(const MaskItem& e, char letter) {
+    const auto c = static_cast<unsigned char>(letter);
+    return mask_accepts(e, c, BlankRule::typing) ||
+           mask_accepts(e, is_lower(c) ? to_upper(c) : to_lower(c), BlankRule::typing);
+}
+
+// A character beyond ASCII: an accented letter is typed as its plain letters where
+// the field takes them (both of a pair such as "ss" within this field); any other,
+// or one the field refuses, rings the bell.
+void type_accented(InputForm& f, unsigned char typed) {
+    const FieldDef* d = f.current;
+    const ParsedMask& m = mask_of(d);
+    const std::string_view plain = plain_letters(typed);
+    const int pos = f.buffer_pos;
+    bool fits = !plain.empty() && pos + static_cast<int>(plain.size()) <= m.width;
+    for (std::size_t i = 0; fits && i < plain.size(); ++i)
+        fits = accepts_letter(m.element(pos + static_cast<int>(i)), plain[i]);
+    if (!fits) {
+        console_putc('\a');
+        return;
+    }
+    for (const char letter : plain) type_char(f, static_cast<unsigned char>(letter));
 }
 
 // The field above (up) or below the cursor: on the nearest row with fields, the
@@ -412,10 +438,15 @@ std::optional<FormResult> handle_key(InputForm& f, KeyCode k) {
     const FieldAction action = field_action(k);
     const unsigned char c = key_char(k);
     const bool typed = action == FieldAction::none && c >= 0x20 && c <= 0x7E;
-    if (!typed) f.typed_field = nullptr;
+    // Characters beyond ASCII come with no scan code.
+    const bool accented = action == FieldAction::none && c >= 0x80 && (k >> 8) == 0;
+    if (!typed && !accented) f.typed_field = nullptr;
     switch (action) {
         case FieldAction::none:
-            if (typed) type_char(f, c);
+            if (typed)
+                static_cast<void>(type_char(f, c));
+            else if (accented)
+                type_accented(f, c);
             break;
         case FieldAction::enter:
             if (d == f.last_field) return accept_form(f, k);
