@@ -279,14 +279,17 @@ void recovery_sync(bool changed) {
         state.was_changed = false;
         return;
     }
-    // Most keys change nothing accepted: the record is as it was and no field of the
-    // open forms was entered, checked or ended.
+    // Most keys change nothing accepted: no field of the open forms was entered,
+    // checked, blanked or ended since the last key. Answers reach the record only
+    // through forms, and what the program changes after a form has ended (the
+    // campus-dependent answers, a row deleted, a loaded application) it changes
+    // before it waits for the next key, so it is found at the next key wait.
     const bool first = !state.was_changed;
     state.was_changed = true;
-    const bool record_same = std::memcmp(&app, &app_seen, sizeof app) == 0;
     const std::uint32_t generation = accepted_fields_generation();
-    if (!first && record_same && generation == generation_seen) return;
+    if (!first && generation == generation_seen) return;
     generation_seen = generation;
+    const bool record_same = std::memcmp(&app, &app_seen, sizeof app) == 0;
     if (!record_same) app_seen = app;
     const FieldsSeen seen = look_at_fields();
     const bool set_same = seen.set == fields_seen;
