@@ -135,8 +135,7 @@ class Run {
     void input(const std::string& path) {
         if (path == "-") {
             std::string problem;
-            if (!read_all(STDIN_FILENO, buffer_, bytes_, problem))
-                return unreadable(path, problem);
+            if (!read_all(STDIN_FILENO, buffer_, bytes_, problem)) return unreadable(path, problem);
             return check(path, ".");
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -154,8 +153,7 @@ class Run {
         }
         if (!S_ISREG(st.st_mode)) {
             ::close(fd);
-            return unreadable(path, std::string("is ") + type_name(st.st_mode) +
-                                        ", not a file");
+            return unreadable(path, std::string("is ") + type_name(st.st_mode) + ", not a file");
         }
         std::string problem;
         const bool ok = read_all(fd, buffer_, bytes_, problem);
