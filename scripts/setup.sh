@@ -6,7 +6,8 @@ need=()
 # cups, printer-driver-cups-pdf and poppler-utils: the test of printing through a real
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
-# strace: the key fuzzing checks every file the program writes.
+# strace: the key fuzzing checks every file the program writes; the save-fault test
+# kills a save at each of its system calls.
 # libsqlite3-dev: vantoly-read --sqlite; python3: the tests of vantoly-read's JSON
 # lines, CSV and databases; postgresql: the test that loads its CSV into a server;
 # time (/usr/bin/time): the peak memory of vantoly-read in the benchmarks.
