@@ -136,10 +136,6 @@ void set_printer_destination(const PrinterDestination& d) {
     destination = d;
 }
 
-const PrinterDestination& printer_destination() {
-    return destination;
-}
-
 bool printer_ready() {
     if (job_fd >= 0 && !job_failed) return true;
     if (job_fd >= 0 || job_pid >= 0) printer_end_job();

@@ -218,7 +218,7 @@ bool recovery_busy() {
     return state.busy;
 }
 
-RecoveryFound recovery_find(SavedApplication& image) {
+RecoveryFound recovery_find(SavedApplication& found_image) {
     if (!state.active) return RecoveryFound::none;
     for (const std::string* candidate : {&state.primary, &state.fallback}) {
         if (candidate->empty()) continue;
@@ -227,12 +227,12 @@ RecoveryFound recovery_find(SavedApplication& image) {
         if (kind == PathKind::missing) continue;
         state.found = *candidate;
         if (kind != PathKind::regular || size != saved_application_size ||
-            read_saved_file(*candidate, image) != SavedFileStatus::ok)
+            read_saved_file(*candidate, found_image) != SavedFileStatus::ok)
             return RecoveryFound::damaged;
         // Garbage of the right length: what the writer would make of it differs.
         ApplicationRecord scratch{};
-        load_saved_image(image, scratch);
-        if (saved_image(scratch) != image) return RecoveryFound::damaged;
+        load_saved_image(found_image, scratch);
+        if (saved_image(scratch) != found_image) return RecoveryFound::damaged;
         return RecoveryFound::readable;
     }
     return RecoveryFound::none;
