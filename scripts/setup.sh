@@ -4,12 +4,13 @@
 set -euo pipefail
 need=()
 # cups, printer-driver-cups-pdf and poppler-utils: the test of printing through a real
-# print queue (a print server, a PDF printer, and pdftotext to read the PDF back).
+# print queue (a print server, a PDF printer, and pdftotext to read the PDF back);
+# cups-bsd: lpq, which shows the job titles in a queue.
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
 # strace: the key fuzzing checks every file the program writes.
 # clang-format: scripts/check-format.sh.
 for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
-         cups printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
+         cups cups-bsd printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

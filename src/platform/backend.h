@@ -46,6 +46,8 @@ Backend& backend();
 KeyCode platform_read_key();
 void platform_discard_typeahead();
 void platform_bell();
+// Shows the screen as it stands, before a wait that reads no key (a print job).
+void platform_present();
 bool platform_monochrome();
 
 // Ends the program: shuts the backend down, writes held-back console text, exits.
