@@ -16,7 +16,7 @@
 #include "forms/text.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "shell/campus.h"
+#include "tables/campus.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
@@ -163,7 +163,7 @@ SearchCount search(CodeTable& results, const std::string& city) {
     reset_hs_directory();
     answer(app.hs_city, city);
     const std::uint64_t before = file_stats().reads;
-    find_high_school(results, app.hs_city);
+    find_high_school(results, app.hs_city, app.hs_city_not_listed != 0);
     SearchCount c;
     c.reads = file_stats().reads - before;
     while (c.schools < results.capacity && results.row(c.schools) != nullptr &&

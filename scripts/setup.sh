@@ -8,9 +8,12 @@ need=()
 # cups-bsd: lpq, which shows the job titles in a queue.
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
 # strace: the key fuzzing checks every file the program writes.
+# libsqlite3-dev: vantoly-read --sqlite; python3: the tests of vantoly-read's JSON
+# lines, CSV and databases; postgresql: the test that loads its CSV into a server.
 # clang-format: scripts/check-format.sh.
 for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
-         cups cups-bsd printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev; do
+         cups cups-bsd printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev \
+         libsqlite3-dev python3 postgresql; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -22,6 +22,8 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE '^terminal$' "$@"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure -L '^terminal$' "${retry[@]}" "$@"
 }
+# No include from a lower layer of src/ to a higher one.
+scripts/check-includes.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
 cmake --build build -j "$jobs"
 run_suite build

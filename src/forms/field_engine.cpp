@@ -34,6 +34,10 @@ namespace {
 // only point at their forms; the forms live here so that nothing dangles.
 std::vector<std::unique_ptr<InputForm>> live_forms;
 
+// Counts the moments at which the accepted text of an open form may have changed:
+// a field entered or checked, fields blanked, a form begun, cancelled or ended.
+std::uint32_t accepted_generation = 0;
+
 const ParsedMask& mask_of(const FieldDef* d) {
     return *d->parsed;
 }
@@ -121,7 +125,10 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     draw_field(d, f.active_attr);
     run_hook(d->before_hook);
     normalize(d);
+    f.entry_field = d;
+    f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
+    ++accepted_generation;
 }
 
 void leave_field(InputForm& f) {
@@ -145,6 +152,7 @@ int validate_current(InputForm& f) {
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
     }
+    ++accepted_generation;  // a validation function may change any answer
     if (refused != 0) set_cursor(f, refused - 1);
     return refused;
 }
@@ -246,16 +254,17 @@ unsigned char convert(const InputForm& f, const FieldDef* d, char element, unsig
     return c;
 }
 
-void type_char(InputForm& f, unsigned char typed) {
+// Types a character at the cursor; false when the mask refuses it.
+bool type_char(InputForm& f, unsigned char typed) {
     FieldDef* d = f.current;
     const ParsedMask& m = mask_of(d);
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
     // A separator typed where the mask already shows it is passed over.
     const auto before = static_cast<unsigned char>(pos > 0 ? d->edit_buffer[pos - 1] : 0);
-    if (retypes_literal(m, pos, typed, before)) return;
+    if (retypes_literal(m, pos, typed, before)) return true;
     const unsigned char c = convert(f, d, e.code, typed);
-    if (!mask_accepts(e, c, BlankRule::typing)) return;
+    if (!mask_accepts(e, c, BlankRule::typing)) return false;
     if (f.insert) {
         std::memmove(d->edit_buffer + pos + 1, d->edit_buffer + pos,
                      static_cast<std::size_t>(d->width - pos - 1));
@@ -269,6 +278,31 @@ void type_char(InputForm& f, unsigned char typed) {
         set_cursor(f, pos + 1);
     else if (d != f.last_field)
         move_to(f, next_of(f, d), 0);
+    return true;
+}
+
+bool accepts_letter(const MaskItem& e, char letter) {
+    const auto c = static_cast<unsigned char>(letter);
+    return mask_accepts(e, c, BlankRule::typing) ||
+           mask_accepts(e, is_lower(c) ? to_upper(c) : to_lower(c), BlankRule::typing);
+}
+
+// A character beyond ASCII: an accented letter is typed as its plain letters where
+// the field takes them (both of a pair such as "ss" within this field); any other,
+// or one the field refuses, rings the bell.
+void type_accented(InputForm& f, unsigned char typed) {
+    const FieldDef* d = f.current;
+    const ParsedMask& m = mask_of(d);
+    const std::string_view plain = plain_letters(typed);
+    const int pos = f.buffer_pos;
+    bool fits = !plain.empty() && pos + static_cast<int>(plain.size()) <= m.width;
+    for (std::size_t i = 0; fits && i < plain.size(); ++i)
+        fits = accepts_letter(m.element(pos + static_cast<int>(i)), plain[i]);
+    if (!fits) {
+        console_putc('\a');
+        return;
+    }
+    for (const char letter : plain) type_char(f, static_cast<unsigned char>(letter));
 }
 
 // The field above (up) or below the cursor: on the nearest row with fields, the
@@ -321,6 +355,7 @@ void blank_rest_of_form(InputForm& f) {
         blank_chars(later, 0, later->width);
         draw_field(later, f.inactive_attr);
     }
+    ++accepted_generation;
 }
 
 void backspace(InputForm& f) {
@@ -370,6 +405,7 @@ void remove_form(InputForm* form) {
     auto it = std::find_if(live_forms.begin(), live_forms.end(),
                            [form](const auto& p) { return p.get() == form; });
     if (it != live_forms.end()) live_forms.erase(it);
+    ++accepted_generation;
 }
 
 std::optional<FormResult> accept_form(InputForm& f, KeyCode k) {
@@ -391,6 +427,7 @@ FormResult cancel_form(InputForm& f) {
         draw_field(d, f.inactive_attr);
     }
     if (f.last_key != nullptr) *f.last_key = key::esc;
+    ++accepted_generation;
     return FormResult::cancelled;
 }
 
@@ -401,10 +438,15 @@ std::optional<FormResult> handle_key(InputForm& f, KeyCode k) {
     const FieldAction action = field_action(k);
     const unsigned char c = key_char(k);
     const bool typed = action == FieldAction::none && c >= 0x20 && c <= 0x7E;
-    if (!typed) f.typed_field = nullptr;
+    // Characters beyond ASCII come with no scan code.
+    const bool accented = action == FieldAction::none && c >= 0x80 && (k >> 8) == 0;
+    if (!typed && !accented) f.typed_field = nullptr;
     switch (action) {
         case FieldAction::none:
-            if (typed) type_char(f, c);
+            if (typed)
+                static_cast<void>(type_char(f, c));
+            else if (accented)
+                type_accented(f, c);
             break;
         case FieldAction::enter:
             if (d == f.last_field) return accept_form(f, k);
@@ -635,6 +677,21 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+std::uint32_t accepted_fields_generation() {
+    return accepted_generation;
+}
+
+void visit_accepted_fields(AcceptedFieldVisitor visit, void* context) {
+    for (const auto& form : live_forms) {
+        for (FieldDef* d = form->first_field; d != nullptr; d = d->next) {
+            const bool editing = d == form->current && d == form->entry_field &&
+                                 form->entry_text.size() == static_cast<std::size_t>(d->width) + 1;
+            visit(d->user_buffer, editing ? form->entry_text.data() : d->edit_buffer, d->width,
+                  context);
+        }
+    }
 }
 
 namespace {

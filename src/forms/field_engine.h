@@ -87,6 +87,10 @@ struct InputForm {
     const FieldDef* typed_field = nullptr;
     int typed_next = -1;
     std::vector<std::unique_ptr<FieldEntry>> fields;
+    // What the current field held when the cursor came to it (after its before-hook):
+    // its typing counts as an answer only once the field is left.
+    const FieldDef* entry_field = nullptr;
+    std::vector<char> entry_text;
 
     InputForm();
     ~InputForm();
@@ -121,6 +125,17 @@ FieldDef* find_field_at(int row, int col);
 inline FieldDef* ft() {
     return current_field();
 }
+
+// Every field of every form begun and not yet ended, with the text it holds as far
+// as it has been accepted: a field the cursor has left (or not yet reached) gives its
+// edit text, the field being edited the text it held when the cursor came to it.
+// Older forms come first. The text is `width` characters and a terminator.
+using AcceptedFieldVisitor = void (*)(char* user_buffer, const char* text, int width,
+                                      void* context);
+void visit_accepted_fields(AcceptedFieldVisitor visit, void* context);
+// Changes whenever what visit_accepted_fields gives may have changed (typing into the
+// field being edited does not change it).
+std::uint32_t accepted_fields_generation();
 
 // Forgets every form (for tests and a fresh run; call after reset_windows()).
 void reset_field_engine();

@@ -3,6 +3,7 @@
 // characters typed into a position.
 #include "forms/mask.h"
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -147,6 +148,20 @@ bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,
     }
     // A blank, even one the mask shows, is passed over only after a character.
     return any_literal && ch == ' ' && separator && before != 0 && before != ' ';
+}
+
+std::string_view plain_letters(unsigned char cp437) {
+    // Code page 437 from 0x80: the accented Latin letters and the ligatures; every
+    // other byte (currency, Greek, lines, blocks) has none.
+    constexpr std::string_view letters[] = {
+        "C", "u", "e",  "a",  "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "A", "A",  // 80
+        "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "",  "",  "",  "",  "",   // 90
+        "a", "i",  "o",  "u", "n", "N",                                                   // A0
+    };
+    constexpr std::size_t first = 0x80;
+    if (cp437 == 0xE1) return "ss";  // sharp s
+    if (cp437 < first || cp437 - first >= std::size(letters)) return {};
+    return letters[cp437 - first];
 }
 
 int check_mask_text(const ParsedMask& mask, std::string_view text) {

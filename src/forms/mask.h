@@ -64,6 +64,12 @@ bool mask_accepts(const MaskItem& element, unsigned char ch, BlankRule blanks);
 bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,
                      unsigned char before);
 
+// The plain letters of an accented letter of code page 437 (0x82, e acute, gives
+// "e"; 0xE1, sharp s, gives "ss"; 0x92 gives "AE"), or nothing for a byte that is
+// no such letter. The answers hold ASCII only: an accented letter is typed as its
+// plain letters.
+std::string_view plain_letters(unsigned char cp437);
+
 // Checks a field's text against its mask: 0 when it passes (a wholly blank text
 // always does), otherwise the first refused input position, counted from 1.
 int check_mask_text(const ParsedMask& mask, std::string_view text);

@@ -3,6 +3,7 @@
 #include "forms/text.h"
 
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -48,6 +49,15 @@ char* fit_width(char* text, std::size_t n) {
     for (std::size_t i = len; i < n; ++i) text[i] = ' ';
     text[n] = 0;
     return text;
+}
+
+void fit_text(char* buffer, std::size_t size, std::string_view text, std::size_t width) {
+    if (buffer == nullptr || size == 0) return;
+    if (width > size - 1) width = size - 1;
+    std::string s(text.substr(0, width));  // text may lie in the buffer itself
+    s.resize(width, ' ');
+    std::memcpy(buffer, s.data(), width);
+    buffer[width] = 0;
 }
 
 int count_char(std::string_view text, char ch) {

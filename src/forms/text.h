@@ -16,6 +16,9 @@ std::size_t trim_blanks(std::span<char> buffer);
 char* trim_left(char* text);
 // Cuts text to n characters or pads it with blanks to n; the buffer must hold n + 1.
 char* fit_width(char* text, std::size_t n);
+// Writes text into a buffer of `size` bytes, cut or blank padded to width characters
+// (never past the buffer: width is cut to size - 1).
+void fit_text(char* buffer, std::size_t size, std::string_view text, std::size_t width);
 int count_char(std::string_view text, char ch);
 int count_substring(std::string_view needle, std::string_view haystack);
 

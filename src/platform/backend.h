@@ -53,6 +53,10 @@ bool platform_monochrome();
 // Ends the program: shuts the backend down, writes held-back console text, exits.
 [[noreturn]] void platform_exit(int status);
 
+// Runs each time the program is about to wait for a key, before the screen is
+// shown (the recovery copy of the answers is brought up to date there). Null: none.
+void set_key_wait_hook(void (*hook)());
+
 // What happens when no key will ever come. Tests install one that throws.
 void set_input_end_handler(std::function<void()> handler);
 

@@ -2,7 +2,11 @@
 // The headless backend and the screen file format.
 #include "platform/headless_backend.h"
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -31,6 +35,32 @@ std::string dump_screen(const Screen& s) {
     out += "cursor " + std::to_string(s.cursor_row) + " " + std::to_string(s.cursor_col) + " " +
            shape + "\n";
     return out;
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<KeyCode> keys, std::string screen_file,
+                                 bool monochrome)
+    : keys_(std::move(keys)), screen_file_(std::move(screen_file)), monochrome_(monochrome) {
+    const char* hook = std::getenv("VANTOLY_TEST_KILL_AT_KEY");
+    if (hook == nullptr) return;
+    const char* end = hook + std::strlen(hook);
+    std::size_t at = 0;
+    auto [p, ec] = std::from_chars(hook, end, at);
+    if (ec != std::errc() || at == 0) return;
+    int sig = SIGKILL;
+    if (p != end) {
+        if (*p != ':' || std::from_chars(p + 1, end, sig).ec != std::errc()) return;
+    }
+    kill_at_ = at;
+    kill_signal_ = sig;
+}
+
+std::optional<KeyCode> HeadlessBackend::read_key() {
+    if (next_ >= keys_.size()) return std::nullopt;
+    if (kill_at_ != 0 && next_ + 1 == kill_at_) {
+        std::fflush(nullptr);
+        std::raise(kill_signal_);
+    }
+    return keys_[next_++];
 }
 
 void HeadlessBackend::shutdown() {

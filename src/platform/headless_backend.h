@@ -11,15 +11,14 @@
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(std::vector<KeyCode> keys, std::string screen_file, bool monochrome = false)
-        : keys_(std::move(keys)), screen_file_(std::move(screen_file)), monochrome_(monochrome) {}
+    // A test hook: with VANTOLY_TEST_KILL_AT_KEY=K (or K:SIGNAL, a signal number) the
+    // run is ended by that signal, SIGKILL unless given, a real signal and no exit,
+    // when it is about to read key K of the script (counted from 1).
+    HeadlessBackend(std::vector<KeyCode> keys, std::string screen_file, bool monochrome = false);
 
     // Keeps what changed since the last present, as a terminal would show it.
     void present(const Screen& s) override { s.copy_changes_to(last_); }
-    std::optional<KeyCode> read_key() override {
-        if (next_ >= keys_.size()) return std::nullopt;
-        return keys_[next_++];
-    }
+    std::optional<KeyCode> read_key() override;
     // Script keys count as typed one at a time when the program waits, so there is
     // never anything typed ahead to discard.
     void discard_typeahead() override {}
@@ -36,6 +35,8 @@ private:
     std::string screen_file_;
     bool monochrome_;
     int bells_ = 0;
+    std::size_t kill_at_ = 0;  // key number of the test hook; 0: none
+    int kill_signal_ = 0;
     Screen last_;
 };
 

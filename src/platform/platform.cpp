@@ -20,6 +20,7 @@ public:
 Screen the_screen;
 std::unique_ptr<Backend> the_backend = std::make_unique<NoInputBackend>();
 std::function<void()> input_end_handler;
+void (*key_wait_hook)() = nullptr;
 std::string held_console;
 
 void flush_console() {
@@ -53,6 +54,7 @@ Backend& backend() { return *the_backend; }
 
 KeyCode platform_read_key() {
     for (;;) {
+        if (key_wait_hook != nullptr) key_wait_hook();
         present_screen();
         if (auto k = the_backend->read_key()) return *k;
         if (input_end_handler) {
@@ -86,6 +88,8 @@ void platform_exit(int status) {
     std::fflush(stderr);
     std::exit(status);
 }
+
+void set_key_wait_hook(void (*hook)()) { key_wait_hook = hook; }
 
 void set_input_end_handler(std::function<void()> handler) { input_end_handler = std::move(handler); }
 

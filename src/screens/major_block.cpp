@@ -14,7 +14,7 @@
 #include "screens/validators.h"
 #include "shell/campus_screen.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 char majors_campus[41] = {};

@@ -22,7 +22,7 @@
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

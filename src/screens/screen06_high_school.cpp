@@ -20,7 +20,7 @@
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 #include "tables/hs_directory.h"
 #include "tables/tables.h"
 
@@ -201,7 +201,7 @@ void high_school_screen() {
 }
 
 void hs_name_hook() {
-    if (home_state_school()) find_high_school(hs_results, app.hs_city);
+    if (home_state_school()) find_high_school(hs_results, app.hs_city, app.hs_city_not_listed != 0);
     show_help_line();
 }
 

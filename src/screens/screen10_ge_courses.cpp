@@ -16,7 +16,7 @@
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 
 char college_from_year[3] = {};
 

@@ -19,7 +19,7 @@
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 
 std::int16_t up_count = 0;
 RememberedCollege remembered_college;

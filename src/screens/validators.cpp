@@ -15,7 +15,7 @@
 #include "screens/screen_fields.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 
 namespace {
 

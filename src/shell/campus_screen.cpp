@@ -24,7 +24,7 @@
 #include "shell/seams.h"
 #include "storage/application_record.h"
 #include "platform/host_files.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 char altcamp_campus[41] = {};

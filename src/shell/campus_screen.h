@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "shell/campus.h"
+#include "tables/campus.h"
 
 // --- Run-wide values (start values as written; the campus the campus-dependent
 // answers were given for, last_campus, is kept in the record, since a loaded

@@ -19,7 +19,7 @@
 #include "shell/save_application.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "storage/submission_file.h"
 
 namespace {

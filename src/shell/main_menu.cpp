@@ -15,11 +15,12 @@
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
 #include "shell/document_viewer.h"
+#include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "storage/saved_file.h"
 
 namespace {
@@ -94,6 +95,7 @@ void another_campus() {
 }
 
 [[noreturn]] void leave_program() {
+    end_recovery();  // everything is saved, or there was nothing to save
     close_window();  // the screen's own window
     clear_screen();
     closing_message();

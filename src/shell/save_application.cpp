@@ -11,7 +11,7 @@
 #include "shell/dialogs.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
 

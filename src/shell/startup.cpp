@@ -16,11 +16,13 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
+#include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "storage/saved_file.h"
+#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {
@@ -59,6 +61,14 @@ bool write_diskette_mark() {
 }
 
 void pick_list_hot_key() {
+    const FieldDef* field = current_field();
+    // A field whose answer is typed, not chosen (a street, a name), has no list to
+    // open: F2 only rings the bell there and types nothing into the answer.
+    if (field != nullptr && !field_has_pick_list(field)) {
+        console_putc('\a');
+        return;
+    }
+    remember_text_before_list(field);
     push_key(0x003F);  // '?'
     push_key(key::enter);
 }
@@ -111,5 +121,6 @@ bool start_up() {
 
 void run_program() {
     if (!start_up()) platform_exit(0);
+    offer_recovery();
     run_sequence();
 }

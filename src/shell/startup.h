@@ -23,8 +23,9 @@ std::vector<std::string> startup_data_files();
 // old file, if any, is then left as it was.
 bool write_diskette_mark();
 
-// The hot keys bound at start-up. F2 types "?" and Enter into the field, which
-// opens its pick list; Ctrl-K asks the grid screen to delete the row under the
+// The hot keys bound at start-up. F2 types "?" and Enter into a field whose
+// answer comes from a code table, which opens its pick list, and only rings the
+// bell in any other field; Ctrl-K asks the grid screen to delete the row under the
 // cursor and ends the form as Esc does.
 void pick_list_hot_key();
 void delete_row_hot_key();

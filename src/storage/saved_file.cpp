@@ -24,15 +24,37 @@ char printable(char c) {
     return u < 0x20 || u == 0x7F ? ' ' : c;
 }
 
+// One text slot, into an image whose slot is still all zero bytes.
+template <typename Owner>
+void put_slot(const TextSlot<Owner>& slot, Buffer text, SavedApplication& image,
+              std::size_t base) {
+    std::size_t n = strnlen(text.data(), text.size());
+    if (n > slot.size) n = slot.size;  // a text that fills its slot has no terminator
+    for (std::size_t i = 0; i < n; ++i) image[base + slot.offset + i] = printable(text[i]);
+}
+
 template <typename Owner, std::size_t N>
 void put_slots(const TextSlot<Owner> (&slots)[N], Owner& owner, SavedApplication& image,
                std::size_t base) {
+    for (const auto& slot : slots) put_slot(slot, slot.buffer(owner), image, base);
+}
+
+// The slots whose buffers differ between the two owners, written again.
+template <typename Owner, std::size_t N>
+void refresh_slots(const TextSlot<Owner> (&slots)[N], Owner& before, Owner& now,
+                   SavedApplication& image, std::size_t base) {
     for (const auto& slot : slots) {
-        Buffer text = slot.buffer(owner);
-        std::size_t n = strnlen(text.data(), text.size());
-        if (n > slot.size) n = slot.size;  // a text that fills its slot has no terminator
-        for (std::size_t i = 0; i < n; ++i) image[base + slot.offset + i] = printable(text[i]);
+        const Buffer old_text = slot.buffer(before);
+        const Buffer text = slot.buffer(now);
+        if (std::memcmp(old_text.data(), text.data(), text.size()) == 0) continue;
+        std::memset(image.data() + base + slot.offset, 0, slot.size);
+        put_slot(slot, text, image, base);
     }
+}
+
+template <typename Row>
+bool same_row(const Row& a, const Row& b) {
+    return std::memcmp(&a, &b, sizeof(Row)) == 0;
 }
 
 template <typename Owner, std::size_t N>
@@ -83,6 +105,19 @@ void get_grid(const Grid& grid, Row (&rows)[N], const TextSlot<Row> (&slots)[M],
     }
 }
 
+template <typename Row, std::size_t N, std::size_t M>
+void refresh_grid(const Grid& grid, Row (&before)[N], Row (&rows)[N],
+                  const TextSlot<Row> (&slots)[M], const ApplicationRecord& record,
+                  SavedApplication& image) {
+    for (std::size_t r = 0; r < N; ++r) {
+        std::size_t base = grid.offset + r * grid.row_size;
+        if (!same_row(before[r], rows[r])) refresh_slots(slots, before[r], rows[r], image, base);
+        put_u16(image, base + grid.confirmed_offset, rows[r].institution_confirmed != 0 ? 1 : 0);
+        image[grid.not_listed_offset + r] =
+            record.institution_not_listed[grid.first_grid_row + r] != 0 ? 'Y' : ' ';
+    }
+}
+
 SavedApplication the_image{};  // the one record buffer every save and load uses
 
 }  // namespace
@@ -106,6 +141,32 @@ SavedApplication saved_image(const ApplicationRecord& answers) {
     put_grid(current_grid, record.current_courses, course_slots, record, image);
     put_grid(planned_grid, record.planned_courses, course_slots, record, image);
     return image;
+}
+
+void update_saved_image(SavedApplication& image, const ApplicationRecord& before,
+                        const ApplicationRecord& answers) {
+    // Only read through the accessors, which take the owner as it is written to.
+    auto& old_record = const_cast<ApplicationRecord&>(before);
+    auto& record = const_cast<ApplicationRecord&>(answers);
+    refresh_slots(scalar_slots, old_record, record, image, 0);
+    for (const auto& marker : marker_slots)
+        image[marker.offset] = record.*marker.flag != 0 ? 'Y' : 0;
+    for (std::size_t r = 0; r < std::size(ge_rows); ++r) {
+        GeCourse& old_row = old_record.*ge_rows[r].row;
+        GeCourse& row = record.*ge_rows[r].row;
+        if (!same_row(old_row, row))
+            refresh_slots(ge_slots, old_row, row, image, ge_offset + r * ge_row_size);
+    }
+    for (std::size_t r = 0; r < prep_course_rows; ++r) {
+        if (same_row(old_record.prep_courses[r], record.prep_courses[r])) continue;
+        refresh_slots(prep_slots, old_record.prep_courses[r], record.prep_courses[r], image,
+                      prep_offset + r * prep_row_size);
+    }
+    refresh_grid(colleges_grid, old_record.colleges, record.colleges, college_slots, record, image);
+    refresh_grid(current_grid, old_record.current_courses, record.current_courses, course_slots,
+                 record, image);
+    refresh_grid(planned_grid, old_record.planned_courses, record.planned_courses, course_slots,
+                 record, image);
 }
 
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record) {

@@ -22,6 +22,11 @@ using SavedApplication = std::array<char, saved_application_size>;
 // are written as blanks, so the file never holds a line end or an end-of-file byte.
 SavedApplication saved_image(const ApplicationRecord& record);
 
+// Brings `image`, the record for the answers `before`, up to date with `answers`,
+// writing again only the slots whose buffers differ: the same bytes saved_image gives.
+void update_saved_image(SavedApplication& image, const ApplicationRecord& before,
+                        const ApplicationRecord& answers);
+
 // Restores every saved buffer and flag of `record` from the bytes of a saved file,
 // and sets last_campus to the trimmed campus. Bytes that are not exactly one record
 // long are refused (false) and the record is left as it was. A slot's text runs to

@@ -12,8 +12,8 @@
 
 #include "forms/text.h"
 #include "platform/dos.h"
-#include "shell/campus.h"
 #include "platform/host_files.h"
+#include "tables/campus.h"
 #include "storage/storage_services.h"
 #include "storage/submission_layout.h"
 

@@ -11,7 +11,6 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "storage/application_record.h"
 
 char last_hs_search[50] = {};
 
@@ -110,9 +109,9 @@ void reset_hs_directory() {
     last_hs_not_listed = false;
 }
 
-void find_high_school(CodeTable& results, const char* city_answer) {
+void find_high_school(CodeTable& results, const char* city_answer, bool city_not_listed) {
     std::string_view city = city_answer == nullptr ? std::string_view() : city_answer;
-    const bool not_listed = app.hs_city_not_listed != 0;
+    const bool not_listed = city_not_listed;
     // Moving in and out of the name field for the same city does not search again.
     // The text kept from the very first search still has its trailing blanks, so
     // that city is searched a second time before the results are reused.

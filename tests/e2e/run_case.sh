@@ -32,6 +32,9 @@ B=$work/B
 OUT=$work/out
 mkdir -p "$A" "$B" "$OUT"
 if [ -d "$diskette" ]; then cp -a "$diskette"/. "$A"/; fi
+# The state folder (where a run without a writable drive A: keeps its recovery copy)
+# is the case's own, never the user's.
+export XDG_STATE_HOME=$work/state
 export A B OUT
 if [ -f "$case_dir/prepare" ]; then
   (cd "$work" && bash "$case_dir/prepare") || { echo "prepare failed"; exit 1; }

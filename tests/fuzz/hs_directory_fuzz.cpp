@@ -18,7 +18,7 @@ namespace {
 
 void search(CodeTable& results, const std::string& city) {
     reset_hs_directory();
-    find_high_school(results, city.c_str());
+    find_high_school(results, city.c_str(), app.hs_city_not_listed != 0);
     const std::size_t rows = results.rows();
     if (rows >= results.capacity) std::abort();
     for (std::size_t i = 0; i < rows; ++i)

@@ -62,10 +62,17 @@ expect_damaged "$work/changed.dat" \
 head -c 3230 "$work/ovkapp.dat" >"$work/short.dat"
 expect_damaged "$work/short.dat" \
   "vantoly-read: $work/short.dat: damaged submission file: the file is 3230 bytes long; a submission file is 3231 (a record of 3226 and a five-digit checksum)"
+# A file is read by what it holds, whatever its name: a submission file named
+# "saved" is a submission file; a short file named "saved" is a damaged saved one.
 mkdir "$work/disk"
 cp "$work/ovkapp.dat" "$work/disk/saved"
+"$reader" --data "$diskette" "$work/disk/saved" >"$work/out" 2>"$work/err" ||
+  fail "a submission file named saved is refused: $(cat "$work/err")"
+head -1 "$work/out" | grep -qF "$work/disk/saved: valid submission file" ||
+  fail "a submission file named saved is not read as one: $(head -1 "$work/out")"
+head -c 3230 "$work/ovkapp.dat" >"$work/disk/saved"
 expect_damaged "$work/disk/saved" \
-  "vantoly-read: $work/disk/saved: damaged saved application: the file is 3231 bytes long; a saved application is 4691"
+  "vantoly-read: $work/disk/saved: damaged saved application: the file is 3230 bytes long; a saved application is 4691"
 
 # The files of the whole-program cases.
 count=0

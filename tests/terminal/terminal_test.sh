@@ -297,6 +297,45 @@ startup)
   same_in_terminal "a write-protected diskette"
   ;;
 
+help-fifo)
+  # The real program with its help file a link to a FIFO that nobody writes (or to
+  # the terminal itself): F1 waits on neither and says the file is not found; then
+  # SIGTERM ends the program within a second, with 143, the terminal as it was.
+  for target in fifo /dev/stdin; do
+    rm -rf "$work/C" "$work/B" "$work/status" "$work/before" "$work/after"
+    mkdir -p "$work/C" "$work/B"
+    [ -d "$diskette" ] && cp -a "$diskette"/. "$work/C"/
+    rm -f "$work/C/OVKHELP.HLP"
+    if [ $target = fifo ]; then
+      mkfifo "$work/help.fifo"
+      ln -s "$work/help.fifo" "$work/C/OVKHELP.HLP"
+    else
+      ln -s $target "$work/C/OVKHELP.HLP"
+    fi
+    start_pane "sh -c 'stty -g >$work/before; cd $work/C && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B; echo \$? >$work/status; stty -g >$work/after; sleep 30'"
+    for i in $(seq 150); do
+      [ "$(T display -p -t app '#{alternate_on}')" = 1 ] && break
+      sleep 0.02
+    done
+    wait_text "Lorvane State University"
+    T send-keys -t app F1
+    wait_text "Help file not found"
+    pid=$(pgrep -P "$(T display -p -t app '#{pane_pid}')" -x vantoly)
+    [ -n "$pid" ] || fail "$target: the program is not running"
+    start=$(date +%s%N)
+    kill -s TERM "$pid"
+    for i in $(seq 100); do [ -s "$work/after" ] && break; sleep 0.01; done
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    [ -s "$work/after" ] || fail "$target: SIGTERM did not end the program"
+    [ $elapsed -le 1000 ] || fail "$target: the program took $elapsed ms to end"
+    [ "$(cat "$work/status")" = 143 ] || fail "$target: status $(cat "$work/status"), expected 143"
+    cmp -s "$work/before" "$work/after" || fail "$target: the terminal modes were left changed"
+    [ "$(T display -p -t app '#{alternate_on}')" = 0 ] || fail "$target: the screen was left up"
+    rm -f "$work/help.fifo"
+    new_server
+  done
+  ;;
+
 *)
   echo "unknown case $case_name"
   exit 2

@@ -15,7 +15,7 @@
 #include "platform/dos.h"
 #include "platform/options.h"
 #include "platform/install_paths.h"
-#include "shell/campus.h"
+#include "tables/campus.h"
 #include "storage/saved_file.h"
 #include "storage/saved_layout.h"
 #include "storage/submission_file.h"
@@ -44,53 +44,46 @@ std::string hex_byte(unsigned char c) {
     return buf;
 }
 
-// One line of a code table: the code and what follows the first colon.
-struct TableLine {
-    std::string code;
-    std::string rest;
-};
+}  // namespace
 
-// The code tables, each read once from the data folder.
-class Tables {
-  public:
-    explicit Tables(std::string folder) : folder_(std::move(folder)) {}
-
-    // The description of `value` in the table `name`, or why there is none.
-    std::string describe(std::string_view value, const std::string& name) {
-        const auto& lines = table(name);
-        if (!lines) return "(no " + name + " in " + folder_ + ")";
-        for (const TableLine& line : *lines) {
-            // The record holds the code cut to its field.
-            if (trim(std::string_view(line.code).substr(0, value.size())) == trim(value))
-                return std::string(trim(line.rest));
+Tables::Table& Tables::table(const std::string& name) {
+    auto found = tables_.find(name);
+    if (found != tables_.end()) return found->second;
+    Table t;
+    t.missing = "(no " + name + " in " + folder_ + ")";
+    t.not_in = "(not in " + name + ")";
+    if (auto text = read_text_file((fs::path(folder_) / name).string())) {
+        t.found = true;
+        std::string_view rest = *text;
+        while (!rest.empty()) {
+            auto end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            auto colon = line.find(':');
+            if (colon == std::string_view::npos) continue;
+            t.lines.push_back(
+                {std::string(line.substr(0, colon)), std::string(trim(line.substr(colon + 1)))});
         }
-        return "(not in " + name + ")";
     }
+    return tables_.emplace(name, std::move(t)).first->second;
+}
 
-  private:
-    const std::optional<std::vector<TableLine>>& table(const std::string& name) {
-        auto found = tables_.find(name);
-        if (found != tables_.end()) return found->second;
-        std::optional<std::vector<TableLine>> lines;
-        if (auto text = read_text_file((fs::path(folder_) / name).string())) {
-            lines.emplace();
-            std::string_view rest = *text;
-            while (!rest.empty()) {
-                auto end = rest.find('\n');
-                std::string_view line = rest.substr(0, end);
-                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-                auto colon = line.find(':');
-                if (colon == std::string_view::npos) continue;
-                lines->push_back(
-                    {std::string(line.substr(0, colon)), std::string(line.substr(colon + 1))});
-            }
-        }
-        return tables_.emplace(name, std::move(lines)).first->second;
+const std::string& Tables::describe(std::string_view value, const std::string& name) {
+    Table& t = table(name);
+    if (!t.found) return t.missing;
+    // The record holds the code cut to its field.
+    auto [index, made] = t.by_width.try_emplace(value.size());
+    if (made) {
+        for (const TableLine& line : t.lines)
+            index->second.try_emplace(
+                std::string(trim(std::string_view(line.code).substr(0, value.size()))),
+                line.rest);
     }
+    auto hit = index->second.find(std::string(trim(value)));
+    return hit == index->second.end() ? t.not_in : hit->second;
+}
 
-    std::string folder_;
-    std::map<std::string, std::optional<std::vector<TableLine>>> tables_;
-};
+namespace {
 
 // The built-in campus row of a campus code; the last row when no row has it, as the
 // program takes the last row for a campus it does not know.
@@ -117,7 +110,8 @@ struct PlacedField {
     std::string_view table;
 };
 
-std::vector<PlacedField> submission_fields() {
+const std::vector<PlacedField>& submission_fields() {
+    static const std::vector<PlacedField> fields = [] {
     std::vector<PlacedField> all;
     for (const auto& f : record_fields)
         all.push_back({std::string(f.name), f.offset, f.width, f.source, f.table});
@@ -134,6 +128,8 @@ std::vector<PlacedField> submission_fields() {
     std::sort(all.begin(), all.end(),
               [](const PlacedField& a, const PlacedField& b) { return a.offset < b.offset; });
     return all;
+    }();
+    return fields;
 }
 
 std::string_view at(std::span<const char> bytes, std::size_t offset, std::size_t width) {
@@ -143,6 +139,11 @@ std::string_view at(std::span<const char> bytes, std::size_t offset, std::size_t
 }  // namespace
 
 ReadResult read_submission(std::span<const char> bytes, const std::string& data_folder) {
+    Tables tables(data_folder);
+    return read_submission(bytes, tables);
+}
+
+ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
     ReadResult result;
     result.kind = FileKind::submission;
     if (bytes.size() != submission_file_size) {
@@ -168,7 +169,7 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
         return result;
     }
 
-    const std::vector<PlacedField> fields = submission_fields();
+    const std::vector<PlacedField>& fields = submission_fields();
     for (const PlacedField& f : fields) {
         for (std::size_t i = 0; i < f.width; ++i) {
             auto c = static_cast<unsigned char>(record[f.offset + i]);
@@ -181,12 +182,14 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
         }
     }
 
-    Tables tables(data_folder);
+    result.fields.reserve(fields.size());
     const CampusRow& campus = campus_row_of_code(at(record, record_field("campus").offset, 2));
     const bool dependent = record[record_field("dependent_student").offset] == 'Y';
     for (const PlacedField& f : fields) {
         ReadField out{
             f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)), {}};
+        out.coded = f.source != FieldSource::typed && f.source != FieldSource::version &&
+                    f.source != FieldSource::year;
         const std::string_view value = out.value;
         const bool blank = trim(value).empty();
         switch (f.source) {
@@ -358,11 +361,9 @@ ReadResult read_saved(std::span<const char> bytes) {
     return result;
 }
 
-namespace {
-
-// A field's characters as UTF-8: the record's bytes are code page 437.
 std::string shown(std::string_view raw) {
     std::string out;
+    out.reserve(raw.size());
     for (char c : raw) {
         auto u = static_cast<unsigned char>(c);
         if (u >= 0x20 && u < 0x7F)
@@ -373,11 +374,53 @@ std::string shown(std::string_view raw) {
     return out;
 }
 
-std::string json_string(std::string_view raw) {
+namespace {
+
+// The length of the UTF-8 sequence at the start of `text`, or 0 when it is not one.
+std::size_t utf8_sequence(std::string_view text) {
+    auto u = static_cast<unsigned char>(text[0]);
+    std::size_t n = u < 0x80 ? 1 : (u & 0xE0) == 0xC0 ? 2 : (u & 0xF0) == 0xE0 ? 3
+                                 : (u & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || n > text.size() || (n == 2 && u < 0xC2)) return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string safe_name(std::string_view name, bool for_json) {
+    std::string out;
+    while (!name.empty()) {
+        const std::size_t n = utf8_sequence(name);
+        const auto u = static_cast<unsigned char>(name[0]);
+        if (n == 0 || (!for_json && (u < 0x20 || u == 0x7F || u == '\\'))) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += u == '\\' ? std::string("\\\\") : std::string(hex);
+            name.remove_prefix(1);
+        } else {
+            out += name.substr(0, n);
+            name.remove_prefix(n);
+        }
+    }
+    return out;
+}
+
+std::string json_string(std::string_view text) {
     std::string out = "\"";
-    for (char c : shown(raw)) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", u);
+            out += hex;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
@@ -386,10 +429,8 @@ const char* kind_name(FileKind kind) {
     return kind == FileKind::saved ? "saved application" : "submission file";
 }
 
-}  // namespace
-
-void print_text(std::ostream& out, const std::string& file, const ReadResult& r) {
-    out << file << ": " << (r.valid ? "valid " : "damaged ") << kind_name(r.kind);
+void print_text(std::ostream& out, const std::string& file, const ReadResult& r, bool no_blank) {
+    out << safe_name(file) << ": " << (r.valid ? "valid " : "damaged ") << kind_name(r.kind);
     if (r.kind == FileKind::submission && r.valid) out << ", checksum " << r.checksum;
     out << "\n";
     if (!r.valid) return;
@@ -397,6 +438,7 @@ void print_text(std::ostream& out, const std::string& file, const ReadResult& r)
     std::snprintf(line, sizeof line, "%6s %5s  %-40s %s\n", "OFFSET", "WIDTH", "NAME", "VALUE");
     out << line;
     for (const ReadField& f : r.fields) {
+        if (no_blank && f.value.find_first_not_of(' ') == std::string::npos) continue;
         std::snprintf(line, sizeof line, "%6zu %5zu  %-40s ", f.offset, f.width, f.name.c_str());
         out << line << '"' << shown(f.value) << '"';
         if (!f.description.empty()) out << "  " << shown(f.description);
@@ -405,143 +447,22 @@ void print_text(std::ostream& out, const std::string& file, const ReadResult& r)
 }
 
 void print_json(std::ostream& out, const std::string& file, const ReadResult& r) {
-    out << "{\"file\": " << json_string(file) << ", \"kind\": \""
+    out << "{\"file\": " << json_string(safe_name(file, true)) << ", \"kind\": \""
         << (r.kind == FileKind::saved ? "saved" : "submission")
         << "\", \"valid\": " << (r.valid ? "true" : "false");
-    if (!r.valid) out << ", \"problem\": " << json_string(r.problem);
+    if (!r.valid) out << ", \"problem\": " << json_string(shown(r.problem));
     if (r.kind == FileKind::submission && !r.checksum.empty())
-        out << ", \"checksum\": " << json_string(r.checksum);
+        out << ", \"checksum\": " << json_string(shown(r.checksum));
     out << ", \"fields\": [";
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
         const ReadField& f = r.fields[i];
-        out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(f.name)
+        out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(shown(f.name))
             << ", \"offset\": " << f.offset << ", \"width\": " << f.width
-            << ", \"value\": " << json_string(f.value);
-        if (!f.description.empty()) out << ", \"description\": " << json_string(f.description);
+            << ", \"value\": " << json_string(shown(f.value));
+        if (!f.description.empty()) out << ", \"description\": " << json_string(shown(f.description));
         out << "}";
     }
     out << (r.fields.empty() ? "]}\n" : "\n]}\n");
-}
-
-namespace {
-
-constexpr int status_damaged = 1;
-constexpr int status_usage = 2;
-
-const char* usage =
-    "Usage: vantoly-read [OPTION]... FILE\n"
-    "Check a submission file (ovkapp.dat) or a saved application (saved) and list\n"
-    "every field with its name, its raw value and, for a code, its description.\n"
-    "\n"
-    "      --data=DIR   the folder with the code tables (default: the folder of FILE\n"
-    "                   when it holds CAMPUS.TXT, else the installed program diskette)\n"
-    "      --json       write the listing as one JSON object\n"
-    "  -h, --help       show this help and exit\n"
-    "  -V, --version    show the version, copyright and license, and exit\n"
-    "\n"
-    "A file named \"saved\", or 4691 bytes long, is read as a saved application;\n"
-    "any other as a submission file.\n"
-    "\n"
-    "Exit status: 0 for a valid file, 1 for a damaged one (the first problem is named),\n"
-    "2 for a wrong command line or a file that cannot be read.\n";
-
-int refuse(std::ostream& err, const std::string& message) {
-    err << "vantoly-read: " << message << "\nTry 'vantoly-read --help' for more information.\n";
-    return status_usage;
-}
-
-// At most this many bytes are read: anything longer is not one of the two files.
-constexpr std::size_t read_limit = 65536;
-
-std::optional<std::string> read_bytes(const std::string& path, std::size_t& size) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    size = fs::file_size(path, ec);
-    if (ec) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(std::min(size, read_limit), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) return std::nullopt;
-    return bytes;
-}
-
-}  // namespace
-
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool json = false;
-    std::string data;
-    std::string file;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_ended || a.empty() || a[0] != '-' || a == "-") {
-            if (!file.empty()) return refuse(err, "only one file can be read at a time");
-            file = a;
-        } else if (a == "--") {
-            options_ended = true;
-        } else if (a == "--help" || a == "-h") {
-            out << usage;
-            return 0;
-        } else if (a == "--version" || a == "-V") {
-            out << version_text("vantoly-read");
-            return 0;
-        } else if (a == "--json") {
-            json = true;
-        } else if (a == "--data" || a.starts_with("--data=")) {
-            if (a == "--data") {
-                if (i + 1 >= args.size()) return refuse(err, "option '--data' needs a value");
-                data = args[++i];
-            } else {
-                data = a.substr(7);
-            }
-            if (data.empty()) return refuse(err, "option '--data' needs a value");
-        } else {
-            return refuse(err, "unknown option '" + a + "'");
-        }
-    }
-    if (file.empty()) return refuse(err, "no file given");
-    if (std::error_code ec; !data.empty() && !fs::is_directory(data, ec))
-        return refuse(err, "--data: '" + data + "' is not a folder");
-
-    std::size_t size = 0;
-    auto bytes = read_bytes(file, size);
-    if (!bytes) {
-        err << "vantoly-read: cannot read '" << file << "'\n";
-        return status_usage;
-    }
-    const fs::path folder =
-        fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
-    if (data.empty()) {
-        std::error_code ec;
-        data = fs::exists(folder / "CAMPUS.TXT", ec) || installed_diskette_folder().empty()
-                   ? folder.string()
-                   : installed_diskette_folder();
-    }
-
-    std::string name = fs::path(file).filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool saved = name == saved_file_name || size == saved_application_size;
-    ReadResult result;
-    if (size > bytes->size()) {
-        result.kind = saved ? FileKind::saved : FileKind::submission;
-        result.problem = "the file is " + std::to_string(size) + " bytes long, far too long for " +
-                         (saved ? "a saved application" : "a submission file");
-    } else {
-        result = saved ? read_saved(*bytes) : read_submission(*bytes, data);
-    }
-
-    if (json)
-        print_json(out, file, result);
-    else if (result.valid)
-        print_text(out, file, result);
-    if (!result.valid) {
-        err << "vantoly-read: " << file << ": damaged " << kind_name(result.kind) << ": "
-            << result.problem << "\n";
-        return status_damaged;
-    }
-    return 0;
 }
 
 }  // namespace vantoly_read

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <unordered_map>
+#include <string_view>
 #include <ostream>
 #include <span>
 #include <string>
@@ -20,6 +23,7 @@ struct ReadField {
     std::size_t width = 0;
     std::string value;        // the raw characters (a saved slot's text up to its zero byte)
     std::string description;  // for a code: what its table says, or why there is nothing
+    bool coded = false;       // the field holds a code of a table
 };
 
 struct ReadResult {
@@ -30,20 +34,61 @@ struct ReadResult {
     std::vector<ReadField> fields;
 };
 
+// One line of a code table: the code and what follows the first colon.
+struct TableLine {
+    std::string code;
+    std::string rest;
+};
+
+// The code tables of one data folder, each read once and kept for the whole run.
+class Tables {
+  public:
+    explicit Tables(std::string folder) : folder_(std::move(folder)) {}
+    // The description of `value` in the table `name`, or why there is none.
+    const std::string& describe(std::string_view value, const std::string& name);
+
+  private:
+    struct Table {
+        bool found = false;
+        std::vector<TableLine> lines;
+        // The description of each code cut to a width, trimmed: the first line wins.
+        std::map<std::size_t, std::unordered_map<std::string, std::string>> by_width;
+        std::string missing;
+        std::string not_in;
+    };
+    Table& table(const std::string& name);
+    std::string folder_;
+    std::map<std::string, Table> tables_;
+};
+
 // Checks and decodes the bytes of a submission file; the code tables are read from
-// `data_folder`.
+// `data_folder`, or taken from `tables`.
 ReadResult read_submission(std::span<const char> bytes, const std::string& data_folder);
+ReadResult read_submission(std::span<const char> bytes, Tables& tables);
 
 // Checks and lists the bytes of a saved application.
 ReadResult read_saved(std::span<const char> bytes);
 
-// The listing as text lines, or as one JSON object.
-void print_text(std::ostream& out, const std::string& file, const ReadResult& result);
+// The listing as text lines (blank fields left out with `no_blank`), or as one JSON
+// object.
+void print_text(std::ostream& out, const std::string& file, const ReadResult& result,
+                bool no_blank = false);
 void print_json(std::ostream& out, const std::string& file, const ReadResult& result);
 
+const char* kind_name(FileKind kind);
+// A file's characters as UTF-8: the record's bytes are code page 437, and control
+// characters are shown as their glyphs.
+std::string shown(std::string_view raw);
+// A path as it may be shown: UTF-8 kept, control characters, backslashes and bytes
+// that are not UTF-8 as \xHH; for JSON only the bytes that are not UTF-8 (the JSON
+// string escapes the rest).
+std::string safe_name(std::string_view name, bool for_json = false);
+// A JSON string of UTF-8 text.
+std::string json_string(std::string_view text);
+
 // The whole program: arguments without the program name. Returns the exit status:
-// 0 for a valid file, 1 for a damaged one, 2 for a wrong command line or a file that
-// cannot be read.
+// 0 when every file was valid, 1 when any was damaged, 2 for a wrong command line or
+// a path that cannot be read.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vantoly_read

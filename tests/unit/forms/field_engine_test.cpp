@@ -187,6 +187,44 @@ TEST_F(FieldEngine, ARetypedSeparatorLeavesTheCursorWhereItStands) {
     EXPECT_EQ(edit_text(), "55        ");
 }
 
+TEST_F(FieldEngine, AccentedLettersAreTypedAsTheirPlainLettersAndOtherCharactersRing) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        char conversion;
+        std::vector<KeyCode> keys;  // before the Enter that accepts
+        const char* stored;
+        int bells;
+    } cases[] = {
+        {"i acute in a name", "??????????", 'N', {'g', 'a', 'r', 'c', 0x00A1, 'a'}, "Garcia    ", 0},
+        {"n tilde upper-cased", "UUUUUU", 'U', {'p', 'e', 0x00A4, 'a'}, "PENA  ", 0},
+        {"sharp s where two positions remain", "???????", 'M', {'s', 't', 'r', 'a', 0x00E1, 'e'},
+         "Strasse", 0},
+        {"sharp s on the last position", "?????", 0, {'s', 't', 'r', 'a', 0x00E1}, "stra ", 1},
+        {"AE ligature", "?????", 'U', {0x0092, 'r', 'o'}, "AERO ", 0},
+        {"u umlaut in a letter field", "AAAA", 0, {'m', 0x0081, 'h'}, "muh ", 0},
+        {"an accented letter in a digit field", "%%%%", 0, {'1', 0x0082, '2'}, "12  ", 1},
+        {"Greek alpha has no plain letter", "????", 0, {'a', 0x00E0, 'b'}, "ab  ", 1},
+        {"a line character", "????", 0, {0x00B3, 'x'}, "x   ", 1},
+        // A key with a scan code is no character, whatever its low byte.
+        {"a key with a scan code", "????", 0, {0x47E0, 'x'}, "x   ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KeyCode> k = c.keys;
+        k.push_back(key::enter);
+        HeadlessBackend& b = install_keys(k);
+        open_screen();
+        char answer[16] = "";
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, answer, c.mask, c.conversion, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(read(), 0);
+        EXPECT_STREQ(answer, c.stored);
+        EXPECT_EQ(b.bells(), c.bells);
+        reset_forms();
+    }
+}
+
 // --- Validation on leaving a field -------------------------------------------------
 
 TEST_F(FieldEngine, DigitFieldIsRefusedAtTheFirstBlankWithoutCallingTheValidator) {

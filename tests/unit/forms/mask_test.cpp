@@ -156,6 +156,22 @@ TEST(Mask, CheckReportsTheFirstRefusedPosition) {
     }
 }
 
+TEST(Mask, AccentedLettersOfCodePage437HaveTheirPlainLetters) {
+    struct Case {
+        unsigned char cp437;
+        const char* plain;
+    } cases[] = {
+        {0x80, "C"},  {0x81, "u"},  {0x82, "e"}, {0x87, "c"}, {0x8E, "A"}, {0x90, "E"},
+        {0x91, "ae"}, {0x92, "AE"}, {0x94, "o"}, {0x98, "y"}, {0x9A, "U"}, {0xA0, "a"},
+        {0xA1, "i"},  {0xA4, "n"},  {0xA5, "N"}, {0xE1, "ss"},
+        // No letter: currency, ordinal marks, Greek, lines and blocks, ASCII itself.
+        {0x9B, ""}, {0x9F, ""}, {0xA6, ""}, {0xA8, ""}, {0xB3, ""}, {0xE0, ""}, {0xE6, ""},
+        {0xFF, ""}, {'a', ""}, {0x7F, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plain_letters(c.cp437), c.plain) << std::hex << int{c.cp437};
+}
+
 TEST(Mask, ASeparatorTypedWhereTheMaskShowsOneIsRetypingIt) {
     struct Case {
         const char* mask;

@@ -26,7 +26,7 @@
 #include "shell/save_application.h"
 #include "shell/startup.h"
 #include "storage/application_record.h"
-#include "storage/drives.h"
+#include "shell/drives.h"
 #include "storage/saved_file.h"
 #include "storage/storage_services.h"
 

@@ -201,6 +201,41 @@ TEST_F(StartUpTest, EachMissingTableShowsItsErrorBoxOnceAndStartUpGoesOn) {
     EXPECT_FALSE(window_open());
 }
 
+TEST_F(StartUpTest, F2OpensTheListOfACodedFieldAndOnlyRingsInAnyOther) {
+    write_tables();
+    bool ok = false;
+    run_start_up(ok);
+    ASSERT_TRUE(ok);
+    struct Case {
+        HelpCategory help;
+        bool has_list;
+    } cases[] = {
+        {202, true},    // the county
+        {8003, true},   // a college of the colleges-attended grid
+        {9010, true},   // a college of the planned courses
+        {108, false},   // the street
+        {100, false},   // the last name
+        {10000, false}, // a college-preparatory course
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        open_window(0, 0, 24, 79, border_none, 27, 27);
+        char answer[6] = "AB";
+        EXPECT_EQ(form_begin(112, 15), FormResult::done);
+        EXPECT_EQ(form_field(5, 10, answer, "?????", 'U', 1, nullptr, c.help), FormResult::done);
+        // F2, then '?' and 'x' typed as characters, and Enter.
+        HeadlessBackend& b = install_keys({key::f2, 0x003F, 'x', key::enter});
+        EXPECT_EQ(form_read(), FormResult::done);
+        close_window();
+        // With a list F2 typed '?' and Enter, which accepts this one-field form (it
+        // has no check). Without one it rang the bell and typed nothing, and the '?'
+        // typed as a character went into the field as ever.
+        EXPECT_EQ(b.bells(), c.has_list ? 0 : 1);
+        EXPECT_STREQ(answer, c.has_list ? "?B   " : "?X   ");  // upper-cased
+        EXPECT_EQ(b.keys_left(), c.has_list ? 3u : 0u);
+    }
+}
+
 TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     write_tables();
     bool ok = false;

@@ -13,9 +13,9 @@
 
 #include "forms/text.h"
 #include "platform/dos.h"
-#include "shell/campus.h"
 #include "storage/saved_layout.h"
 #include "storage/submission_layout.h"
+#include "tables/campus.h"
 #include "storage_test_support.h"
 
 using namespace storage_test;

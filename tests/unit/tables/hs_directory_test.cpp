@@ -15,7 +15,7 @@
 #include "forms/windows.h"
 #include "platform/dos.h"
 #include "storage/application_record.h"
-#include "tables/choose_from_table.h"
+#include "screens/choose_from_table.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +61,7 @@ class HsDirectoryTest : public AdaptiveTest {
         std::string answer = city;
         answer.resize(20, ' ');
         set_text(app.hs_city, answer);
-        find_high_school(hs_results, app.hs_city);
+        find_high_school(hs_results, app.hs_city, app.hs_city_not_listed != 0);
         return rows_of(hs_results);
     }
     std::uint64_t opens() const { return file_stats().opens; }

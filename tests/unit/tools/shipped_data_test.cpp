@@ -18,7 +18,7 @@ struct BuiltInCampus {
 };
 
 const BuiltInCampus built_in_campuses[] = {
-#include "shell/campus_table.inc"
+#include "tables/campus_table.inc"
 };
 
 std::string on_diskette(const char* name) {

@@ -255,7 +255,18 @@ TEST_F(ReaderFiles, ExitStatusSaysValidDamagedOrUnusable) {
     EXPECT_EQ(run_reader({dir.string()}).status, 2);
     EXPECT_EQ(run_reader({}).status, 2);
     EXPECT_EQ(run_reader({"--bogus", good}).status, 2);
-    EXPECT_EQ(run_reader({good, saved}).status, 2);
+    // Many files in one run: each is reported; the worst decides the status.
+    ReaderRun both = run_reader({"--data", VANTOLY_DISKETTE, good, saved});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_NE(both.out.find(good + ": valid submission file"), std::string::npos);
+    EXPECT_NE(both.out.find(saved + ": valid saved application"), std::string::npos);
+    EXPECT_EQ(run_reader({"--data", VANTOLY_DISKETTE, good, bad, saved}).status, 1);
+    ReaderRun missing = run_reader({"--data", VANTOLY_DISKETTE, bad, (dir / "missing").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("missing: cannot open: No such file or directory"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("damaged.dat: damaged submission file"), std::string::npos);
     EXPECT_EQ(run_reader({"--data"}).status, 2);
     ReaderRun no_tables = run_reader({"--data", (dir / "none").string(), good});
     EXPECT_EQ(no_tables.status, 2);

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// Folders, file kinds and folder locks on the host.
+#include "platform/folders.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int lock_fd = -1;
+
+}  // namespace
+
+PathKind path_kind(const std::string& path, std::uint64_t* size) {
+    struct stat st {};
+    // Nothing that can be seen: no such file, a file where a folder should be, or a
+    // folder that may not be searched.
+    if (::lstat(path.c_str(), &st) != 0) return PathKind::missing;
+    if (!S_ISREG(st.st_mode)) return PathKind::other;
+    if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
+    return PathKind::regular;
+}
+
+std::string canonical_folder(const std::string& folder) {
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return folder;
+    std::string path(resolved);
+    std::free(resolved);
+    return path;
+}
+
+std::string user_state_folder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/vantoly";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/vantoly";
+    return std::string();
+}
+
+bool make_private_folder(const std::string& folder) {
+    if (folder.empty()) return false;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const auto slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_private_folder(folder.substr(0, slash)))
+        return false;
+    if (::mkdir(folder.c_str(), 0700) == 0) return true;
+    return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool rename_path(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+FolderLock lock_folder(const std::string& folder) {
+    unlock_folder();
+    // A lock on the folder itself: nothing is left behind in it, and the lock goes
+    // with the program however it ends.
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FolderLock::unknown;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lock_fd = fd;
+        return FolderLock::held;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? FolderLock::busy : FolderLock::unknown;
+}
+
+void unlock_folder() {
+    if (lock_fd >= 0) ::close(lock_fd);
+    lock_fd = -1;
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The host's folders as the recovery copy needs them: what a path names, a folder's
+// canonical path, the user's state folder, making a private folder, renaming and
+// removing a file, and a lock that one running program holds on a folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class PathKind {
+    missing,  // nothing there, or nothing that can be seen (a folder that may not be read)
+    regular,  // a regular file (a symbolic link is never one)
+    other,    // a folder, a FIFO, a device, a socket, a symbolic link
+};
+
+// What the path names, without following a symbolic link; the size of a regular file.
+PathKind path_kind(const std::string& path, std::uint64_t* size = nullptr);
+
+// The folder's absolute path with every link resolved; the path itself when that
+// cannot be found.
+std::string canonical_folder(const std::string& folder);
+
+// $XDG_STATE_HOME/vantoly, or ~/.local/state/vantoly when that is unset or not an
+// absolute path; empty when neither can be known (no HOME).
+std::string user_state_folder();
+
+// Makes the folder and the missing ones above it, readable by the user alone; true
+// when it is there and is a folder.
+bool make_private_folder(const std::string& folder);
+
+// True when the file was renamed (replacing `to`) or removed.
+bool rename_path(const std::string& from, const std::string& to);
+bool remove_file(const std::string& path);
+
+enum class FolderLock {
+    held,     // this program now holds the folder's lock
+    busy,     // another running program holds it
+    unknown,  // the folder cannot be locked (no such folder, no locks here)
+};
+
+// Takes the lock on the folder for as long as the program runs (a kill gives it up);
+// a program the run starts does not inherit it. A second call gives up the first.
+FolderLock lock_folder(const std::string& folder);
+void unlock_folder();

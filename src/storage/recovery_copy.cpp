@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: MIT
+// The recovery copy: where it lives, the lock on its diskette, finding an earlier
+// session's copy, and keeping this session's up to date.
+#include "storage/recovery_copy.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "forms/field_engine.h"
+#include "platform/backend.h"
+#include "platform/folders.h"
+#include "storage/application_record.h"
+#include "platform/host_files.h"
+#include "storage/saved_layout.h"
+
+namespace {
+
+struct RecoveryState {
+    bool active = false;          // this run keeps a copy
+    bool busy = false;            // another program holds the diskette folder
+    std::string primary;          // RECOVER.SAV in drive A:'s folder (empty: no drive A:)
+    std::string fallback;         // the state folder's copy for this diskette
+    std::string path;             // where the copy is written now
+    std::string found;            // the earlier session's copy, while it is dealt with
+    bool copy_on_disk = false;    // this run's copy is at `path`
+    bool was_changed = false;     // application_changed at the last sync
+    bool unprotected_said = false;
+    unsigned long key_waits = 0;  // syncs so far (one per key the program waited for)
+    unsigned long answers_at = 0; // test hook: write the answers at this key wait...
+    std::string answers_file;     // ...to this file
+};
+
+RecoveryState state;
+// The answers the copy holds (or the last save took), and the answers now.
+ApplicationRecord written{};
+ApplicationRecord snapshot{};
+// The record as the last sync found it, the forms' generation and field set then, and
+// the copy's bytes (the record for `written`).
+ApplicationRecord app_seen{};
+std::uint32_t generation_seen = 0;
+std::uint64_t fields_seen = 0;
+SavedApplication image{};
+
+// FNV-1a, 64 bits: a file name for each diskette folder.
+std::string folder_key(const std::string& folder) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : folder) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+const char* record_bytes(const ApplicationRecord& record) {
+    return reinterpret_cast<const char*>(&record);
+}
+
+// Where an open form's field keeps its answer in the record; false for a field of
+// some other buffer (a drive prompt, a question).
+bool record_offset(const char* user_buffer, int width, std::size_t& offset) {
+    const auto at = reinterpret_cast<std::uintptr_t>(user_buffer);
+    const auto begin = reinterpret_cast<std::uintptr_t>(&app);
+    if (at < begin || at + static_cast<std::size_t>(width) + 1 > begin + sizeof app) return false;
+    offset = at - begin;
+    return true;
+}
+
+// The answers as far as they are accepted: the record, with the text of every field
+// of the open forms that the cursor has left (the screens' forms hand their fields
+// back to the record only when the screen ends).
+void take_snapshot() {
+    snapshot = app;
+    visit_accepted_fields(
+        [](char* user_buffer, const char* text, int width, void*) {
+            std::size_t at = 0;
+            if (record_offset(user_buffer, width, at))
+                std::memcpy(reinterpret_cast<char*>(&snapshot) + at, text,
+                            static_cast<std::size_t>(width) + 1);
+        },
+        nullptr);
+}
+
+// The open forms' fields as a set (which answers they hold) and whether their
+// accepted texts are those the copy holds; cheaper than a whole snapshot.
+struct FieldsSeen {
+    std::uint64_t set = 0;
+    bool same_as_written = true;
+};
+
+FieldsSeen look_at_fields() {
+    FieldsSeen seen;
+    visit_accepted_fields(
+        [](char* user_buffer, const char* text, int width, void* context) {
+            auto& s = *static_cast<FieldsSeen*>(context);
+            std::size_t at = 0;
+            if (!record_offset(user_buffer, width, at)) return;
+            s.set = (s.set ^ (at * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(width))) *
+                    0x100000001B3ull;
+            if (s.same_as_written &&
+                std::memcmp(record_bytes(written) + at, text, static_cast<std::size_t>(width) + 1) != 0)
+                s.same_as_written = false;
+        },
+        &seen);
+    return seen;
+}
+
+void say_unprotected() {
+    if (state.unprotected_said) return;
+    state.unprotected_said = true;
+    std::string where = state.primary.empty() ? std::string() : folder_of(state.primary);
+    if (!state.fallback.empty()) {
+        if (!where.empty()) where += " nor ";
+        where += folder_of(state.fallback);
+    }
+    console_write("vantoly: the answers could not be protected against an interruption: no "
+                  "recovery copy could be written in " +
+                  (where.empty() ? std::string("any folder") : where) + "\n");
+}
+
+// Writes the image where the copy lives; from drive A:'s folder it moves to the state
+// folder, for the rest of the run, when the diskette cannot be written.
+bool write_copy(const SavedApplication& bytes) {
+    if (!state.primary.empty() && state.path == state.primary) {
+        if (safe_write_file(state.primary, bytes)) return true;
+        if (state.fallback.empty()) return false;
+        state.path = state.fallback;
+    }
+    return !state.path.empty() && make_private_folder(folder_of(state.path)) &&
+           safe_write_file(state.path, bytes);
+}
+
+void remove_copy() {
+    if (state.copy_on_disk) remove_file(state.path);
+    state.copy_on_disk = false;
+}
+
+// Whether the record holds anything the student gave: a byte other than a zero or a
+// blank, the payment method "0" that the menu sets by itself aside.
+bool holds_answers(const SavedApplication& bytes) {
+    static const std::size_t payment_offset = [] {
+        for (const auto& slot : saved_layout::scalar_slots)
+            if (slot.name == "payment_method") return slot.offset;
+        return saved_application_size;
+    }();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 0 || bytes[i] == ' ') continue;
+        if (i == payment_offset && bytes[i] == '0') continue;
+        return true;
+    }
+    return false;
+}
+
+void write_snapshot() {
+    update_saved_image(image, written, snapshot);
+    written = snapshot;
+    // A screen shown counts as a change; with nothing in it there is nothing to keep.
+    if (!holds_answers(image)) {
+        remove_copy();
+        return;
+    }
+    if (write_copy(image)) {
+        state.copy_on_disk = true;
+    } else {
+        state.copy_on_disk = false;
+        say_unprotected();
+    }
+}
+
+void read_test_hook() {
+    // VANTOLY_TEST_ANSWERS_AT_KEY=K:FILE writes the accepted answers as a saved file
+    // when the program is about to wait for key K: what a kill at that key must keep.
+    const char* hook = std::getenv("VANTOLY_TEST_ANSWERS_AT_KEY");
+    if (hook == nullptr) return;
+    const char* end = hook + std::strlen(hook);
+    unsigned long at = 0;
+    auto [p, ec] = std::from_chars(hook, end, at);
+    if (ec != std::errc() || p == end || *p != ':') return;
+    state.answers_at = at;
+    state.answers_file.assign(p + 1, end);
+}
+
+}  // namespace
+
+void recovery_begin(const std::string& drive_a_folder, const std::string& program_folder) {
+    reset_recovery();
+    read_test_hook();
+    const std::string folder =
+        canonical_folder(drive_a_folder.empty() ? program_folder : drive_a_folder);
+    if (folder.empty()) return;
+    if (lock_folder(folder) == FolderLock::busy) {
+        state.busy = true;
+        return;
+    }
+    if (!drive_a_folder.empty()) state.primary = folder + "/" + recovery_file_name;
+    state.fallback = recovery_state_path(folder);
+    state.path = state.primary.empty() ? state.fallback : state.primary;
+    state.active = !state.path.empty();
+    // A write of the state folder's copy cut short leaves its temporary file there
+    // (drive A:'s folder is tidied with the diskette's other files).
+    if (!state.fallback.empty()) {
+        const std::string name = state.fallback.substr(state.fallback.find_last_of('/') + 1);
+        const std::string_view names[] = {name};
+        settle_folder(folder_of(state.fallback), names);
+    }
+}
+
+bool recovery_busy() {
+    return state.busy;
+}
+
+RecoveryFound recovery_find(SavedApplication& image) {
+    if (!state.active) return RecoveryFound::none;
+    for (const std::string* candidate : {&state.primary, &state.fallback}) {
+        if (candidate->empty()) continue;
+        std::uint64_t size = 0;
+        const PathKind kind = path_kind(*candidate, &size);
+        if (kind == PathKind::missing) continue;
+        state.found = *candidate;
+        if (kind != PathKind::regular || size != saved_application_size ||
+            read_saved_file(*candidate, image) != SavedFileStatus::ok)
+            return RecoveryFound::damaged;
+        // Garbage of the right length: what the writer would make of it differs.
+        ApplicationRecord scratch{};
+        load_saved_image(image, scratch);
+        if (saved_image(scratch) != image) return RecoveryFound::damaged;
+        return RecoveryFound::readable;
+    }
+    return RecoveryFound::none;
+}
+
+std::string recovery_set_aside() {
+    const std::string from = state.found;
+    state.found.clear();
+    if (from.empty()) return std::string();
+    const std::string to = from + ".bad";
+    if (!rename_path(from, to)) return std::string();
+    return to.substr(to.find_last_of('/') + 1);
+}
+
+void recovery_discard_found() {
+    if (!state.found.empty()) remove_file(state.found);
+    state.found.clear();
+}
+
+void recovery_restored() {
+    take_snapshot();
+    write_snapshot();
+    // The copy found stays until the new one is safely written.
+    if (state.copy_on_disk && state.found != state.path) recovery_discard_found();
+    state.found.clear();
+    state.was_changed = true;
+}
+
+void recovery_sync(bool changed) {
+    ++state.key_waits;
+    if (state.answers_at != 0 && state.key_waits == state.answers_at) {
+        take_snapshot();
+        write_saved_file(state.answers_file, snapshot);
+    }
+    if (!state.active) return;
+    if (!changed) {
+        // A save took every answer: until the next change there is nothing to keep.
+        if (state.was_changed) {
+            take_snapshot();
+            update_saved_image(image, written, snapshot);
+            written = snapshot;
+            remove_copy();
+        }
+        state.was_changed = false;
+        return;
+    }
+    // Most keys change nothing accepted: the record is as it was and no field of the
+    // open forms was entered, checked or ended.
+    const bool first = !state.was_changed;
+    state.was_changed = true;
+    const bool record_same = std::memcmp(&app, &app_seen, sizeof app) == 0;
+    const std::uint32_t generation = accepted_fields_generation();
+    if (!first && record_same && generation == generation_seen) return;
+    generation_seen = generation;
+    if (!record_same) app_seen = app;
+    const FieldsSeen seen = look_at_fields();
+    const bool set_same = seen.set == fields_seen;
+    fields_seen = seen.set;
+    if (!first && record_same && set_same && seen.same_as_written) return;
+    take_snapshot();
+    if (std::memcmp(&snapshot, &written, sizeof snapshot) == 0) return;
+    write_snapshot();
+}
+
+void recovery_end() {
+    remove_copy();
+    state.active = false;
+}
+
+std::string recovery_path() {
+    return state.active ? state.path : std::string();
+}
+
+std::string recovery_state_path(const std::string& diskette_folder) {
+    const std::string states = user_state_folder();
+    if (states.empty()) return std::string();
+    return states + "/" + folder_key(diskette_folder) + ".SAV";
+}
+
+void reset_recovery() {
+    unlock_folder();
+    state = RecoveryState{};
+    written = ApplicationRecord{};
+    snapshot = ApplicationRecord{};
+    app_seen = ApplicationRecord{};
+    generation_seen = 0;
+    fields_seen = 0;
+    image = saved_image(written);
+}

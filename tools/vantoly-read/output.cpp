@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+// JSON lines, CSV rows and summary lines, each written as soon as its file is read.
+#include "output.h"
+
+#include <array>
+#include <cstdio>
+#include <unordered_map>
+
+#include "storage/saved_file.h"
+#include "storage/submission_file.h"
+
+namespace vantoly_read {
+
+namespace {
+
+// A file of each kind that is valid and blank: its field list gives the shape.
+ReadResult blank_file(FileKind kind) {
+    if (kind == FileKind::submission) {
+        std::string bytes(submission_record_size, ' ');
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%05u", submission_checksum(bytes));
+        Tables none("");
+        return read_submission(bytes + digits, none);
+    }
+    std::string bytes(saved_application_size, '\0');
+    ReadResult r = read_saved(bytes);
+    if (!r.valid) {
+        // An empty saved application has blanks in its not-listed characters.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            r = read_saved(bytes);
+            if (r.valid) break;
+            const auto at = r.problem.find("byte ");
+            if (at == std::string::npos) break;
+            bytes[std::stoul(r.problem.substr(at + 5))] = ' ';
+        }
+    }
+    return r;
+}
+
+struct KindShape {
+    Shape shape;
+    std::unordered_map<std::string, std::size_t> index;
+};
+
+const KindShape& kind_shape(FileKind kind) {
+    static const std::array<KindShape, 2> shapes = [] {
+        std::array<KindShape, 2> s;
+        for (FileKind k : {FileKind::submission, FileKind::saved}) {
+            KindShape& ks = s[k == FileKind::saved];
+            ks.shape = shape_of(blank_file(k));
+            for (std::size_t i = 0; i < ks.shape.names.size(); ++i)
+                ks.index.emplace(ks.shape.names[i], i);
+        }
+        return s;
+    }();
+    return shapes[kind == FileKind::saved];
+}
+
+void json_value(std::ostream& out, const Value& v) {
+    switch (v.kind) {
+        case Value::Kind::null:
+            out << "null";
+            break;
+        case Value::Kind::text:
+            out << json_string(shown(v.text));
+            break;
+        case Value::Kind::number:
+        case Value::Kind::boolean:
+            out << v.text;
+            break;
+        case Value::Kind::code:
+            out << "{\"code\":" << json_string(shown(v.text)) << ",\"description\":";
+            if (v.description.empty())
+                out << "null";
+            else
+                out << json_string(shown(v.description));
+            if (v.not_listed) out << ",\"not_listed\":true";
+            out << "}";
+            break;
+    }
+}
+
+bool fields_match(const ReadResult& r, const Shape& shape) {
+    return r.fields.size() == shape.names.size();
+}
+
+void json_row(std::ostream& out, const ReadResult& r, const Shape& shape, const Group& g,
+              const std::vector<std::size_t>& row, bool no_blank) {
+    out << "{";
+    bool first = true;
+    for (std::size_t k = 0; k < g.keys.size() && k < row.size(); ++k) {
+        if (row[k] == static_cast<std::size_t>(-1)) continue;
+        const Value v = typed_value(r.fields[row[k]], shape.types[row[k]]);
+        if (no_blank && v.kind == Value::Kind::null) continue;
+        out << (first ? "" : ",") << json_string(g.keys[k]) << ":";
+        json_value(out, v);
+        first = false;
+    }
+    out << "}";
+}
+
+// A row with nothing in it; a saved row's unconfirmed institution ("0") is nothing too.
+bool row_blank(const ReadResult& r, const std::vector<std::size_t>& row) {
+    const char* nothing = r.kind == FileKind::saved ? " 0" : " ";
+    for (std::size_t i : row)
+        if (i != static_cast<std::size_t>(-1) &&
+            r.fields[i].value.find_first_not_of(nothing) != std::string::npos)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+const Shape& shape_for(FileKind kind) {
+    return kind_shape(kind).shape;
+}
+
+Value value_named(const ReadResult& result, std::string_view name) {
+    const KindShape& ks = kind_shape(result.kind);
+    auto it = ks.index.find(std::string(name));
+    if (!result.valid || it == ks.index.end() || it->second >= result.fields.size()) return {};
+    return typed_value(result.fields[it->second], ks.shape.types[it->second]);
+}
+
+void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* r,
+                 const std::string& problem, bool no_blank) {
+    out << "{\"file\":" << json_string(safe_name(file, true)) << ",\"kind\":";
+    if (r == nullptr) {
+        out << "null,\"valid\":false,\"problem\":" << json_string(shown(problem))
+            << ",\"checksum\":null}\n";
+        return;
+    }
+    out << (r->kind == FileKind::saved ? "\"saved\"" : "\"submission\"")
+        << ",\"valid\":" << (r->valid ? "true" : "false") << ",\"problem\":";
+    if (r->valid)
+        out << "null";
+    else
+        out << json_string(shown(r->problem));
+    out << ",\"checksum\":";
+    if (r->checksum.empty())
+        out << "null";
+    else
+        out << json_string(shown(r->checksum));
+    const Shape& shape = shape_for(r->kind);
+    if (r->valid && fields_match(*r, shape)) {
+        for (const Entry& e : shape.entries) {
+            if (e.group < 0) {
+                const Value v = typed_value(r->fields[e.field], shape.types[e.field]);
+                if (no_blank && v.kind == Value::Kind::null) continue;
+                out << "," << json_string(shape.names[e.field]) << ":";
+                json_value(out, v);
+                continue;
+            }
+            const Group& g = shape.groups[static_cast<std::size_t>(e.group)];
+            if (!g.repeated) {
+                if (no_blank && row_blank(*r, g.rows[0])) continue;
+                out << "," << json_string(g.name) << ":";
+                json_row(out, *r, shape, g, g.rows[0], no_blank);
+                continue;
+            }
+            // Without blanks, the blank rows at the end are left out; the rows before
+            // them keep their places.
+            std::size_t rows = g.rows.size();
+            if (no_blank)
+                while (rows > 0 && row_blank(*r, g.rows[rows - 1])) --rows;
+            if (no_blank && rows == 0) continue;
+            out << "," << json_string(g.name) << ":[";
+            for (std::size_t i = 0; i < rows; ++i) {
+                if (i > 0) out << ",";
+                json_row(out, *r, shape, g, g.rows[i], no_blank);
+            }
+            out << "]";
+        }
+    }
+    out << "}\n";
+}
+
+const std::vector<Column>& submission_columns() {
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> all;
+        const Shape& shape = shape_for(FileKind::submission);
+        auto add = [&](const std::string& name, std::size_t i) {
+            all.push_back({name, shape.types[i], i});
+            if (shape.types[i] == ValueType::code)
+                all.push_back({name + "_description", ValueType::text, i, true});
+        };
+        for (const Entry& e : shape.entries) {
+            if (e.group < 0) {
+                add(shape.names[e.field], e.field);
+                continue;
+            }
+            const Group& g = shape.groups[static_cast<std::size_t>(e.group)];
+            for (std::size_t r = 0; r < g.rows.size(); ++r)
+                for (std::size_t k = 0; k < g.keys.size(); ++k)
+                    add(g.name + (g.repeated ? "_" + std::to_string(r + 1) : "") + "_" + g.keys[k],
+                        g.rows[r][k]);
+        }
+        return all;
+    }();
+    return columns;
+}
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void write_csv_header(std::ostream& out) {
+    out << "file,checksum,sha256";
+    for (const Column& c : submission_columns()) out << "," << c.name;
+    out << "\r\n";
+}
+
+void write_csv_row(std::ostream& out, const std::string& file, const ReadResult& r,
+                   const std::string& sha256) {
+    out << csv_field(safe_name(file, true)) << "," << csv_field(r.checksum) << "," << sha256;
+    const Shape& shape = shape_for(FileKind::submission);
+    for (const Column& c : submission_columns()) {
+        out << ",";
+        if (c.field >= r.fields.size()) continue;
+        const Value v = typed_value(r.fields[c.field], shape.types[c.field]);
+        if (v.kind == Value::Kind::null) continue;
+        if (c.description) {
+            if (!v.description.empty()) out << csv_field(shown(v.description));
+        } else {
+            out << csv_field(shown(v.text));
+        }
+    }
+    out << "\r\n";
+}
+
+namespace {
+
+std::string shown_value(const Value& v) {
+    if (v.kind == Value::Kind::null) return "-";
+    if (v.kind == Value::Kind::code && !v.description.empty())
+        return shown(v.text) + " " + shown(v.description);
+    return shown(v.text);
+}
+
+std::string payment(const Value& v) {
+    if (v.text == "0") return "check";
+    if (v.text == "1") return "money order";
+    if (v.text == "2") return "fee waiver";
+    return shown_value(v);
+}
+
+}  // namespace
+
+void write_summary(std::ostream& out, const std::string& file, const ReadResult* r,
+                   const std::string& problem, bool show_ssn) {
+    out << safe_name(file) << ": ";
+    if (r == nullptr) {
+        out << "unreadable: " << shown(problem) << "\n";
+        return;
+    }
+    if (!r->valid) {
+        out << "damaged " << kind_name(r->kind) << ": " << shown(r->problem) << "\n";
+        return;
+    }
+    const bool saved = r->kind == FileKind::saved;
+    std::string ssn = value_named(*r, "ssn").text;
+    if (ssn.empty())
+        ssn = "-";
+    else if (!show_ssn)
+        ssn = "***-**-" + (ssn.size() >= 4 ? ssn.substr(ssn.size() - 4) : ssn);
+    const std::string term = saved ? shown_value(value_named(*r, "term"))
+                                   : shown_value(value_named(*r, "term_year")) + " " +
+                                         shown_value(value_named(*r, "term"));
+    out << "valid " << kind_name(r->kind) << "; campus " << shown_value(value_named(*r, "campus"))
+        << "; term " << term << "; " << shown_value(value_named(*r, "last_name")) << ", "
+        << shown_value(value_named(*r, "first_name")) << "; born "
+        << shown_value(value_named(*r, "birth_date")) << "; major "
+        << shown_value(value_named(*r, "major")) << "; payment "
+        << payment(value_named(*r, "payment_method")) << "; SSN " << shown(ssn) << "\n";
+}
+
+}  // namespace vantoly_read

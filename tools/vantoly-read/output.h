@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The outputs for many files: one JSON object per line, one CSV row per application,
+// and one summary line per file for a clerk.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "reader.h"
+#include "typed.h"
+
+namespace vantoly_read {
+
+// The shape of each kind of file, taken once from the field list a valid file of
+// that kind gives (the same for every file of the kind).
+const Shape& shape_for(FileKind kind);
+
+// The typed value of a field by its name; null when the file has no such field.
+Value value_named(const ReadResult& result, std::string_view name);
+
+// A file that could not be read at all has no kind: `result` is null then.
+void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* result,
+                 const std::string& problem, bool no_blank);
+
+// The CSV columns: the file's path, its checksum and SHA-256, then every field of the
+// submission record, a code as its code and its description, rows as numbered columns.
+void write_csv_header(std::ostream& out);
+void write_csv_row(std::ostream& out, const std::string& file, const ReadResult& result,
+                   const std::string& sha256);
+// One CSV field, quoted when it must be (RFC 4180).
+std::string csv_field(std::string_view text);
+
+void write_summary(std::ostream& out, const std::string& file, const ReadResult* result,
+                   const std::string& problem, bool show_ssn);
+
+// The flat column names of the submission record in CSV order, with the value type
+// of each ("campus" and "campus_description" for a code).
+struct Column {
+    std::string name;
+    ValueType type;
+    std::size_t field;       // its field index
+    bool description = false;  // the description column of a code
+};
+const std::vector<Column>& submission_columns();
+
+}  // namespace vantoly_read

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// SHA-256 of a few kilobytes, as lower-case hexadecimal: the key that tells a record
+// already loaded from a new one.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace vantoly_read {
+
+std::string sha256_hex(std::span<const char> bytes);
+
+}  // namespace vantoly_read

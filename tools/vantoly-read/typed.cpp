@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// Typing of the decoded fields by what each answer is, and the grouping of the
+// repeated rows.
+#include "typed.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+
+namespace vantoly_read {
+
+namespace {
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+bool digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int two_digits(std::string_view text) {
+    int n = 0;
+    std::from_chars(text.data(), text.data() + 2, n);
+    return n;
+}
+
+bool one_of(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The answers that are a "Y" or an "N".
+constexpr std::string_view marks[] = {
+    "fee_waiver_denied", "fw_born_before_1972", "fw_veteran", "fw_orphan_or_ward",
+    "fw_has_dependents", "fw_graduate_student", "fw_married", "born_in_state",
+    "state_resident", "us_resident", "has_license", "registered_to_vote", "military",
+    "in_high_school", "first_application", "attended_other_college", "ncaa_interest",
+    "armed_forces", "special_services", "eop_apply", "single_parent", "dependent_student",
+    "eligible_to_reenroll", "housing_interest", "financial_aid",
+};
+
+// The answers that are whole numbers: sizes, incomes, scores, units.
+constexpr std::string_view numbers[] = {
+    "fw_household_size", "fw_applicant_income", "fw_family_household_size",
+    "fw_parents_agi", "fw_parents_untaxed", "eop_family_income", "eop_family_size",
+    "family_size", "act_english", "act_math", "act_reading", "act_science", "act_composite",
+    "sat_verbal", "sat_math", "sat_tswe", "toefl_score", "toefl_section1", "toefl_section2",
+    "toefl_section3", "toefl_total", "toefl_twe", "units",
+};
+
+bool listed(std::string_view name, std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+FieldPlace place_of(std::string_view name) {
+    FieldPlace p;
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        p.key = std::string(name);
+        return p;
+    }
+    std::string_view group = name.substr(0, dot);
+    p.key = std::string(name.substr(dot + 1));
+    if (const auto open = group.find('['); open != std::string_view::npos) {
+        std::from_chars(group.data() + open + 1, group.data() + group.size() - 1, p.row);
+        group = group.substr(0, open);
+    }
+    p.group = std::string(group);
+    return p;
+}
+
+ValueType value_type(FileKind kind, std::string_view name, std::size_t width, bool coded) {
+    if (coded) return ValueType::code;
+    const std::string key = place_of(name).key;
+    if (listed(key, marks)) return ValueType::mark;
+    if (listed(key, numbers)) return ValueType::number;
+    if (one_of(key, {"hs_gpa", "college_gpa"})) return ValueType::decimal2;
+    if (one_of(key, {"birth_date", "stay_began"})) return ValueType::date6;
+    if (key == "year" || key.ends_with("_year")) return ValueType::year2;
+    if (key.ends_with("_date") || key.ends_with("_from") || key.ends_with("_to") ||
+        one_of(key, {"vote_registered", "vote_last_voted", "military_joined",
+                     "military_separated"}))
+        return ValueType::date4;
+    (void)kind;
+    (void)width;
+    return ValueType::text;
+}
+
+Value typed_value(const ReadField& field, ValueType type) {
+    Value v;
+    const std::string_view text = trim(field.value);
+    if (text.empty()) return v;
+    v.kind = Value::Kind::text;
+    v.text = std::string(text);
+    switch (type) {
+        case ValueType::text:
+            break;
+        case ValueType::number:
+            if (digits(text)) {
+                const auto first = text.find_first_not_of('0');
+                v.kind = Value::Kind::number;
+                v.text = first == std::string_view::npos ? "0" : std::string(text.substr(first));
+            }
+            break;
+        case ValueType::decimal2:
+            if (digits(text) && text.size() == 3) {
+                v.kind = Value::Kind::number;
+                v.text = std::string(1, text[0]) + "." + std::string(text.substr(1));
+            }
+            break;
+        case ValueType::date6:
+            if (digits(text) && text.size() == 6 && two_digits(text) >= 1 &&
+                two_digits(text) <= 12 && two_digits(text.substr(2)) >= 1 &&
+                two_digits(text.substr(2)) <= 31)
+                v.text = "19" + std::string(text.substr(4, 2)) + "-" +
+                         std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2));
+            break;
+        case ValueType::date4:
+            if (digits(text) && text.size() == 4 && two_digits(text) >= 1 &&
+                two_digits(text) <= 12)
+                v.text = "19" + std::string(text.substr(2, 2)) + "-" +
+                         std::string(text.substr(0, 2));
+            break;
+        case ValueType::year2:
+            if (digits(text) && (text.size() == 2 || text.size() == 4)) {
+                v.kind = Value::Kind::number;
+                v.text = text.size() == 2 ? "19" + std::string(text) : std::string(text);
+            }
+            break;
+        case ValueType::mark:
+            if (text == "Y" || text == "N") {
+                v.kind = Value::Kind::boolean;
+                v.text = text == "Y" ? "true" : "false";
+            }
+            break;
+        case ValueType::code:
+            v.kind = Value::Kind::code;
+            // A description in parentheses says why there is none, or that the answer
+            // was typed in as not listed.
+            if (field.description == "(not listed)")
+                v.not_listed = true;
+            else if (!field.description.starts_with("("))
+                v.description = field.description;
+            break;
+    }
+    return v;
+}
+
+Shape shape_of(const ReadResult& result) {
+    Shape shape;
+    std::map<std::string, int> group_index;
+    for (std::size_t i = 0; i < result.fields.size(); ++i) {
+        const ReadField& f = result.fields[i];
+        shape.names.push_back(f.name);
+        shape.types.push_back(value_type(result.kind, f.name, f.width, f.coded));
+        FieldPlace p = place_of(f.name);
+        if (p.group.empty()) {
+            shape.entries.push_back({i, -1});
+            continue;
+        }
+        auto [it, added] = group_index.try_emplace(p.group, static_cast<int>(shape.groups.size()));
+        if (added) {
+            shape.groups.push_back({p.group, p.row > 0, {}, {}});
+            shape.entries.push_back({0, it->second});
+        }
+        Group& g = shape.groups[static_cast<std::size_t>(it->second)];
+        const std::size_t row = p.row == 0 ? 0 : p.row - 1;
+        if (g.rows.size() <= row) g.rows.resize(row + 1);
+        auto key = std::find(g.keys.begin(), g.keys.end(), p.key);
+        if (key == g.keys.end()) {
+            g.keys.push_back(p.key);
+            key = g.keys.end() - 1;
+        }
+        const auto k = static_cast<std::size_t>(key - g.keys.begin());
+        if (g.rows[row].size() <= k) g.rows[row].resize(k + 1, static_cast<std::size_t>(-1));
+        g.rows[row][k] = i;
+    }
+    return shape;
+}
+
+}  // namespace vantoly_read
