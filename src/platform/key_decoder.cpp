@@ -193,6 +193,12 @@ bool KeyDecoder::library_key(std::uint32_t value, DecodedKey& out) const {
 
 std::vector<DecodedKey> KeyDecoder::decode(std::span<const InputEvent> burst) const {
     std::vector<DecodedKey> out;
+    decode(burst, out);
+    return out;
+}
+
+void KeyDecoder::decode(std::span<const InputEvent> burst, std::vector<DecodedKey>& out) const {
+    out.clear();
     auto emit = [&](KeyCode code) {
         // The menu's number is never a key: the screens make it from Esc.
         if (code != 0 && code != key::menu) out.push_back({KeyAction::key, code});
@@ -243,5 +249,4 @@ std::vector<DecodedKey> KeyDecoder::decode(std::span<const InputEvent> burst) co
         }
         emit(key_for_typed_char(e.value));
     }
-    return out;
 }

@@ -56,6 +56,8 @@ class KeyDecoder {
     // escape sequence the library passed on byte by byte is recognised here; one
     // that is not known is dropped whole rather than typed into a field.
     std::vector<DecodedKey> decode(std::span<const InputEvent> burst) const;
+    // The same into `out` (emptied first), which keeps its room from burst to burst.
+    void decode(std::span<const InputEvent> burst, std::vector<DecodedKey>& out) const;
 
   private:
     struct Extended {

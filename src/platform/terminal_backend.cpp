@@ -96,8 +96,12 @@ class TerminalBackend final : public Backend {
             TerminalColours t = probe_terminal_colours();
             mode_ = mode_for(t.colours, t.pairs);
         }
+        burst_.reserve(64);
+        decoded_.reserve(64);
     }
     ~TerminalBackend() override { shutdown(); }
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const Screen& s) override;
     void present_last(const Screen& s) override {
@@ -128,6 +132,13 @@ class TerminalBackend final : public Backend {
     void write_cursor();
     void library_drew();
     TerminalLook look_of(TextAttr attr) const;
+    struct Glyph {
+        char bytes[3] = {};
+        std::size_t size = 0;
+        bool line_set = false;
+        bool blank = false;  // shows as a space: may be erased instead
+    };
+    Glyph glyph_of(Cell c) const;
     void place_cursor();
     void set_cursor(CursorShape shape);
     void reset_cursor_shape();
@@ -143,6 +154,12 @@ class TerminalBackend final : public Backend {
     State state_ = State::not_started;
     SCREEN* terminal_ = nullptr;
     KeyDecoder decoder_;
+    // The events of a burst and the keys they decode to, kept from key to key so
+    // that reading a key allocates nothing.
+    std::vector<InputEvent> burst_;
+    std::vector<DecodedKey> decoded_;
+    sigset_t wake_signals_ = wakeup_signals();
+    bool drained_ = false;  // the library holds nothing of the last burst
     std::deque<KeyCode> pending_;
 
     // The screen as the program last presented it, which the terminal shows
@@ -159,6 +176,7 @@ class TerminalBackend final : public Backend {
     bool wrap_glitch_ = false;
     TerminalOutput output_;  // writes the changes of each update itself, when it can
     ColourPairs pairs_;
+    TerminalLook look_;  // the look of the run being written
 };
 
 bool TerminalBackend::start() {
@@ -420,48 +438,103 @@ void TerminalBackend::write_cursor() {
     set_cursor(cursor_shown ? shown_.cursor_shape : CursorShape::hidden);
 }
 
+// What the terminal is sent for a cell's character.
+TerminalBackend::Glyph TerminalBackend::glyph_of(Cell c) const {
+    Glyph g;
+    if (utf8_) {
+        // 0xFF is the PC's blank too; drawn as a space it copies as one.
+        g.size = cp437_to_utf8(c.ch == 0xFF ? std::uint8_t{' '} : c.ch, g.bytes);
+    } else {
+        const NarrowGlyph n = narrow_glyph(c.ch);
+        g.bytes[0] = n.ascii;
+        g.size = 1;
+        if (n.line != LineGlyph::none) {
+            const chtype ch = line_character(n.line);
+            g.line_set = (ch & A_ALTCHARSET) != 0;
+            g.bytes[0] = static_cast<char>(ch & A_CHARTEXT);
+        }
+    }
+    g.blank = g.size == 1 && g.bytes[0] == ' ' && !g.line_set;
+    return g;
+}
+
+// Writes the cells of `now` from first to last over `before` (what the terminal
+// shows there), a run of equal cells at a time, each in the cheapest way the
+// terminal offers: written out, repeated, or erased.
 void TerminalBackend::write_cells(const std::array<Cell, screen_cols>& now,
                                   const std::array<Cell, screen_cols>& before, int row, int first,
                                   int last) {
-    // Neighbouring cells mostly share their attribute: its look is worked out
-    // once for a stretch.
-    int look_attr = -1;
-    TerminalLook attr_look;
-    for (int col = first; col <= last; ++col) {
-        const Cell c = now[col];
-        if (c == before[col]) {
-            // A few unchanged cells are written over; a longer stretch is passed
-            // with a cursor move.
+    int col = first;
+    int look_attr = -1;  // the attribute of the cells written last on this row
+    while (col <= last) {
+        if (now[col] == before[col]) {
+            // Unchanged cells are passed with a cursor move, or written over
+            // when that is shorter (in the look already in force).
             int end = col;
-            while (end <= last && now[end] == before[end]) ++end;
-            if (end - col >= min_skip) {
-                col = end - 1;
+            int over = 0;
+            bool same_look = true;
+            while (end <= last && now[end] == before[end]) {
+                over += static_cast<int>(glyph_of(now[end]).size);
+                same_look = same_look && now[end].attr == look_attr;
+                ++end;
+            }
+            if (!same_look || static_cast<std::size_t>(over) >= output_.move_cost(row, end)) {
+                col = end;
                 continue;
             }
         }
-        output_.move_to(row, col);
+        const Cell c = now[col];
+        int full = 1;  // equal cells from col to the end of the row
+        while (col + full < screen_cols && now[col + full] == c) ++full;
+        const int count = std::min(full, last - col + 1);
         if (c.attr != look_attr) {
-            attr_look = look_of(c.attr);
+            look_ = look_of(c.attr);
             look_attr = c.attr;
         }
-        TerminalLook look = attr_look;
-        if (utf8_) {
-            output_.set_look(look);
-            // 0xFF is the PC's blank too; drawn as a space it copies as one.
-            char bytes[3];
-            const std::size_t n = cp437_to_utf8(c.ch == 0xFF ? std::uint8_t{' '} : c.ch, bytes);
-            output_.put(std::string_view(bytes, n), 1);
-        } else {
-            const NarrowGlyph g = narrow_glyph(c.ch);
-            char byte = g.ascii;
-            if (g.line != LineGlyph::none) {
-                const chtype ch = line_character(g.line);
-                look.line_set = (ch & A_ALTCHARSET) != 0;
-                byte = static_cast<char>(ch & A_CHARTEXT);
-            }
-            output_.set_look(look);
-            output_.put(std::string_view(&byte, 1), 1);
+        const Glyph g = glyph_of(c);
+        TerminalLook look = look_;
+        look.line_set = g.line_set;
+        // Where the next change of this row is, after the run.
+        int next = col + count;
+        while (next <= last && now[next] == before[next]) ++next;
+        const bool more = next <= last;
+        output_.move_to(row, col);
+        enum class Way { write, repeat, erase_chars, erase_line } way = Way::write;
+        std::size_t best = g.size * static_cast<std::size_t>(count);
+        // Only a character of one byte is repeated: some terminals that take the
+        // sequence repeat nothing after a character of several bytes.
+        if (count >= 2 && output_.can_repeat() && !g.line_set && g.size == 1) {
+            const std::size_t cost = g.size + output_.repeat_cost(count);
+            if (cost < best) best = cost, way = Way::repeat;
         }
+        if (g.blank && output_.can_erase(look)) {
+            // Erasing leaves the cursor where it is: the next change costs a move.
+            const int gap = next - col;
+            const std::size_t after = more ? static_cast<std::size_t>(gap >= 10 ? 5 : 4) : 0;
+            if (col + full == screen_cols) {
+                const std::size_t cost = output_.erase_cost(0) + after;
+                if (cost < best) best = cost, way = Way::erase_line;
+            }
+            const std::size_t cost = output_.erase_cost(count) + after;
+            if (cost < best) best = cost, way = Way::erase_chars;
+        }
+        output_.set_look(look);
+        const std::string_view bytes(g.bytes, g.size);
+        switch (way) {
+            case Way::write:
+                for (int i = 0; i < count; ++i) output_.put(bytes, 1);
+                break;
+            case Way::repeat:
+                output_.put_repeated(bytes, count);
+                break;
+            case Way::erase_chars:
+                output_.erase(count);
+                break;
+            case Way::erase_line:
+                output_.erase(0);
+                return;  // the rest of the row is this blank
+        }
+        col += count;
     }
 }
 
@@ -563,23 +636,30 @@ void TerminalBackend::discard_typeahead() {
 
 // Reads everything that has arrived, without waiting for more.
 void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
+    burst.clear();
+    drained_ = false;
     wtimeout(stdscr, 0);
+    bool resized = false;
     while (burst.size() < max_burst) {
         // After a resize the library redraws on its own as it reads.
-        if (is_wintouched(stdscr)) output_.give_back();
+        if (resized && is_wintouched(stdscr)) output_.give_back();
         wint_t ch = 0;
         const int r = wget_wch(stdscr, &ch);
-        if (r == ERR) break;
+        if (r == ERR) {
+            drained_ = true;
+            return;
+        }
         burst.push_back({r == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
+        if (r == KEY_CODE_YES && ch == KEY_RESIZE) resized = true;
     }
 }
 
 // Waits until input arrives or a signal comes. False when the terminal is gone.
 bool TerminalBackend::wait_for_input() {
-    sigset_t wake = wakeup_signals(), previous;
+    sigset_t previous;
     // The signals are held back from the check of the flags to the start of the
     // wait, and let through only inside it, so none is missed.
-    sigprocmask(SIG_BLOCK, &wake, &previous);
+    sigprocmask(SIG_BLOCK, &wake_signals_, &previous);
     int r = 1;
     if (!any_signal_pending()) {
         fd_set readable;
@@ -602,6 +682,7 @@ void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
             case KeyAction::resize:
                 redraw_all_ = true;
                 render();
+                drained_ = false;
                 break;
             case KeyAction::suspend:
                 suspend();
@@ -633,6 +714,8 @@ void TerminalBackend::suspend() {
     redraw_all_ = true;
     visibility_ = -1;
     render();
+    // The library's next read puts the keypad mode back.
+    drained_ = false;
 }
 
 // Continued after a stop that was not the program's own (SIGSTOP): the shell may
@@ -644,6 +727,8 @@ void TerminalBackend::continued() {
     redraw_all_ = true;
     visibility_ = -1;
     render();
+    // The library's next read puts the keypad mode back.
+    drained_ = false;
 }
 
 std::optional<KeyCode> TerminalBackend::read_key() {
@@ -658,13 +743,18 @@ std::optional<KeyCode> TerminalBackend::read_key() {
         // A stop sent from outside (kill -TSTP) is taken as Ctrl-Z is.
         if (take_pending_stop()) suspend();
         if (take_pending_continue()) continued();
-        std::vector<InputEvent> burst;
-        take_burst(burst);
-        if (!burst.empty()) {
-            idle_wakeups_ = 0;
-            act_on(decoder_.decode(burst));
-            continue;
+        // When the last burst was read to its end, everything typed since is
+        // still to come through the terminal: it is waited for at once.
+        if (!drained_) {
+            take_burst(burst_);
+            if (!burst_.empty()) {
+                idle_wakeups_ = 0;
+                decoder_.decode(burst_, decoded_);
+                act_on(decoded_);
+                continue;
+            }
         }
+        drained_ = false;
         // Woken for input that gives nothing, again and again: the terminal has
         // hung up (a closed window whose hangup signal did not reach us).
         if (!wait_for_input() || ++idle_wakeups_ > 1000) end_by_signal(SIGHUP);

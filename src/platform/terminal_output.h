@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Writes cells to the terminal with its own capabilities, keeping the look and
 // the cursor position in force between updates, so that a typed letter costs
-// the letter and nothing is sent again that the terminal already shows.
+// the letter and nothing is sent again that the terminal already shows. Where
+// the description has them, a run of one character is repeated (rep), blanks
+// are erased (ech, el: only in the normal colours, or in any background on a
+// terminal that erases in the current one, bce), the cursor moves with carriage
+// return and line feed when that is shorter, and two colours go in one sequence.
 #pragma once
 
 #include <array>
@@ -40,9 +44,23 @@ class TerminalOutput {
     bool given_back() const { return look_known_ && look_ == normal_ && at_library_position(); }
 
     void move_to(int row, int col);
+    // The bytes of the shortest move to (row, col); 0 when the cursor is there.
+    std::size_t move_cost(int row, int col);
     void set_look(const TerminalLook& look);
     // Bytes that fill `cells` cells from the cursor on.
     void put(std::string_view bytes, int cells);
+
+    // A glyph written once and repeated to fill `count` cells (count >= 2), when
+    // the terminal can repeat it (can_repeat); its cost in bytes beyond the glyph.
+    bool can_repeat() const { return repeat_ok_; }
+    std::size_t repeat_cost(int count);
+    void put_repeated(std::string_view glyph, int count);
+    // Blanks in `look` can be erased rather than written.
+    bool can_erase(const TerminalLook& look) const;
+    // Erases `count` cells from the cursor on (ech), or to the end of the row
+    // (el, count 0); the cursor stays. 0 bytes when the terminal cannot.
+    std::size_t erase_cost(int count);
+    void erase(int count);
     // A string capability (padding honoured), that moves nothing and sets no look.
     void capability(const char* value);
     void flush();
@@ -52,6 +70,11 @@ class TerminalOutput {
         return position_known_ && row_ == library_row_ && col_ == library_col_;
     }
     void emit(const char* value);
+    void advance(int cells);
+    // The shortest move into `out` (emptied first).
+    void best_move(int row, int col, std::string& out);
+    // Both colours in one sequence when each is a plain CSI ... m.
+    bool emit_colours(const char* fg, const char* bg);
     // The sequence for a colour, worked out the first time it is used.
     static const char* colour_code(std::array<std::string, 16>& codes, const char* cap,
                                    short colour);
@@ -65,6 +88,7 @@ class TerminalOutput {
     bool position_known_ = false;
     int row_ = 0;
     int col_ = 0;
+    int wrap_row_ = -1;  // after the last column: the row the cursor waits on to wrap
     int library_row_ = 0;
     int library_col_ = 0;
     std::string out_;
@@ -79,6 +103,16 @@ class TerminalOutput {
     const char* rmacs_ = nullptr;
     const char* setaf_ = nullptr;
     const char* setab_ = nullptr;
+    const char* rep_ = nullptr;
+    const char* ech_ = nullptr;
+    const char* el_ = nullptr;
+    const char* cr_ = nullptr;
+    const char* cud1_ = nullptr;
+    bool repeat_ok_ = false;
+    bool bce_ = false;
+    bool lf_keeps_column_ = false;
+    bool wrap_waits_ = false;  // xenl: after the last column the cursor waits on its row
+    std::string scratch_;      // room for a sequence being worked out
     // The colour sequences of the 16 colours.
     std::array<std::string, 16> foreground_codes_;
     std::array<std::string, 16> background_codes_;

@@ -297,6 +297,72 @@ startup)
   same_in_terminal "a write-protected diskette"
   ;;
 
+program-*)
+  # The real program in each terminal type: after typing, moving between fields,
+  # opening and moving in pick lists and changing screens, the pane shows cell
+  # by cell what a headless run of the same keys shows.
+  term=${case_name#program-}
+  mode=colours16
+  extra=""
+  case $term in
+  screen | linux) mode=colours8 ;;
+  monochrome) term=tmux-256color mode=monochrome extra="NO_COLOR=1" ;;
+  vt100) mode=monochrome ;;
+  esac
+  rm -rf "$work/T" "$work/TB"
+  mkdir -p "$work/T" "$work/TB"
+  cp -a "$diskette"/. "$work/T"/
+  start_pane "cd $work/T && env -i PATH=/usr/bin:/bin TERM=$term LANG=C.UTF-8 $extra $prog --drive-b $work/TB"
+  # Each step: the keys as a key script, then as tmux sends them ('|' between
+  # separate sends; text after 'text:' is typed as it stands).
+  steps=(
+    "|"
+    "Esc|Escape"
+    "Esc|Escape"
+    "F2|F2"
+    "Down Down|Down|Down"
+    "Enter Enter|Enter|Enter"
+    "\"FALL SEMESTER 1995\" Enter \"Y\"|text:FALL SEMESTER 1995|Enter|text:Y"
+    "F2|F2"
+    "Down PgDn End|Down|NPage|End"
+    "\"M\"|text:M"
+    "Enter Enter F2 Enter Enter|Enter|Enter|F2|Enter|Enter"
+    "\"SMITHSONIAN\" Enter Up|text:SMITHSONIAN|Enter|Up"
+    "Enter \"John\" Enter Enter Enter \"12345\" Enter|Enter|text:John|Enter|Enter|Enter|text:12345|Enter"
+  )
+  script=$work/steps.keys
+  : >"$script"
+  n=0
+  for step in "${steps[@]}"; do
+    n=$((n + 1))
+    echo "${step%%|*}" >>"$script"
+    rest=${step#*|}
+    IFS='|' read -r -a sends <<<"$rest"
+    for k in "${sends[@]}"; do
+      [ -z "$k" ] && continue
+      if [ "${k#text:}" != "$k" ]; then
+        T send-keys -t app -l "${k#text:}"
+      else
+        T send-keys -t app "$k"
+      fi
+      # Esc alone is told apart from a sequence by a pause.
+      sleep 0.06
+    done
+    rm -rf "$work/H" "$work/HB"
+    mkdir -p "$work/H" "$work/HB"
+    cp -a "$diskette"/. "$work/H"/
+    (cd "$work/H" && timeout 20 "$prog" --keys "$script" --screen "$work/model" --drive-b "$work/HB" \
+      >/dev/null 2>&1)
+    settle
+    T capture-pane -p -e -N -t app >"$work/capture"
+    cursor=("$(T display -p -t app '#{cursor_x},#{cursor_y},#{cursor_flag}')")
+    # A vt100 cannot hide its cursor: only its screen is compared.
+    [ "$term" = vt100 ] && cursor=()
+    "$check" "$mode" "$work/model" "$work/capture" ${cursor[@]+"${cursor[@]}"} ||
+      fail "step $n (${step%%|*}): the pane does not show the headless screen (TERM=$term $extra)"
+  done
+  ;;
+
 help-fifo)
   # The real program with its help file a link to a FIFO that nobody writes (or to
   # the terminal itself): F1 waits on neither and says the file is not found; then
