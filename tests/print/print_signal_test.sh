@@ -35,21 +35,21 @@ for signal in TERM HUP; do
   printf '#!/bin/sh\nsleep 97.53%s &\nexec sleep 97.53%s\n' "$$" "$$" >"$work/never"
   chmod +x "$work/never"
   T new-session -d -s p -x 80 -y 25 \
-    "cd '$run' && echo \$\$ >'$work/pid' && exec env TERM=tmux-256color LANG=C.UTF-8 VANTOLY_PRINT_TIMEOUT=60 '$prog' --printer '|$work/never'" ||
+    "cd '$run' && echo \$\$ >'$run/shell' && env TERM=tmux-256color LANG=C.UTF-8 VANTOLY_PRINT_TIMEOUT=60 '$prog' --printer '|$work/never'; echo \$? >'$run/status'" ||
     { fail "tmux could not start"; break; }
   wait_text "INSTRUCTIONS" && T send-keys -t p Escape
   wait_text "MAIN MENU" && sleep 0.2 && T send-keys -t p 5
   wait_text "Printing..."
   for _ in $(seq 100); do pgrep -f "sleep 97.53$$" >/dev/null && break; sleep 0.05; done
-  pid=$(cat "$work/pid")
+  pid=$(pgrep -P "$(cat "$run/shell")" | head -1)
   start=$(date +%s%N)
   kill -s "$signal" "$pid"
-  for _ in $(seq 100); do
-    [ "$(T display -p -t p '#{pane_dead}' 2>/dev/null)" = 1 ] && break
+  status=
+  for _ in $(seq 150); do
+    [ -s "$run/status" ] && status=$(cat "$run/status") && break
     sleep 0.02
   done
   took=$(( ($(date +%s%N) - start) / 1000000 ))
-  status=$(T display -p -t p '#{pane_dead_status}' 2>/dev/null)
   expected=$((128 + $(kill -l "$signal")))
   [ "$status" = "$expected" ] || fail "SIG$signal while printing: status '$status', expected $expected"
   [ "$took" -lt 1500 ] || fail "SIG$signal while printing: the program took $took ms to end"
