@@ -168,6 +168,27 @@ row "whole application: instructions per key" "$(per "$walk_ir" "$walk_keys")" "
 row "whole application: CPU time (us, median of $runs)" "$walk_cpu" "-" "-" "-"
 row "whole application: CPU time per key (us)" "$(div1 "$walk_cpu" "$walk_keys")" "-" "-" "-"
 
+echo "measuring the recovery copy..." >&2
+# What keeping the answers' recovery copy up to date costs over the same walk: the
+# instructions of its key-wait hook (the whole of its work), and the bytes the copy's
+# writes put on the disk for each answer changed (one write per change).
+d=$(fresh)
+(cd "$d/A" && valgrind --tool=callgrind --callgrind-out-file="$d/cg" --log-file="$d/log" \
+  "$prog" --keys "$walk" --drive-b "$d/B" >/dev/null 2>&1 || true)
+rec_ir=$(callgrind_annotate --inclusive=yes "$d/cg" 2>/dev/null |
+  awk '/recovery_sync\(bool\)/ && !v {v = $1; gsub(",", "", v)} END {print v + 0}')
+rec_ir=${rec_ir:-0}
+d=$(fresh)
+(cd "$d/A" && strace -f -y -e trace=write,rename -o "$d/trace" \
+  "$prog" --keys "$walk" --drive-b "$d/B" >/dev/null 2>&1 || true)
+rec_writes=$(grep -c 'rename(".*\.RECOVER\.SAV\.[^"]*", ".*RECOVER\.SAV")' "$d/trace" || true)
+rec_bytes=$(awk '/^[0-9]+ +write\([0-9]+<[^>]*\.RECOVER\.SAV\./ {n += $NF} END {print n + 0}' "$d/trace")
+row "recovery copy: extra instructions per key over the walk" "$(per "$rec_ir" "$walk_keys")" \
+  "$(per $((walk_ir - rec_ir)) "$walk_keys")" "$(ratio "$rec_ir" $((walk_ir - rec_ir)))" "<= 0.10"
+row "recovery copy: writes over the walk (answers changed)" "$rec_writes" "-" "-" "-"
+row "recovery copy: bytes written per answer changed" "$(per "$rec_bytes" "$rec_writes")" "4691" \
+  "$(ratio "$(per "$rec_bytes" "$rec_writes")" 4691)" "<= 1.0"
+
 echo "measuring saving and the high-school search..." >&2
 d=$(fresh)
 inproc=$("$build/bench/bench_inproc" "$d/A" --benchmark_format=csv 2>/dev/null)

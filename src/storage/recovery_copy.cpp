@@ -218,7 +218,7 @@ bool recovery_busy() {
     return state.busy;
 }
 
-RecoveryFound recovery_find(SavedApplication& image) {
+RecoveryFound recovery_find(SavedApplication& found_image) {
     if (!state.active) return RecoveryFound::none;
     for (const std::string* candidate : {&state.primary, &state.fallback}) {
         if (candidate->empty()) continue;
@@ -227,12 +227,12 @@ RecoveryFound recovery_find(SavedApplication& image) {
         if (kind == PathKind::missing) continue;
         state.found = *candidate;
         if (kind != PathKind::regular || size != saved_application_size ||
-            read_saved_file(*candidate, image) != SavedFileStatus::ok)
+            read_saved_file(*candidate, found_image) != SavedFileStatus::ok)
             return RecoveryFound::damaged;
         // Garbage of the right length: what the writer would make of it differs.
         ApplicationRecord scratch{};
-        load_saved_image(image, scratch);
-        if (saved_image(scratch) != image) return RecoveryFound::damaged;
+        load_saved_image(found_image, scratch);
+        if (saved_image(scratch) != found_image) return RecoveryFound::damaged;
         return RecoveryFound::readable;
     }
     return RecoveryFound::none;
@@ -279,14 +279,17 @@ void recovery_sync(bool changed) {
         state.was_changed = false;
         return;
     }
-    // Most keys change nothing accepted: the record is as it was and no field of the
-    // open forms was entered, checked or ended.
+    // Most keys change nothing accepted: no field of the open forms was entered,
+    // checked, blanked or ended since the last key. Answers reach the record only
+    // through forms, and what the program changes after a form has ended (the
+    // campus-dependent answers, a row deleted, a loaded application) it changes
+    // before it waits for the next key, so it is found at the next key wait.
     const bool first = !state.was_changed;
     state.was_changed = true;
-    const bool record_same = std::memcmp(&app, &app_seen, sizeof app) == 0;
     const std::uint32_t generation = accepted_fields_generation();
-    if (!first && record_same && generation == generation_seen) return;
+    if (!first && generation == generation_seen) return;
     generation_seen = generation;
+    const bool record_same = std::memcmp(&app, &app_seen, sizeof app) == 0;
     if (!record_same) app_seen = app;
     const FieldsSeen seen = look_at_fields();
     const bool set_same = seen.set == fields_seen;

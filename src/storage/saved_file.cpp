@@ -3,9 +3,11 @@
 // save and load of the run's application.
 #include "storage/saved_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "forms/text.h"
 #include "platform/dos.h"
@@ -24,37 +26,22 @@ char printable(char c) {
     return u < 0x20 || u == 0x7F ? ' ' : c;
 }
 
-// One text slot, into an image whose slot is still all zero bytes.
-template <typename Owner>
-void put_slot(const TextSlot<Owner>& slot, Buffer text, SavedApplication& image,
-              std::size_t base) {
-    std::size_t n = strnlen(text.data(), text.size());
-    if (n > slot.size) n = slot.size;  // a text that fills its slot has no terminator
-    for (std::size_t i = 0; i < n; ++i) image[base + slot.offset + i] = printable(text[i]);
+// One text slot at `at`, into an image whose slot is still all zero bytes: the
+// buffer's text up to its terminator, cut to the slot.
+void put_text(SavedApplication& image, std::size_t at, std::size_t slot_size, const char* text,
+              std::size_t buffer_size) {
+    std::size_t n = strnlen(text, buffer_size);
+    if (n > slot_size) n = slot_size;  // a text that fills its slot has no terminator
+    for (std::size_t i = 0; i < n; ++i) image[at + i] = printable(text[i]);
 }
 
 template <typename Owner, std::size_t N>
 void put_slots(const TextSlot<Owner> (&slots)[N], Owner& owner, SavedApplication& image,
                std::size_t base) {
-    for (const auto& slot : slots) put_slot(slot, slot.buffer(owner), image, base);
-}
-
-// The slots whose buffers differ between the two owners, written again.
-template <typename Owner, std::size_t N>
-void refresh_slots(const TextSlot<Owner> (&slots)[N], Owner& before, Owner& now,
-                   SavedApplication& image, std::size_t base) {
     for (const auto& slot : slots) {
-        const Buffer old_text = slot.buffer(before);
-        const Buffer text = slot.buffer(now);
-        if (std::memcmp(old_text.data(), text.data(), text.size()) == 0) continue;
-        std::memset(image.data() + base + slot.offset, 0, slot.size);
-        put_slot(slot, text, image, base);
+        const Buffer text = slot.buffer(owner);
+        put_text(image, base + slot.offset, slot.size, text.data(), text.size());
     }
-}
-
-template <typename Row>
-bool same_row(const Row& a, const Row& b) {
-    return std::memcmp(&a, &b, sizeof(Row)) == 0;
 }
 
 template <typename Owner, std::size_t N>
@@ -105,17 +92,78 @@ void get_grid(const Grid& grid, Row (&rows)[N], const TextSlot<Row> (&slots)[M],
     }
 }
 
-template <typename Row, std::size_t N, std::size_t M>
-void refresh_grid(const Grid& grid, Row (&before)[N], Row (&rows)[N],
-                  const TextSlot<Row> (&slots)[M], const ApplicationRecord& record,
-                  SavedApplication& image) {
-    for (std::size_t r = 0; r < N; ++r) {
-        std::size_t base = grid.offset + r * grid.row_size;
-        if (!same_row(before[r], rows[r])) refresh_slots(slots, before[r], rows[r], image, base);
-        put_u16(image, base + grid.confirmed_offset, rows[r].institution_confirmed != 0 ? 1 : 0);
-        image[grid.not_listed_offset + r] =
-            record.institution_not_listed[grid.first_grid_row + r] != 0 ? 'Y' : ' ';
+// Every text slot of the record by where its buffer lies in the record, so that a
+// change found in a piece of the record names the slots to write again.
+struct SlotPlace {
+    std::size_t buffer_offset;  // in the ApplicationRecord
+    std::size_t buffer_size;
+    std::size_t image_offset;
+    std::size_t slot_size;
+};
+
+constexpr std::size_t piece_size = 256;  // bytes of the record compared at a time
+constexpr std::size_t record_pieces = (sizeof(ApplicationRecord) + piece_size - 1) / piece_size;
+
+struct SlotMap {
+    std::vector<SlotPlace> places;
+    std::vector<std::size_t> pieces[record_pieces];  // the places each piece touches
+};
+
+template <typename Owner, std::size_t N>
+void map_slots(const TextSlot<Owner> (&slots)[N], Owner& owner, const ApplicationRecord& record,
+               std::size_t base, SlotMap& map) {
+    for (const auto& slot : slots) {
+        const Buffer text = slot.buffer(owner);
+        const auto at = static_cast<std::size_t>(text.data() -
+                                                 reinterpret_cast<const char*>(&record));
+        map.places.push_back({at, text.size(), base + slot.offset, slot.size});
     }
+}
+
+const SlotMap& slot_map() {
+    static const SlotMap map = [] {
+        SlotMap m;
+        static ApplicationRecord r{};
+        map_slots(scalar_slots, r, r, 0, m);
+        for (std::size_t i = 0; i < std::size(ge_rows); ++i)
+            map_slots(ge_slots, r.*ge_rows[i].row, r, ge_offset + i * ge_row_size, m);
+        for (std::size_t i = 0; i < prep_course_rows; ++i)
+            map_slots(prep_slots, r.prep_courses[i], r, prep_offset + i * prep_row_size, m);
+        const auto grid = [&](const Grid& g, auto& rows, const auto& slots) {
+            for (std::size_t i = 0; i < std::size(rows); ++i)
+                map_slots(slots, rows[i], r, g.offset + i * g.row_size, m);
+        };
+        grid(colleges_grid, r.colleges, college_slots);
+        grid(current_grid, r.current_courses, course_slots);
+        grid(planned_grid, r.planned_courses, course_slots);
+        for (std::size_t p = 0; p < m.places.size(); ++p) {
+            const SlotPlace& place = m.places[p];
+            const std::size_t last = place.buffer_offset + place.buffer_size - 1;
+            for (std::size_t piece = place.buffer_offset / piece_size; piece <= last / piece_size;
+                 ++piece)
+                m.pieces[piece].push_back(p);
+        }
+        return m;
+    }();
+    return map;
+}
+
+// The markers, the confirmed flags and the not-listed characters: a few bytes,
+// written every time.
+void put_flags(const ApplicationRecord& record, SavedApplication& image) {
+    for (const auto& marker : marker_slots)
+        image[marker.offset] = record.*marker.flag != 0 ? 'Y' : 0;
+    const auto grid = [&](const Grid& g, const auto& rows) {
+        for (std::size_t r = 0; r < std::size(rows); ++r) {
+            const std::size_t base = g.offset + r * g.row_size;
+            put_u16(image, base + g.confirmed_offset, rows[r].institution_confirmed != 0 ? 1 : 0);
+            image[g.not_listed_offset + r] =
+                record.institution_not_listed[g.first_grid_row + r] != 0 ? 'Y' : ' ';
+        }
+    };
+    grid(colleges_grid, record.colleges);
+    grid(current_grid, record.current_courses);
+    grid(planned_grid, record.planned_courses);
 }
 
 SavedApplication the_image{};  // the one record buffer every save and load uses
@@ -145,28 +193,24 @@ SavedApplication saved_image(const ApplicationRecord& answers) {
 
 void update_saved_image(SavedApplication& image, const ApplicationRecord& before,
                         const ApplicationRecord& answers) {
-    // Only read through the accessors, which take the owner as it is written to.
-    auto& old_record = const_cast<ApplicationRecord&>(before);
-    auto& record = const_cast<ApplicationRecord&>(answers);
-    refresh_slots(scalar_slots, old_record, record, image, 0);
-    for (const auto& marker : marker_slots)
-        image[marker.offset] = record.*marker.flag != 0 ? 'Y' : 0;
-    for (std::size_t r = 0; r < std::size(ge_rows); ++r) {
-        GeCourse& old_row = old_record.*ge_rows[r].row;
-        GeCourse& row = record.*ge_rows[r].row;
-        if (!same_row(old_row, row))
-            refresh_slots(ge_slots, old_row, row, image, ge_offset + r * ge_row_size);
+    const SlotMap& map = slot_map();
+    const char* old_bytes = reinterpret_cast<const char*>(&before);
+    const char* bytes = reinterpret_cast<const char*>(&answers);
+    for (std::size_t piece = 0; piece < record_pieces; ++piece) {
+        const std::size_t from = piece * piece_size;
+        const std::size_t n = std::min(piece_size, sizeof(ApplicationRecord) - from);
+        if (std::memcmp(old_bytes + from, bytes + from, n) == 0) continue;
+        for (const std::size_t p : map.pieces[piece]) {
+            const SlotPlace& place = map.places[p];
+            if (std::memcmp(old_bytes + place.buffer_offset, bytes + place.buffer_offset,
+                            place.buffer_size) == 0)
+                continue;
+            std::memset(image.data() + place.image_offset, 0, place.slot_size);
+            put_text(image, place.image_offset, place.slot_size, bytes + place.buffer_offset,
+                     place.buffer_size);
+        }
     }
-    for (std::size_t r = 0; r < prep_course_rows; ++r) {
-        if (same_row(old_record.prep_courses[r], record.prep_courses[r])) continue;
-        refresh_slots(prep_slots, old_record.prep_courses[r], record.prep_courses[r], image,
-                      prep_offset + r * prep_row_size);
-    }
-    refresh_grid(colleges_grid, old_record.colleges, record.colleges, college_slots, record, image);
-    refresh_grid(current_grid, old_record.current_courses, record.current_courses, course_slots,
-                 record, image);
-    refresh_grid(planned_grid, old_record.planned_courses, record.planned_courses, course_slots,
-                 record, image);
+    put_flags(answers, image);
 }
 
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record) {

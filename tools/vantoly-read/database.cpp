@@ -320,8 +320,11 @@ class SqliteDatabase : public Database {
   private:
     bool fail(std::string& error, const std::string& what) {
         error = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
-        if (db_ != nullptr && sqlite3_system_errno(db_) != 0)
+        if (db_ == nullptr) return false;
+        if (sqlite3_system_errno(db_) != 0)
             error += std::string(" (") + std::strerror(sqlite3_system_errno(db_)) + ")";
+        else if (sqlite3_extended_errcode(db_) == SQLITE_IOERR_WRITE)
+            error += " (a write failed: the disk may be full)";
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/cp437.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
 
@@ -56,26 +57,45 @@ const KindShape& kind_shape(FileKind kind) {
     return shapes[kind == FileKind::saved];
 }
 
-void json_value(std::ostream& out, const Value& v) {
+// A record's characters as a JSON string, code page 437 to UTF-8 and escaped, in one
+// pass.
+void append_json_text(std::string& out, std::string_view raw) {
+    out += '"';
+    for (char c : raw) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        } else {
+            char glyph[3];
+            out.append(glyph, cp437_to_utf8(u, glyph));
+        }
+    }
+    out += '"';
+}
+
+void json_value(std::string& out, const Value& v) {
     switch (v.kind) {
         case Value::Kind::null:
-            out << "null";
+            out += "null";
             break;
         case Value::Kind::text:
-            out << json_string(shown(v.text));
+            append_json_text(out, v.text);
             break;
         case Value::Kind::number:
         case Value::Kind::boolean:
-            out << v.text;
+            out += v.text;
             break;
         case Value::Kind::code:
-            out << "{\"code\":" << json_string(shown(v.text)) << ",\"description\":";
+            out += "{\"code\":";
+            append_json_text(out, v.text);
+            out += ",\"description\":";
             if (v.description.empty())
-                out << "null";
+                out += "null";
             else
-                out << json_string(shown(v.description));
-            if (v.not_listed) out << ",\"not_listed\":true";
-            out << "}";
+                append_json_text(out, v.description);
+            if (v.not_listed) out += ",\"not_listed\":true";
+            out += "}";
             break;
     }
 }
@@ -84,19 +104,25 @@ bool fields_match(const ReadResult& r, const Shape& shape) {
     return r.fields.size() == shape.names.size();
 }
 
-void json_row(std::ostream& out, const ReadResult& r, const Shape& shape, const Group& g,
+// The JSON key of a name, with its colon.
+std::string json_key(std::string_view name) {
+    return json_string(name) + ":";
+}
+
+void json_row(std::string& out, const ReadResult& r, const Shape& shape, const Group& g,
               const std::vector<std::size_t>& row, bool no_blank) {
-    out << "{";
+    out += "{";
     bool first = true;
     for (std::size_t k = 0; k < g.keys.size() && k < row.size(); ++k) {
         if (row[k] == static_cast<std::size_t>(-1)) continue;
         const Value v = typed_value(r.fields[row[k]], shape.types[row[k]]);
         if (no_blank && v.kind == Value::Kind::null) continue;
-        out << (first ? "" : ",") << json_string(g.keys[k]) << ":";
+        if (!first) out += ",";
+        out += json_key(g.keys[k]);
         json_value(out, v);
         first = false;
     }
-    out << "}";
+    out += "}";
 }
 
 // A row with nothing in it; a saved row's unconfirmed institution ("0") is nothing too.
@@ -122,39 +148,46 @@ Value value_named(const ReadResult& result, std::string_view name) {
     return typed_value(result.fields[it->second], ks.shape.types[it->second]);
 }
 
-void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* r,
+void write_jsonl(std::ostream& stream, const std::string& file, const ReadResult* r,
                  const std::string& problem, bool no_blank) {
-    out << "{\"file\":" << json_string(safe_name(file, true)) << ",\"kind\":";
+    // The line is made whole, then written at once.
+    static std::string out;
+    out.clear();
+    out += "{\"file\":" + json_string(safe_name(file, true)) + ",\"kind\":";
     if (r == nullptr) {
-        out << "null,\"valid\":false,\"problem\":" << json_string(shown(problem))
-            << ",\"checksum\":null}\n";
+        out += "null,\"valid\":false,\"problem\":" + json_string(shown(problem)) +
+               ",\"checksum\":null}\n";
+        stream << out;
         return;
     }
-    out << (r->kind == FileKind::saved ? "\"saved\"" : "\"submission\"")
-        << ",\"valid\":" << (r->valid ? "true" : "false") << ",\"problem\":";
+    out += r->kind == FileKind::saved ? "\"saved\"" : "\"submission\"";
+    out += ",\"valid\":";
+    out += r->valid ? "true" : "false";
+    out += ",\"problem\":";
     if (r->valid)
-        out << "null";
+        out += "null";
     else
-        out << json_string(shown(r->problem));
-    out << ",\"checksum\":";
+        append_json_text(out, r->problem);
+    out += ",\"checksum\":";
     if (r->checksum.empty())
-        out << "null";
+        out += "null";
     else
-        out << json_string(shown(r->checksum));
+        append_json_text(out, r->checksum);
     const Shape& shape = shape_for(r->kind);
     if (r->valid && fields_match(*r, shape)) {
         for (const Entry& e : shape.entries) {
             if (e.group < 0) {
                 const Value v = typed_value(r->fields[e.field], shape.types[e.field]);
                 if (no_blank && v.kind == Value::Kind::null) continue;
-                out << "," << json_string(shape.names[e.field]) << ":";
+                out += ",";
+                out += json_key(shape.names[e.field]);
                 json_value(out, v);
                 continue;
             }
             const Group& g = shape.groups[static_cast<std::size_t>(e.group)];
             if (!g.repeated) {
                 if (no_blank && row_blank(*r, g.rows[0])) continue;
-                out << "," << json_string(g.name) << ":";
+                out += "," + json_key(g.name);
                 json_row(out, *r, shape, g, g.rows[0], no_blank);
                 continue;
             }
@@ -164,15 +197,16 @@ void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* r
             if (no_blank)
                 while (rows > 0 && row_blank(*r, g.rows[rows - 1])) --rows;
             if (no_blank && rows == 0) continue;
-            out << "," << json_string(g.name) << ":[";
+            out += "," + json_key(g.name) + "[";
             for (std::size_t i = 0; i < rows; ++i) {
-                if (i > 0) out << ",";
+                if (i > 0) out += ",";
                 json_row(out, *r, shape, g, g.rows[i], no_blank);
             }
-            out << "]";
+            out += "]";
         }
     }
-    out << "}\n";
+    out += "}\n";
+    stream << out;
 }
 
 const std::vector<Column>& submission_columns() {

@@ -95,12 +95,13 @@ const char* type_name(mode_t mode) {
     return "not a regular file";
 }
 
-// Reads all of an open file, at most read_limit + 1 bytes.
-bool read_all(int fd, std::string& bytes, std::string& problem) {
-    bytes.resize(read_limit + 1);
+// Reads all of an open file, at most read_limit + 1 bytes, into `buffer` (kept from
+// file to file); `bytes` is what was read.
+bool read_all(int fd, std::vector<char>& buffer, std::string_view& bytes, std::string& problem) {
+    buffer.resize(read_limit + 1);
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             problem = "cannot read: " + reason(errno);
@@ -109,7 +110,7 @@ bool read_all(int fd, std::string& bytes, std::string& problem) {
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    bytes.resize(got);
+    bytes = std::string_view(buffer.data(), got);
     return true;
 }
 
@@ -133,7 +134,7 @@ class Run {
     void input(const std::string& path) {
         if (path == "-") {
             std::string problem;
-            if (!read_all(STDIN_FILENO, bytes_, problem))
+            if (!read_all(STDIN_FILENO, buffer_, bytes_, problem))
                 return unreadable(path, problem);
             return check(path, ".");
         }
@@ -156,7 +157,7 @@ class Run {
                                         ", not a file");
         }
         std::string problem;
-        const bool ok = read_all(fd, bytes_, problem);
+        const bool ok = read_all(fd, buffer_, bytes_, problem);
         ::close(fd);
         if (!ok) return unreadable(path, problem);
         const fs::path parent = fs::path(path).parent_path();
@@ -315,7 +316,8 @@ class Run {
     const Options& o_;
     std::ostream& out_;
     std::ostream& err_;
-    std::string bytes_;
+    std::vector<char> buffer_;
+    std::string_view bytes_;
     std::map<std::string, std::string> folder_data_;
     std::map<std::string, std::unique_ptr<Tables>> tables_;
     std::unique_ptr<Database> db_;

@@ -29,6 +29,14 @@ int two_digits(std::string_view text) {
     return n;
 }
 
+// A day of a month of 19YY (1900 was no leap year).
+bool real_date(int month, int day, int yy) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = yy % 4 == 0 && yy != 0;
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool one_of(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -115,9 +123,8 @@ Value typed_value(const ReadField& field, ValueType type) {
             }
             break;
         case ValueType::date6:
-            if (digits(text) && text.size() == 6 && two_digits(text) >= 1 &&
-                two_digits(text) <= 12 && two_digits(text.substr(2)) >= 1 &&
-                two_digits(text.substr(2)) <= 31)
+            if (digits(text) && text.size() == 6 &&
+                real_date(two_digits(text), two_digits(text.substr(2)), two_digits(text.substr(4))))
                 v.text = "19" + std::string(text.substr(4, 2)) + "-" +
                          std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2));
             break;
