@@ -34,7 +34,6 @@ namespace {
 
 constexpr int escape_delay_ms = 25;  // Esc arrives at once, not after a second
 constexpr std::size_t max_burst = 4096;
-constexpr int min_skip = 5;  // unchanged cells worth a cursor move rather than a rewrite
 
 bool no_color_requested() {
     const char* v = std::getenv("NO_COLOR");
