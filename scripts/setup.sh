@@ -7,7 +7,8 @@ need=()
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back);
 # cups-bsd: lpq, which shows the job titles in a queue.
 # valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
-# strace: the key fuzzing checks every file the program writes.
+# strace: the key fuzzing checks every file the program writes; the save-fault test
+# kills a save at each of its system calls.
 # libsqlite3-dev: vantoly-read --sqlite; python3: the tests of vantoly-read's JSON
 # lines, CSV and databases; postgresql: the test that loads its CSV into a server.
 # clang-format: scripts/check-format.sh.

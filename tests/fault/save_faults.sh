@@ -17,6 +17,10 @@ if ! command -v strace >/dev/null || ! strace -qq -o /dev/null true 2>/dev/null;
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A state folder of its own: what other runs leave in a shared one would change the
+# number of system calls from one run to the next.
+export HOME=$work/home XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
+mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_DATA_HOME"
 failed=0
 fail() {
   echo "FAIL: $*"

@@ -364,6 +364,14 @@ program-*)
   ;;
 
 help-fifo)
+  # child_named PPID NAME: the process of that name the process PPID started.
+  child_named() {
+    local d
+    for d in /proc/[0-9]*; do
+      [ "$(cut -d' ' -f4 "$d/stat" 2>/dev/null)" = "$1" ] &&
+        [ "$(cat "$d/comm" 2>/dev/null)" = "$2" ] && { echo "${d#/proc/}"; return; }
+    done
+  }
   # The real program with its help file a link to a FIFO that nobody writes (or to
   # the terminal itself): F1 waits on neither and says the file is not found; then
   # SIGTERM ends the program within a second, with 143, the terminal as it was.
@@ -386,7 +394,7 @@ help-fifo)
     wait_text "Lorvane State University"
     T send-keys -t app F1
     wait_text "Help file not found"
-    pid=$(pgrep -P "$(T display -p -t app '#{pane_pid}')" -x vantoly)
+    pid=$(child_named "$(T display -p -t app '#{pane_pid}')" vantoly)
     [ -n "$pid" ] || fail "$target: the program is not running"
     start=$(date +%s%N)
     kill -s TERM "$pid"

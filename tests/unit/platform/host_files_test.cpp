@@ -154,6 +154,7 @@ TEST(HostFiles, OnlyRegularFilesAreRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (std::string_view(c.name) == "socket" && sock < 0) continue;
+        if (std::string_view(c.name) == "terminal" && !fs::exists("/dev/tty")) continue;
         std::string bytes = "old";
         EXPECT_EQ(read_whole_file(dir.file(c.name), 100, bytes), c.read);
         EXPECT_EQ(bytes, c.read == FileRead::ok ? "the bytes" : "");
