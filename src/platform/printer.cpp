@@ -435,10 +435,6 @@ void set_printer_destination(const PrinterDestination& d) {
     destination = d;
 }
 
-const PrinterDestination& printer_destination() {
-    return destination;
-}
-
 void set_printer_job_title(std::string_view title) {
     job_title = one_line(title);
 }

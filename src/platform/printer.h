@@ -37,7 +37,6 @@ struct PrinterDestination {
 PrinterDestination parse_printer_destination(std::string_view text);
 
 void set_printer_destination(const PrinterDestination& destination);
-const PrinterDestination& printer_destination();
 
 // The port's status: true when a job could be started, that is, a destination is
 // set and the file opens for appending or the command starts. A job already under

@@ -64,7 +64,8 @@ int open_explanation_windows(const ChoiceLook& look) {
 
 // The small window in which a name the table lacks is typed into the answer.
 void free_entry_form(const char* word, int positions, std::span<char> answer) {
-    if (open_window(9, 20, 15, 60, border_double, 47, 47) == 0) return;
+    const OpenedWindow window(9, 20, 15, 60, border_double, 47, 47);
+    if (!window) return;
     add_shadow();
     char question[48];
     std::snprintf(question, sizeof question, "Please enter the %s name", word);
@@ -73,7 +74,6 @@ void free_entry_form(const char* word, int positions, std::span<char> answer) {
     require_done(form_begin(112, 15));
     require_done(form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78), mask.c_str());
     static_cast<void>(form_read());  // Esc leaves the answer blank, as Enter on nothing does
-    close_window();
 }
 
 }  // namespace
