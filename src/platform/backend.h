@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -48,6 +49,9 @@ void platform_discard_typeahead();
 void platform_bell();
 // Shows the screen as it stands, before a wait that reads no key (a print job).
 void platform_present();
+// How many times the bell has rung in this run (so that a caller can tell whether
+// something it ran rang it).
+std::uint32_t platform_bell_count();
 bool platform_monochrome();
 
 // Ends the program: shuts the backend down, writes held-back console text, exits.

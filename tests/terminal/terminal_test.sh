@@ -410,6 +410,39 @@ help-fifo)
   done
   ;;
 
+hangup-recovery)
+  # The real program in a terminal that goes away (SIGHUP) after an answer has been
+  # accepted: the recovery copy on drive A: holds it, and the next start offers it
+  # back; Y restores it on the campus screen.
+  rm -rf "$work/A" "$work/B" "$work/state" "$work/status"
+  mkdir -p "$work/A" "$work/B"
+  [ -d "$diskette" ] && cp -a "$diskette"/. "$work/A"/
+  start_pane "sh -c 'cd $work/A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 XDG_STATE_HOME=$work/state $prog --drive-a $work/A --drive-b $work/B; echo \$? >$work/status; sleep 30'"
+  wait_text "Lorvane State University"
+  T send-keys -t app Escape
+  wait_text "VANTOLY MAIN MENU"
+  T send-keys -t app Escape
+  wait_text "OVK Applying to:"
+  T send-keys -t app -l "BELMARA STATE UNIVERSITY"
+  T send-keys -t app Enter
+  for i in $(seq 150); do [ -f "$work/A/RECOVER.SAV" ] && break; sleep 0.02; done
+  [ -f "$work/A/RECOVER.SAV" ] || fail "no recovery copy after an answer was accepted"
+  pid=$(pgrep -P "$(T display -p -t app '#{pane_pid}')" -x vantoly)
+  [ -n "$pid" ] || fail "the program is not running"
+  kill -s HUP "$pid"
+  for i in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.02; done
+  [ "$(cat "$work/status")" = 129 ] || fail "SIGHUP: status $(cat "$work/status"), expected 129"
+  [ "$(stat -c %s "$work/A/RECOVER.SAV")" = 4691 ] || fail "the copy is not a whole record"
+  head -c 24 "$work/A/RECOVER.SAV" | grep -q "BELMARA STATE UNIVERSITY" ||
+    fail "the copy does not hold the campus"
+  printf '"Y"\nEsc\nEsc\n' >"$work/restore.keys"
+  (cd "$work/A" && XDG_STATE_HOME=$work/state "$prog" --keys "$work/restore.keys" \
+    --screen "$work/restored" --drive-a "$work/A" --drive-b "$work/B" >/dev/null 2>&1)
+  grep -q "OVK Applying to: BELMARA STATE UNIVERSITY" "$work/restored" ||
+    fail "Y did not restore the campus"
+  new_server
+  ;;
+
 *)
   echo "unknown case $case_name"
   exit 2
