@@ -205,18 +205,19 @@ echo "measuring keystrokes through the terminal..." >&2
 # Instructions per key through the terminal path (pseudo-terminal, xterm-256color):
 # the difference between runs with and without the keys. The reference reads the
 # same keys as a minimal ncursesw field (bench/min_curses.cpp).
-# Forty refused keys: a figure this small is better taken over many keys.
-n_refused=40
-for ((i = 0; i < n_refused; i++)); do echo Enter; done >"$work/refuse40.keys"
+# A key that changes nothing: Home at the start of the last name (where screen 1
+# starts), forty times, so that so small a figure is taken over many keys.
+n_still=40
+for ((i = 0; i < n_still; i++)); do echo Home; done >"$work/still40.keys"
 t_typed=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys)
-t_refused=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys "$work/refuse40.keys")
+t_still=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys "$work/still40.keys")
 m_typed=$(instr_keys "$minimal" -- field_type.keys)
-m_refused=$(instr_keys "$minimal" -- "$work/refuse40.keys")
+m_still=$(instr_keys "$minimal" -- "$work/still40.keys")
 n_typed=$(grep -v '^#' "$keys/field_type.keys" | tr -d '"\n' | wc -c)
 row "key in a field, typing a letter: instructions per key through the terminal (reference: min_curses)" \
   "$(per "$t_typed" "$n_typed")" "$(per "$m_typed" "$n_typed")" "$(ratio "$t_typed" "$m_typed")" "<= 10000"
-row "key in a field, a key that changes nothing (refused Enter; reference: min_curses, Enter): instructions per key through the terminal" \
-  "$(per "$t_refused" "$n_refused")" "$(per "$m_refused" "$n_refused")" "$(ratio "$t_refused" "$m_refused")" "<= 3000"
+row "key in a field, a key that changes nothing (Home at the field's start; reference: min_curses, Home): instructions per key through the terminal" \
+  "$(per "$t_still" "$n_still")" "$(per "$m_still" "$n_still")" "$(ratio "$t_still" "$m_still")" "<= 3000"
 # CPU per key: the program's CPU time from its first screen to the last key's
 # output, read while it waits (so neither start-up nor the end is in it).
 # (pty_run reads the program's CPU time after each key's output.)
