@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,9 @@ Backend& backend();
 KeyCode platform_read_key();
 void platform_discard_typeahead();
 void platform_bell();
+// How many times the bell has rung in this run (so that a caller can tell whether
+// something it ran rang it).
+std::uint32_t platform_bell_count();
 bool platform_monochrome();
 
 // Ends the program: shuts the backend down, writes held-back console text, exits.

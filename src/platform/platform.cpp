@@ -67,9 +67,18 @@ KeyCode platform_read_key() {
 
 void platform_discard_typeahead() { the_backend->discard_typeahead(); }
 
+namespace {
+std::uint32_t bells_rung = 0;
+}  // namespace
+
 void platform_bell() {
+    ++bells_rung;
     present_screen();
     the_backend->bell();
+}
+
+std::uint32_t platform_bell_count() {
+    return bells_rung;
 }
 
 bool platform_monochrome() { return the_backend->monochrome(); }
