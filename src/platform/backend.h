@@ -62,6 +62,12 @@ void set_key_wait_hook(void (*hook)());
 // What happens when no key will ever come. Tests install one that throws.
 void set_input_end_handler(std::function<void()> handler);
 
+// Whether ending the program now would lose answers: the program installs its own
+// test; without one it would. The terminal's size notice, from which the student
+// can leave, asks "Leave without saving?" first when it would.
+void set_leaving_loses_answers(std::function<bool()> check);
+bool leaving_loses_answers();
+
 // Console output (the DOS console): before and after the screen it goes to
 // standard output at once; while a terminal backend owns the terminal it is held
 // back and written when the screen ends.

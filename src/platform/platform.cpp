@@ -19,6 +19,7 @@ public:
 Screen the_screen;
 std::unique_ptr<Backend> the_backend = std::make_unique<NoInputBackend>();
 std::function<void()> input_end_handler;
+std::function<bool()> loses_answers_check;
 void (*key_wait_hook)() = nullptr;
 std::string held_console;
 
@@ -95,6 +96,12 @@ void platform_exit(int status) {
 void set_key_wait_hook(void (*hook)()) { key_wait_hook = hook; }
 
 void set_input_end_handler(std::function<void()> handler) { input_end_handler = std::move(handler); }
+
+void set_leaving_loses_answers(std::function<bool()> check) {
+    loses_answers_check = std::move(check);
+}
+
+bool leaving_loses_answers() { return !loses_answers_check || loses_answers_check(); }
 
 void console_write(std::string_view text) {
     if (the_backend->owns_terminal()) {
