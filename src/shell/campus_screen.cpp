@@ -318,7 +318,7 @@ int another_campus_screen() {
     set_text(app.first_application, "");
     help_line_off = true;
 
-    open_window(1, 4, 22, 76, border_double, other_campus_attr, other_campus_attr);
+    const OpenedWindow window(1, 4, 22, 76, border_double, other_campus_attr, other_campus_attr);
     add_shadow();
     print_at(0, 2, other_campus_note_attr,
              "You will need to provide the following campus specific information");
@@ -332,11 +332,9 @@ int another_campus_screen() {
         static_cast<void>(form_read());  // last_key says how the screen was left
         if (last_key == key::menu) {
             app = before;
-            close_window();
             return 0;
         }
         if (information_confirmed()) break;
     }
-    close_window();
     return 1;
 }
