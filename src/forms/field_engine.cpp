@@ -274,7 +274,13 @@ bool type_char(InputForm& f, unsigned char typed) {
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
     // A separator typed where the mask already shows it is passed over.
-    const auto before = static_cast<unsigned char>(pos > 0 ? d->edit_buffer[pos - 1] : 0);
+    // What stands before the cursor: at a field's first position, the last character
+    // of the field before when the cursor came here by typing through it.
+    unsigned char before = 0;
+    if (pos > 0)
+        before = static_cast<unsigned char>(d->edit_buffer[pos - 1]);
+    else if (d->prev != nullptr && f.typed_field == d->prev && f.typed_next == d->prev->width)
+        before = static_cast<unsigned char>(d->prev->edit_buffer[d->prev->width - 1]);
     if (retypes_literal(m, pos, typed, before)) return true;
     const unsigned char c = convert(f, d, e.code, typed);
     if (!mask_accepts(e, c, BlankRule::typing)) return false;

@@ -13,6 +13,7 @@
 #include "forms/windows.h"
 #include "platform/screen.h"
 #include "screens/answer_flags.h"
+#include "screens/row_deletion.h"
 #include "shell/completeness.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"

@@ -56,7 +56,9 @@ void draw_personal_screen() {
          show_help_line},
         {20, 3, "State:", 10, app.state, "UU", 0, check_state_code, 110, show_help_line},
         {20, 15, "Zip:", 20, app.zip, "#####", 0, check_zip, 111, show_help_line},
-        {20, 25, "-", 26, app.zip4, "####", 0, check_zip4, 112, show_help_line},
+        // The hyphen belongs to the extension's mask, so that "12345-6789" and
+        // "12345 6789" are both typed as written.
+        {20, 0, nullptr, 25, app.zip4, "'-'####", 0, check_zip4, 112, show_help_line},
         {16, 50, "Home Phone:", 62, app.home_phone, phone_mask, 0, check_required, 113,
          show_help_line},
         {18, 47, "Message Phone:", 62, app.message_phone, phone_mask, 0, nullptr, 114,

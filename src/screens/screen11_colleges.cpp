@@ -16,6 +16,7 @@
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "screens/screen12_courses.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -48,8 +49,9 @@ bool inside(const void* p, const T& object) {
 // last. Returns that From date.
 std::string_view compare_with_own_from_date() {
     const int row = college_grid_row_of_field();
-    if (row < 45 || row > 50) return text_of(college_from_date);
-    const std::string_view own = trimmed_view(app.colleges[row - 45].from_date);
+    const CollegeAttended* college = grid_row(row).college;
+    if (college == nullptr) return text_of(college_from_date);
+    const std::string_view own = trimmed_view(college->from_date);
     if (own.size() == 4) set_text(college_from_date, own);
     return text_of(college_from_date);
 }
@@ -107,10 +109,10 @@ int college_grid_row_of_field() {
     FieldDef* f = current_field();
     if (f == nullptr || f->user_buffer == nullptr) return -1;
     for (int i = 0; i < static_cast<int>(college_rows); ++i)
-        if (inside(f->user_buffer, app.colleges[i])) return 45 + i;
+        if (inside(f->user_buffer, app.colleges[i])) return college_section.first + i;
     for (int i = 0; i < static_cast<int>(course_rows); ++i) {
-        if (inside(f->user_buffer, app.current_courses[i])) return 51 + i;
-        if (inside(f->user_buffer, app.planned_courses[i])) return 57 + i;
+        if (inside(f->user_buffer, app.current_courses[i])) return current_course_section.first + i;
+        if (inside(f->user_buffer, app.planned_courses[i])) return planned_course_section.first + i;
     }
     return -1;
 }
@@ -178,7 +180,8 @@ void college_from_hook() {
     // A stored From date on a named row whose name has not been accepted in this run:
     // the name is checked first.
     const int row = college_grid_row_of_field();
-    grid_value_hook(row >= 45 && row <= 50 && !all_blank(app.colleges[row - 45].name));
+    const CollegeAttended* college = grid_row(row).college;
+    grid_value_hook(college != nullptr && !all_blank(college->name));
 }
 
 void degree_date_hook() {

@@ -14,6 +14,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "screens/screen11_colleges.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -44,16 +45,11 @@ struct RowMarks {
 
 RowMarks marks_of_row(int row) {
     RowMarks m;
-    if (row >= 45 && row <= 50) {
-        CollegeAttended& c = app.colleges[row - 45];
-        m = {c.institution_checked, &c.institution_confirmed, c.name};
-    } else if (row >= 51 && row <= 56) {
-        CollegeCourse& c = app.current_courses[row - 51];
-        m = {c.institution_checked, &c.institution_confirmed, c.college};
-    } else if (row >= 57 && row <= 62) {
-        CollegeCourse& c = app.planned_courses[row - 57];
-        m = {c.institution_checked, &c.institution_confirmed, c.college};
-    }
+    const GridRow r = grid_row(row);
+    if (CollegeAttended* c = r.college)
+        m = {c->institution_checked, &c->institution_confirmed, c->name};
+    else if (CollegeCourse* k = r.course)
+        m = {k->institution_checked, &k->institution_confirmed, k->college};
     return m;
 }
 

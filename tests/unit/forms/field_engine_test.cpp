@@ -176,6 +176,34 @@ TEST_F(FieldEngine, NumbersTypedAsTheyAreWrittenStoreOnlyTheirDigits) {
     }
 }
 
+TEST_F(FieldEngine, ASeparatorBetweenTwoFieldsIsPassedOverWhenTypedThroughTheFirst) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        const char* zip;
+        const char* extension;
+    } cases[] = {
+        {"a hyphen", R"("12345-6789" Enter)", "12345", "6789"},
+        {"a blank", R"("12345 6789" Enter)", "12345", "6789"},
+        {"blanks over both fields", R"("         " Enter)", "     ", "    "},
+        // Moved into the extension by Tab, a blank there is typed as anywhere.
+        {"a blank after Tab", R"("1234" Tab " 678" Enter)", "1234 ", " 678"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys(c.keys);
+        open_screen();
+        char zip[6] = "", extension[5] = "";
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, zip, "?????", 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(form_field(0, 5, extension, "'-'????", 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(read(), 0);
+        EXPECT_STREQ(zip, c.zip);
+        EXPECT_STREQ(extension, c.extension);
+        reset_forms();
+    }
+}
+
 TEST_F(FieldEngine, ARetypedSeparatorLeavesTheCursorWhereItStands) {
     keys(R"k("(55)")k");
     open_screen();
