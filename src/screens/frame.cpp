@@ -10,6 +10,7 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/windows.h"
 #include "platform/screen.h"
 #include "screens/answer_flags.h"
@@ -154,7 +155,7 @@ void run_screen(int n, ScreenDraw draw) {
     if (n == 13) close_left_open_window();
     const std::uint16_t window = open_window(0, 0, 25, 79, border_none, 27, 27);
     for (;;) {
-        require_done(form_begin(112, 15));
+        require_done(form_begin(palette::field_inactive, palette::field_active));
         draw_frame(n);
         if (draw != nullptr) draw();
         require_done(form_key_filter(screen_key_filter, &last_key));

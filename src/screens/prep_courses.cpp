@@ -3,6 +3,7 @@
 // title, two semester grades and an honors mark; a row is offered only when the row
 // above it is filled, and Up from any column lands on the grade level of the row
 // above.
+#include "forms/palette.h"
 #include "screens/prep_courses.h"
 
 #include <charconv>
@@ -46,7 +47,6 @@ const PrepSection* prep_section_of(int row) {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr HelpCategory title_help = 501;
 constexpr HelpCategory sem1_help = 502;
 constexpr HelpCategory sem2_help = 503;
@@ -139,8 +139,8 @@ bool is_letter_grade(char c) {
 }
 
 void print_headings(int row) {
-    print_at(row, 30, label_attr, "Grade                              Grades (A-F)");
-    print_at(row + 1, 30, label_attr, "Level        Course Title          Sem1 Sem2 Hon");
+    print_at(row, 30, palette::label, "Grade                              Grades (A-F)");
+    print_at(row + 1, 30, palette::label, "Level        Course Title          Sem1 Sem2 Hon");
 }
 
 // Defines the fields of every row of a section, row by row.
@@ -165,8 +165,8 @@ void define_section(const PrepSection& s, HookFn level_hook) {
 }
 
 void continued_from(const char* note) {
-    print_at(2, 2, label_attr, "[College Prep Information]");
-    print_at(3, 2, label_attr, note);
+    print_at(2, 2, palette::label, "[College Prep Information]");
+    print_at(3, 2, palette::label, note);
 }
 
 void draw_screen7() {
@@ -232,11 +232,11 @@ void draw_screen9() {
 }  // namespace
 
 void define_english_grid() {
-    draw_hline(12, 0, 80, 0, label_attr);
-    print_at(12, 2, label_attr, "[College Prep Information]");
-    print_centered(13, label_attr,
+    draw_hline(12, 0, 80, 0, palette::label);
+    print_at(12, 2, palette::label, "[College Prep Information]");
+    print_centered(13, palette::label,
                    "NOTE: If a course has been repeated, only the highest grade is to be entered.");
-    print_at(15, 2, label_attr, "(use CNTRL-K to delete)");
+    print_at(15, 2, palette::label, "(use CNTRL-K to delete)");
     print_headings(15);
     print_texts({ScreenText{17, 2, "List ALL English courses"},
                  {18, 2, "(four year minimum):"},

@@ -2,6 +2,7 @@
 // Screen 11, colleges attended: the grid of six colleges with their dates, units,
 // term system and degree, the re-enrolment question and the college GPA; the
 // hooks and validators of the grid and its row deletion.
+#include "forms/palette.h"
 #include "screens/screen11_colleges.h"
 
 #include <cstring>
@@ -32,7 +33,6 @@ void reset_colleges_screen() {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
 
 // True when p points into the object.
@@ -66,15 +66,15 @@ void write_field_text(char* text, std::string_view answer) {
 }
 
 void draw_colleges_screen() {
-    print_at(3, 2, label_attr,
+    print_at(3, 2, palette::label,
              "List all colleges attended, even if no course work was completed.  Begin with");
-    print_at(4, 2, label_attr,
+    print_at(4, 2, palette::label,
              "the last institution attended.  Send a sheet of paper with your disk if");
-    print_at(5, 2, label_attr, "you need more space.");
-    print_at(7, 2, label_attr, "(use CTRL-K to delete a line)");
-    print_at(9, 0, label_attr,
+    print_at(5, 2, palette::label, "you need more space.");
+    print_at(7, 2, palette::label, "(use CTRL-K to delete a line)");
+    print_at(9, 0, palette::label,
              "          Colleges and          FROM   TO      UNITS    SEM./  DEGREE    DATE");
-    print_at(10, 0, label_attr,
+    print_at(10, 0, palette::label,
              "     Universities Attended      mo/yr mo/yr  COMPLETED  QUAR.   RCVD     RCVD");
     for (int i = 0; i < static_cast<int>(college_rows); ++i) {
         CollegeAttended& c = app.colleges[i];
@@ -100,7 +100,7 @@ void draw_colleges_screen() {
         {20, 22, "All transferable college work grade point average:", 73, app.college_gpa,
          "#'.'#?", 0, check_gpa, 809, show_help_line},
     };
-    define_fields(questions, label_attr);
+    define_fields(questions, palette::label);
 }
 
 }  // namespace
