@@ -273,7 +273,6 @@ bool type_char(InputForm& f, unsigned char typed) {
     const ParsedMask& m = mask_of(d);
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
-    // A separator typed where the mask already shows it is passed over.
     // What stands before the cursor: at a field's first position, the last character
     // of the field before when the cursor came here by typing through it.
     unsigned char before = 0;
@@ -281,6 +280,7 @@ bool type_char(InputForm& f, unsigned char typed) {
         before = static_cast<unsigned char>(d->edit_buffer[pos - 1]);
     else if (d->prev != nullptr && f.typed_field == d->prev && f.typed_next == d->prev->width)
         before = static_cast<unsigned char>(d->prev->edit_buffer[d->prev->width - 1]);
+    // A separator typed where the mask already shows it is passed over.
     if (retypes_literal(m, pos, typed, before)) return true;
     const unsigned char c = convert(f, d, e.code, typed);
     if (!mask_accepts(e, c, BlankRule::typing)) return false;
