@@ -34,27 +34,14 @@ void reset_answer_flags() {
 
 namespace {
 
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() &&
-           (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string_view cut_both(std::string_view s) {
-    s = cut_right(s);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
-
 bool is_blank(std::string_view s) {
-    return cut_right(s).empty();
+    return trimmed_white_view(s).empty();
 }
 
 // An answer matches a text when, its trailing blanks cut, it is empty or a
 // beginning of the text.
 bool matches(std::string_view answer, std::string_view d) {
-    answer = cut_right(answer);
+    answer = trimmed_white_view(answer);
     return d.substr(0, answer.size()) == answer;
 }
 
@@ -65,7 +52,7 @@ bool grade_level_filled(std::string_view level) {
     int value = 0;
     std::from_chars(s.data(), s.data() + s.size(), value);
     if (value != 0) return true;
-    std::string_view word = cut_both(level);
+    std::string_view word = stripped_view(trimmed_white_view(level));
     return word == "C" || word == "S";
 }
 

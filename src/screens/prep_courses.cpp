@@ -53,12 +53,6 @@ constexpr HelpCategory sem2_help = 503;
 constexpr HelpCategory honors_help = 504;
 constexpr const char* title_mask = "?????????????????????????";  // 25 positions
 
-std::string_view cut_both(std::string_view s) {
-    s = trimmed_view(s);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
-
 // The grid row whose member the buffer is (-1 for none): the columns other than
 // the grade level share one category, so their row is found by their buffer.
 int row_of_buffer(const char* buffer) {
@@ -297,7 +291,7 @@ int check_grade_level(char* text) {
             return 1;
         }
     } else {
-        const std::string_view word = cut_both(level);
+        const std::string_view word = stripped_view(level);
         if (word != "C" && word != "S") {
             const int grade = level_number(word);
             if (grade < s->lowest_grade || grade > 12) {
