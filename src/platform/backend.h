@@ -47,6 +47,8 @@ Backend& backend();
 KeyCode platform_read_key();
 void platform_discard_typeahead();
 void platform_bell();
+// Shows the screen as it stands, before a wait that reads no key (a print job).
+void platform_present();
 // How many times the bell has rung in this run (so that a caller can tell whether
 // something it ran rang it).
 std::uint32_t platform_bell_count();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ KeyCode platform_read_key() {
 
 void platform_discard_typeahead() { the_backend->discard_typeahead(); }
 
+void platform_present() { present_screen(); }
+
 namespace {
 std::uint32_t bells_rung = 0;
 }  // namespace
@@ -89,6 +92,9 @@ void platform_exit(int status) {
     the_screen.clear_changes();
     the_backend->shutdown();
     flush_console();
+    // What the printer said while the screen was up reaches the console now.
+    for (const std::string& note : take_printer_console_notes())
+        std::fprintf(stderr, "vantoly: %s\n", note.c_str());
     std::fflush(stderr);
     std::exit(status);
 }

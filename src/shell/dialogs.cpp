@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/dialog.h"
 #include "forms/help.h"
@@ -14,6 +15,7 @@
 #include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "platform/printer.h"
 #include "shell/completeness.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"
@@ -160,10 +162,54 @@ void mandatory_fields_notice() {
     show_cursor();
 }
 
+namespace {
+
+constexpr std::size_t notice_width = 57;
+
+// A printer's message as rows of the notice, broken at blanks: at most `rows`, the
+// last one ending in "..." when the text goes on.
+std::vector<std::string> notice_rows(std::string_view text, std::size_t rows) {
+    std::vector<std::string> out;
+    while (!text.empty() && out.size() < rows) {
+        if (text.size() <= notice_width) {
+            out.emplace_back(text);
+            break;
+        }
+        if (out.size() + 1 == rows) {
+            out.push_back(std::string(text.substr(0, notice_width - 3)) + "...");
+            break;
+        }
+        std::size_t cut = text.rfind(' ', notice_width);
+        if (cut == std::string_view::npos || cut == 0) cut = notice_width;
+        out.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+    return out;
+}
+
+}  // namespace
+
 void printer_offline_notice() {
-    Dialog d(9, 10, 14, 70, palette::dialog, 0);
+    // What the print command said, on one or two rows below the notice (the whole
+    // text reaches the console when the program ends).
+    const std::vector<std::string> said = notice_rows(printer_message(), 2);
+    const int extra = said.size() > 1 ? 1 : 0;
+    Dialog d(9, 10, 14 + extra, 70, palette::dialog, 0);
     show_cursor();
     print_centered(1, palette::dialog, "The printer is off-line, out of paper, or disconnected.");
+    for (std::size_t i = 0; i < said.size(); ++i)
+        print_centered(2 + static_cast<int>(i), palette::dialog, said[i]);
+    print_centered(3 + extra, note_attr, "(press any key)");
+    d.wait();
+}
+
+void printer_queue_paused_notice() {
+    Dialog d(9, 10, 14, 70, palette::dialog, 0);
+    show_cursor();
+    const std::vector<std::string> said = notice_rows(printer_message(), 1);
+    print_centered(1, palette::dialog, said.empty() ? std::string() : said.front());
+    print_centered(2, palette::dialog, "The copy waits there until the queue is resumed.");
     print_centered(3, note_attr, "(press any key)");
     d.wait();
 }
