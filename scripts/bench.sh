@@ -214,6 +214,10 @@ ref_rss=$(cd "$d/A" && "$pty" --wait -- "$minimal" | field maxrss_kb)
 row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((ref_rss + 1024))" \
   "$(ratio "$ours_rss" $((ref_rss + 1024)))" "<= 1.0"
 
+echo "measuring vantoly-read over many files..." >&2
+# vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows.
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" 5)
+
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'
 for r in "${rows[@]}"; do

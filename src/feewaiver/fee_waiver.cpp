@@ -14,6 +14,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr TextAttr page_attr = 63;
 constexpr TextAttr heading_attr = 62;
 constexpr TextAttr notice_attr = 79;
-constexpr TextAttr field_attr = 112;
-constexpr TextAttr editing_attr = 15;
 constexpr const char* mark_file_name = "FWMARK";
 // Households past the tables' last row add this much to the limit per person.
 constexpr std::int32_t per_person = 2600;
@@ -81,7 +80,7 @@ void ask_section(const char* heading, std::span<const ScreenText> texts,
     print_at(0, 4, heading_attr, heading);
     print_texts(texts, page_attr);
     do {
-        require_done(form_begin(field_attr, editing_attr));
+        require_done(form_begin(palette::field_inactive, palette::field_active));
         define_fields(fields, page_attr);
         run_form();
     } while (!confirmed());
@@ -157,7 +156,7 @@ void section_d() {
         print_at(4, 4, page_attr, "\"I certify that all information reported on this application");
         print_at(5, 4, page_attr, "is true, complete, and accurate to the best of my knowledge.\"");
         print_at(7, 4, page_attr, "Applicant Signature:");
-        require_done(form_begin(field_attr, editing_attr));
+        require_done(form_begin(palette::field_inactive, palette::field_active));
         constexpr const char* signature_mask = "?????????????????????????";
         require_done(
             form_field(7, 26, app.fw_signature, signature_mask, 'M', 1, check_required, 19),

@@ -140,12 +140,19 @@ void leave_field(InputForm& f) {
     f.insert = false;
 }
 
+bool all_blank_text(const char* text, int width) {
+    for (int i = 0; i < width; ++i)
+        if (text[i] != ' ') return false;
+    return true;
+}
+
 // 0 when the current field may be left; otherwise the refused input position,
-// counted from 1, where the cursor now stands.
+// counted from 1, where the cursor now stands (and f.refusal says why).
 int validate_current(InputForm& f) {
     FieldDef* d = f.current;
     normalize(d);
     int refused = check_mask_text(mask_of(d), std::string_view(d->edit_buffer, d->width));
+    const bool by_check = refused == 0;
     if (refused == 0 && d->validate != nullptr) {
         const int n = d->validate(d->edit_buffer);
         normalize(d);
@@ -153,7 +160,13 @@ int validate_current(InputForm& f) {
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
     }
     ++accepted_generation;  // a validation function may change any answer
-    if (refused != 0) set_cursor(f, refused - 1);
+    if (refused != 0) {
+        set_cursor(f, refused - 1);
+        const bool blank = all_blank_text(d->edit_buffer, d->width);
+        f.refusal = !by_check           ? QuietRefusal::unfinished
+                    : blank             ? QuietRefusal::blank
+                                        : QuietRefusal::refused;
+    }
     return refused;
 }
 
@@ -260,8 +273,14 @@ bool type_char(InputForm& f, unsigned char typed) {
     const ParsedMask& m = mask_of(d);
     const int pos = f.buffer_pos;
     const MaskItem& e = m.element(pos);
+    // What stands before the cursor: at a field's first position, the last character
+    // of the field before when the cursor came here by typing through it.
+    unsigned char before = 0;
+    if (pos > 0)
+        before = static_cast<unsigned char>(d->edit_buffer[pos - 1]);
+    else if (d->prev != nullptr && f.typed_field == d->prev && f.typed_next == d->prev->width)
+        before = static_cast<unsigned char>(d->prev->edit_buffer[d->prev->width - 1]);
     // A separator typed where the mask already shows it is passed over.
-    const auto before = static_cast<unsigned char>(pos > 0 ? d->edit_buffer[pos - 1] : 0);
     if (retypes_literal(m, pos, typed, before)) return true;
     const unsigned char c = convert(f, d, e.code, typed);
     if (!mask_accepts(e, c, BlankRule::typing)) return false;
@@ -539,6 +558,27 @@ std::optional<FormResult> handle_key(InputForm& f, KeyCode k) {
     return std::nullopt;
 }
 
+// Keys that change no text: a refusal of one leaves the screen as it was.
+bool only_moves(FieldAction a) {
+    switch (a) {
+        case FieldAction::enter:
+        case FieldAction::accept:
+        case FieldAction::next_field:
+        case FieldAction::previous_field:
+        case FieldAction::field_above:
+        case FieldAction::field_below:
+        case FieldAction::left:
+        case FieldAction::right:
+        case FieldAction::first_field:
+        case FieldAction::last_field:
+        case FieldAction::word_left:
+        case FieldAction::word_right:
+            return true;
+        default:
+            return false;
+    }
+}
+
 FormResult run_form(InputForm& f) {
     enter_field(f, f.first_field, 0);
     f.insert = false;
@@ -548,9 +588,17 @@ FormResult run_form(InputForm& f) {
         set_insert_cursor(f.insert);
         int done = 0;
         const KeyCode k = f.key_filter != nullptr ? f.key_filter(&done) : get_key();
+        // A refusal counts as quiet when the key only moves or accepts and nothing
+        // rang or opened while it was handled.
+        const std::uint32_t bells = platform_bell_count();
+        const std::uint16_t window = last_window_handle();
+        f.refusal = QuietRefusal::none;
         const std::optional<FormResult> result =
             done != 0 ? accept_form(f, k) : handle_key(f, k);
         if (result) return *result;
+        if (!(done != 0 || only_moves(field_action(k))) || bells != platform_bell_count() ||
+            window != last_window_handle())
+            f.refusal = QuietRefusal::none;
     }
 }
 
@@ -668,6 +716,12 @@ FieldDef* current_field() {
     if (!window_open()) return nullptr;
     InputForm* f = window_form();
     return f != nullptr ? f->current : nullptr;
+}
+
+QuietRefusal form_quiet_refusal() {
+    if (!window_open()) return QuietRefusal::none;
+    const InputForm* f = window_form();
+    return f != nullptr ? f->refusal : QuietRefusal::none;
 }
 
 FieldDef* find_field_at(int row, int col) {

@@ -26,6 +26,15 @@ enum class [[nodiscard]] FormResult : std::uint8_t {
     no_form = 19,
 };
 
+// How the last key a form handled was refused, when it was refused with nothing
+// shown for it (no bell, no box): the cursor only went back into the field.
+enum class QuietRefusal : std::uint8_t {
+    none,
+    unfinished,  // the text does not fill its mask (a half-typed date or zip)
+    blank,       // the field's check refused it blank (a required answer)
+    refused,     // the field's check refused its text
+};
+
 using ValidateFn = int (*)(char* text);
 using HookFn = void (*)();
 using KeyFilterFn = KeyCode (*)(int* done);
@@ -76,6 +85,7 @@ struct InputForm {
     int cursor_col = 0;
     bool past_decimal = false;
     bool insert = false;
+    QuietRefusal refusal = QuietRefusal::none;  // of the last key handled
     TextAttr inactive_attr = 0;
     TextAttr active_attr = 0;
 
@@ -119,6 +129,10 @@ FormFaultFn set_form_fault_handler(FormFaultFn handler);
 // Passes a definition's result on to the handler unless it is done.
 void require_done(FormResult result, const char* mask = nullptr);
 FieldDef* current_field();
+// How the newest form of the active window refused the last key it handled, when
+// it refused a move or its acceptance without a bell or a window (none otherwise).
+// Meant for a key filter, which runs before the next key.
+QuietRefusal form_quiet_refusal();
 FieldDef* find_field_at(int row, int col);
 
 // The field being edited, as the rest of the program calls it.

@@ -78,10 +78,18 @@ std::string_view help_line_text(HelpCategory c) {
 
 void show_help_line() {
     if (help_line_off) return;
-    print_at(hint_row, 0, hint_row_attr, std::string(80, ' '));
     const FieldDef* field = current_field();
-    if (field == nullptr) return;
-    print_at(hint_row, 0, hint_attr, help_line_text(hint_category(field->help)));
+    if (field == nullptr) {
+        print_at(hint_row, 0, hint_row_attr, std::string(80, ' '));
+        return;
+    }
+    show_hint_text(help_line_text(hint_category(field->help)));
+}
+
+void show_hint_text(std::string_view text) {
+    if (help_line_off) return;
+    print_at(hint_row, 0, hint_row_attr, std::string(80, ' '));
+    print_at(hint_row, 0, hint_attr, text);
 }
 
 void help_window_opened() {

@@ -12,6 +12,10 @@ extern bool help_line_off;
 // Before-entry hook: shows the hint of the current field's category on row 24.
 void show_help_line();
 
+// Shows a text on the hint row in the hints' colours, as show_help_line shows a
+// hint (nothing while help_line_off is set).
+void show_hint_text(std::string_view text);
+
 // Reads the hints of "helpline.txt" in the current directory, once at start-up.
 // Without the file the hints stay blank (a line on the console says so).
 void load_help_lines();

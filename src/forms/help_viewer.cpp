@@ -274,7 +274,7 @@ void help_viewer() {
     const HelpCategory saved_category = current_help_category;
     const bool saved_esc = esc_enabled;
     esc_enabled = true;
-    HotKeySet* bindings = take_hot_keys();
+    const HotKeysSetAside no_hot_keys;  // until the viewer returns
 
     if (open_window(settings.top, settings.left, settings.bottom, settings.right,
                     settings.border_type, settings.frame_attr, settings.frame_attr) != 0) {
@@ -288,7 +288,6 @@ void help_viewer() {
     }
 
     esc_enabled = saved_esc;
-    restore_hot_keys(bindings);
     make_help_category_current(saved_category);
 }
 

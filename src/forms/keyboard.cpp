@@ -4,7 +4,6 @@
 #include "forms/keyboard.h"
 
 #include <deque>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,12 +13,6 @@
 #include "platform/screen.h"
 
 namespace {
-
-struct HotKey {
-    KeyCode key;
-    HotKeyHandler handler;
-    KeyCode pass_key;
-};
 
 // Keys queued by the program, served before anything typed.
 std::deque<KeyCode> pending_keys;
@@ -48,10 +41,6 @@ KeyCode typed_key(std::uint8_t ch) {
 }
 
 }  // namespace
-
-struct HotKeySet {
-    std::vector<HotKey> bindings;
-};
 
 bool esc_enabled = true;
 
@@ -163,18 +152,12 @@ void discard_pending_keys() {
     platform_discard_typeahead();
 }
 
-HotKeySet* take_hot_keys() {
-    HotKeySet* saved = new (std::nothrow) HotKeySet;
-    if (saved == nullptr) return nullptr;  // the bindings stay in force
-    saved->bindings = std::move(hot_keys);
+HotKeysSetAside::HotKeysSetAside() : saved_(std::move(hot_keys)) {
     hot_keys.clear();
-    return saved;
 }
 
-void restore_hot_keys(HotKeySet* saved) {
-    if (saved == nullptr) return;
-    hot_keys = std::move(saved->bindings);
-    delete saved;
+HotKeysSetAside::~HotKeysSetAside() {
+    hot_keys = std::move(saved_);
 }
 
 void reset_keyboard() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/keycodes.h"
 
@@ -23,10 +24,26 @@ void console_putc(char ch);
 // Empties the pending-key queue and discards keys typed ahead.
 void discard_pending_keys();
 
-// The help viewer sets the bindings aside while it runs and puts them back.
-struct HotKeySet;
-HotKeySet* take_hot_keys();
-void restore_hot_keys(HotKeySet* saved);
+// One binding: the handler runs inside the reader when the key is read; a pass_key
+// other than 0 is then returned in the key's place.
+struct HotKey {
+    KeyCode key;
+    HotKeyHandler handler;
+    KeyCode pass_key;
+};
+
+// Sets every hot-key binding aside for as long as it lives and puts them back when
+// it ends, dropping any made meanwhile: the help viewer runs without them.
+class HotKeysSetAside {
+  public:
+    HotKeysSetAside();
+    ~HotKeysSetAside();
+    HotKeysSetAside(const HotKeysSetAside&) = delete;
+    HotKeysSetAside& operator=(const HotKeysSetAside&) = delete;
+
+  private:
+    std::vector<HotKey> saved_;
+};
 
 // Puts the queue, the bindings and esc_enabled back to their start values.
 void reset_keyboard();

@@ -58,7 +58,7 @@ bool mask_accepts(const MaskItem& element, unsigned char ch, BlankRule blanks);
 // text just before it, as a number is written: the position is the first after a
 // run of literals, and the character is one of the run's characters, or a blank
 // where the run holds a blank, '-', '/', '(', ')' or '.' and the position before
-// holds a character (`before`, 0 at the field's first position). "(555) 123-4567"
+// holds a character (`before`: the character before the cursor, 0 when none). "(555) 123-4567"
 // and "555 123 4567" then store their ten digits, while blanks typed over a whole
 // field (as the skip rules fill one) still blank it.
 bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,

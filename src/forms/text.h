@@ -50,6 +50,21 @@ inline std::string_view trimmed_view(const char* text) {
     return trimmed_view(text_view(text));
 }
 
+// The text without its trailing white space: blanks, tabs, line ends, vertical tabs
+// and form feeds (what trim_right cuts in place).
+inline std::string_view trimmed_white_view(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r')))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The text without the blanks at either end.
+inline std::string_view stripped_view(std::string_view text) {
+    text = trimmed_view(text);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return text;
+}
+
 // True when the text holds nothing but blanks (or nothing at all).
 inline bool all_blank(std::string_view text) {
     return trimmed_view(text).empty();

@@ -255,6 +255,10 @@ std::uint16_t open_window(int top, int left, int bottom, int right, int border_t
     return last_handle;
 }
 
+std::uint16_t last_window_handle() {
+    return last_handle;
+}
+
 void close_window() {
     Window* w = active();
     if (w == nullptr) return;

@@ -30,6 +30,26 @@ void set_insert_cursor(bool insert);
 std::uint16_t open_window(int top, int left, int bottom, int right, int border_type,
                           TextAttr border_attr, TextAttr text_attr);
 void close_window();
+
+// A window open for as long as the guard lives, closed when it ends by whatever way
+// the scope is left. A window that could not be opened is not closed (the one
+// beneath stays). Guards end in the reverse order of their opening, as windows do.
+class OpenedWindow {
+  public:
+    OpenedWindow(int top, int left, int bottom, int right, int border_type, TextAttr border_attr,
+                 TextAttr text_attr)
+        : handle_(open_window(top, left, bottom, right, border_type, border_attr, text_attr)) {}
+    ~OpenedWindow() {
+        if (handle_ != 0) close_window();
+    }
+    OpenedWindow(const OpenedWindow&) = delete;
+    OpenedWindow& operator=(const OpenedWindow&) = delete;
+    // True when the window was opened.
+    explicit operator bool() const { return handle_ != 0; }
+
+  private:
+    std::uint16_t handle_;
+};
 void clear_window(TextAttr attr);
 TextAttr window_text_attr();
 void shadow_window(TextAttr attr);
@@ -58,6 +78,9 @@ struct WindowInfo {
 // Nothing open: returns false.
 bool active_window(WindowInfo& info);
 // Inner size of the active window (0 when none is open).
+// The handle of the window opened last (0 before the first): a caller can tell
+// whether something it ran opened a window.
+std::uint16_t last_window_handle();
 int window_inner_rows();
 int window_inner_cols();
 // Sets the current text attribute of the active window (what ESC 'A' does).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,11 @@ Backend& backend();
 KeyCode platform_read_key();
 void platform_discard_typeahead();
 void platform_bell();
+// Shows the screen as it stands, before a wait that reads no key (a print job).
+void platform_present();
+// How many times the bell has rung in this run (so that a caller can tell whether
+// something it ran rang it).
+std::uint32_t platform_bell_count();
 bool platform_monochrome();
 
 // Ends the program: shuts the backend down, writes held-back console text, exits.
@@ -57,6 +63,12 @@ void set_key_wait_hook(void (*hook)());
 
 // What happens when no key will ever come. Tests install one that throws.
 void set_input_end_handler(std::function<void()> handler);
+
+// Whether ending the program now would lose answers: the program installs its own
+// test; without one it would. The terminal's size notice, from which the student
+// can leave, asks "Leave without saving?" first when it would.
+void set_leaving_loses_answers(std::function<bool()> check);
+bool leaving_loses_answers();
 
 // Console output (the DOS console): before and after the screen it goes to
 // standard output at once; while a terminal backend owns the terminal it is held

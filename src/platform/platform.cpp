@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ public:
 Screen the_screen;
 std::unique_ptr<Backend> the_backend = std::make_unique<NoInputBackend>();
 std::function<void()> input_end_handler;
+std::function<bool()> loses_answers_check;
 void (*key_wait_hook)() = nullptr;
 std::string held_console;
 
@@ -67,9 +69,20 @@ KeyCode platform_read_key() {
 
 void platform_discard_typeahead() { the_backend->discard_typeahead(); }
 
+void platform_present() { present_screen(); }
+
+namespace {
+std::uint32_t bells_rung = 0;
+}  // namespace
+
 void platform_bell() {
+    ++bells_rung;
     present_screen();
     the_backend->bell();
+}
+
+std::uint32_t platform_bell_count() {
+    return bells_rung;
 }
 
 bool platform_monochrome() { return the_backend->monochrome(); }
@@ -79,6 +92,9 @@ void platform_exit(int status) {
     the_screen.clear_changes();
     the_backend->shutdown();
     flush_console();
+    // What the printer said while the screen was up reaches the console now.
+    for (const std::string& note : take_printer_console_notes())
+        std::fprintf(stderr, "vantoly: %s\n", note.c_str());
     std::fflush(stderr);
     std::exit(status);
 }
@@ -86,6 +102,12 @@ void platform_exit(int status) {
 void set_key_wait_hook(void (*hook)()) { key_wait_hook = hook; }
 
 void set_input_end_handler(std::function<void()> handler) { input_end_handler = std::move(handler); }
+
+void set_leaving_loses_answers(std::function<bool()> check) {
+    loses_answers_check = std::move(check);
+}
+
+bool leaving_loses_answers() { return !loses_answers_check || loses_answers_check(); }
 
 void console_write(std::string_view text) {
     if (the_backend->owns_terminal()) {

@@ -26,6 +26,8 @@
 #include "platform/cp437.h"
 #include "platform/glyph_map.h"
 #include "platform/key_decoder.h"
+#include "platform/row_fold.h"
+#include "platform/size_notice.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_probe.h"
 #include "platform/terminal_signals.h"
@@ -121,7 +123,12 @@ class TerminalBackend final : public Backend {
     [[noreturn]] void fail_to_start(const std::string& why);
     [[noreturn]] void end_by_signal(int sig);
     void render();
-    bool too_small() const { return LINES < shown_.rows || COLS < screen_cols; }
+    // A terminal one row short shows the screen with a row folded away (fold_).
+    bool too_small() const {
+        return (LINES < shown_.rows && !folds_a_row(shown_.rows, LINES)) || COLS < screen_cols;
+    }
+    // The terminal row showing a screen row: -1 for the row folded away.
+    int terminal_row(int screen_row) const { return fold_.terminal_row(screen_row); }
     void draw_notice();
     void draw_cells(int row, int first, int last);
     bool can_write(const ChangedSpans& spans) const;
@@ -144,6 +151,7 @@ class TerminalBackend final : public Backend {
     void take_burst(std::vector<InputEvent>& burst);
     bool wait_for_input();
     void act_on(const std::vector<DecodedKey>& decoded);
+    void on_notice_key(KeyCode key);
     void suspend();
     void continued();
 
@@ -165,8 +173,10 @@ class TerminalBackend final : public Backend {
     // unless a redraw is due or the notice is up.
     Screen shown_;
     ChangedSpans spans_;      // the spans of the update being written
+    RowFold fold_;            // the row left out on a terminal one row short
     bool redraw_all_ = true;  // the terminal's contents are not known cell by cell
     bool notice_up_ = false;
+    bool notice_asking_ = false;  // the notice asks whether to leave without saving
     int visibility_ = -1;                   // the cursor visibility last set (-1: not known)
     const char* shape_sequence_ = nullptr;  // sets the cursor shape (DECSCUSR), if known
     const char* shape_reset_ = nullptr;     // gives the terminal's own shape back
@@ -313,6 +323,12 @@ void TerminalBackend::present(const Screen& s) {
         shown_.rows = std::clamp(shown_.rows, 1, max_screen_rows);
         redraw_all_ = true;
     }
+    // Another row to fold moves the rows between the two: everything is drawn again.
+    const RowFold fold = choose_row_fold(s, LINES);
+    if (!(fold == fold_)) {
+        fold_ = fold;
+        redraw_all_ = true;
+    }
     if (redraw_all_ || notice_up_ || too_small()) {
         s.copy_changes_to(shown_);
         render();
@@ -332,7 +348,8 @@ void TerminalBackend::present(const Screen& s) {
     }
     s.copy_changes_to(shown_);
     for (int i = 0; i < spans_.count; ++i)
-        draw_cells(spans_.spans[i].row, spans_.spans[i].first, spans_.spans[i].last);
+        if (terminal_row(spans_.spans[i].row) >= 0)
+            draw_cells(spans_.spans[i].row, spans_.spans[i].first, spans_.spans[i].last);
     place_cursor();
     refresh();
     library_drew();
@@ -341,6 +358,7 @@ void TerminalBackend::present(const Screen& s) {
 // Draws the whole screen again (after a resize, a suspend, the notice).
 void TerminalBackend::render() {
     output_.set_columns(COLS);
+    fold_ = choose_row_fold(shown_, LINES);  // the terminal may have been resized
     if (too_small()) {
         output_.give_back();
         if (output_.usable()) clearok(curscr, TRUE);
@@ -349,6 +367,7 @@ void TerminalBackend::render() {
         library_drew();
         return;
     }
+    notice_asking_ = false;
     if (output_.usable()) {
         // The library's copy of the terminal's contents is stale after our own
         // writes: it clears and draws everything.
@@ -372,7 +391,8 @@ void TerminalBackend::render() {
     // A larger terminal shows the screen at the top-left, blank elsewhere.
     attrset(A_NORMAL);
     erase();
-    for (int r = 0; r < shown_.rows; ++r) draw_cells(r, 0, screen_cols - 1);
+    for (int r = 0; r < shown_.rows; ++r)
+        if (terminal_row(r) >= 0) draw_cells(r, 0, screen_cols - 1);
     notice_up_ = false;
     redraw_all_ = false;
     place_cursor();
@@ -407,7 +427,8 @@ TerminalLook TerminalBackend::look_of(TextAttr attr) const {
 bool TerminalBackend::can_write(const ChangedSpans& spans) const {
     if (!auto_right_margin_ || wrap_glitch_) return true;
     for (int i = 0; i < spans.count; ++i)
-        if (spans.spans[i].row == LINES - 1 && spans.spans[i].last == COLS - 1) return false;
+        if (terminal_row(spans.spans[i].row) == LINES - 1 && spans.spans[i].last == COLS - 1)
+            return false;
     return true;
 }
 
@@ -418,8 +439,9 @@ void TerminalBackend::write_spans(const Screen& now, const std::array<Cell, scre
     for (int i = 0; i < spans_.count; ++i) {
         const ChangedSpan sp = spans_.spans[i];
         auto& shown_row = shown_.cells[sp.row];
-        write_cells(now.cells[sp.row], before != nullptr ? *before : shown_row, sp.row, sp.first,
-                    sp.last);
+        if (const int row = terminal_row(sp.row); row >= 0)
+            write_cells(now.cells[sp.row], before != nullptr ? *before : shown_row, row, sp.first,
+                        sp.last);
         if (&now != &shown_)
             std::copy(now.cells[sp.row].begin() + sp.first, now.cells[sp.row].begin() + sp.last + 1,
                       shown_row.begin() + sp.first);
@@ -431,8 +453,9 @@ void TerminalBackend::write_spans(const Screen& now, const std::array<Cell, scre
 }
 
 void TerminalBackend::write_cursor() {
-    const bool cursor_shown = shown_.contains(shown_.cursor_row, shown_.cursor_col);
-    if (cursor_shown) output_.move_to(shown_.cursor_row, shown_.cursor_col);
+    const bool cursor_shown = shown_.contains(shown_.cursor_row, shown_.cursor_col) &&
+                              terminal_row(shown_.cursor_row) >= 0;
+    if (cursor_shown) output_.move_to(terminal_row(shown_.cursor_row), shown_.cursor_col);
     output_.flush();
     set_cursor(cursor_shown ? shown_.cursor_shape : CursorShape::hidden);
 }
@@ -553,7 +576,7 @@ void TerminalBackend::draw_cells(int row, int first, int last) {
             setcchar(&line[i], wc, a, st.pair, nullptr);
         }
         // Writes in place without wrapping or scrolling, the bottom-right cell too.
-        mvadd_wchnstr(row, first, line.data(), n);
+        mvadd_wchnstr(terminal_row(row), first, line.data(), n);
     } else {
         std::array<chtype, screen_cols> line{};
         for (int i = 0; i < n; ++i) {
@@ -567,7 +590,7 @@ void TerminalBackend::draw_cells(int row, int first, int last) {
             ch |= COLOR_PAIR(st.pair);
             line[i] = ch;
         }
-        mvaddchnstr(row, first, line.data(), n);
+        mvaddchnstr(terminal_row(row), first, line.data(), n);
     }
 }
 
@@ -575,14 +598,11 @@ void TerminalBackend::draw_notice() {
     if (!notice_up_ || redraw_all_) {
         attrset(A_NORMAL);
         erase();
-        const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
-        const std::string need = "VANTOLY needs a terminal of at least " +
-                                 std::to_string(screen_cols) + " x " + std::to_string(shown_.rows);
-        std::vector<std::string> lines;
-        if (static_cast<int>(need.size() + size.size()) + 14 <= COLS)
-            lines = {need + "; this one is " + size};
-        else
-            lines = {need + ";", "this one is " + size};
+        // A 25-row screen is shown on 24 rows too, with a row folded away.
+        const int need_rows = folds_a_row(shown_.rows, shown_.rows - 1) ? shown_.rows - 1
+                                                                       : shown_.rows;
+        const std::vector<std::string> lines =
+            size_notice_lines(COLS, LINES, screen_cols, need_rows, notice_asking_);
         const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const int len = static_cast<int>(lines[i].size());
@@ -612,11 +632,12 @@ void TerminalBackend::set_cursor(CursorShape shape) {
 }
 
 void TerminalBackend::place_cursor() {
-    if (!shown_.contains(shown_.cursor_row, shown_.cursor_col)) {
+    if (!shown_.contains(shown_.cursor_row, shown_.cursor_col) ||
+        terminal_row(shown_.cursor_row) < 0) {
         set_cursor(CursorShape::hidden);
         return;
     }
-    move(shown_.cursor_row, shown_.cursor_col);
+    move(terminal_row(shown_.cursor_row), shown_.cursor_col);
     set_cursor(shown_.cursor_shape);
 }
 
@@ -675,8 +696,12 @@ void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
     for (const auto& d : decoded) {
         switch (d.action) {
             case KeyAction::key:
-                // Keys typed while the notice hides the screen would act unseen.
-                if (!notice_up_) pending_.push_back(d.code);
+                // Keys typed while the notice hides the screen would act unseen;
+                // only the notice's own keys act there.
+                if (!notice_up_)
+                    pending_.push_back(d.code);
+                else
+                    on_notice_key(d.code);
                 break;
             case KeyAction::resize:
                 redraw_all_ = true;
@@ -687,6 +712,22 @@ void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
                 suspend();
                 break;
         }
+    }
+}
+
+// q or Ctrl-C at the size notice ends the program, after asking when that would
+// lose answers.
+void TerminalBackend::on_notice_key(KeyCode key) {
+    switch (size_notice_key(key, notice_asking_, leaving_loses_answers())) {
+        case NoticeAction::none:
+            break;
+        case NoticeAction::redraw:
+            redraw_all_ = true;
+            render();
+            break;
+        case NoticeAction::leave:
+            shutdown();
+            platform_exit(0);
     }
 }
 

@@ -262,9 +262,19 @@ bool print_report(ApplicationRecord& a) {
     return ok;
 }
 
+std::string job_title(const ApplicationRecord& a) {
+    const std::string last = trimmed(a.last_name), first = trimmed(a.first_name);
+    std::string title = "VANTOLY application";
+    if (!last.empty() || !first.empty()) title += " - " + last;
+    if (!first.empty()) title += ", " + first;
+    return title;
+}
+
 }  // namespace
 
 bool print_student_copy() {
+    // The queue shows whose copy it is: "VANTOLY application - LAST, FIRST".
+    set_printer_job_title(job_title(app));
     if (!printer_ready()) {
         printer_offline_notice();
         return false;
@@ -277,5 +287,6 @@ bool print_student_copy() {
         printer_offline_notice();
         return false;
     }
+    if (printer_job_held()) printer_queue_paused_notice();
     return true;
 }

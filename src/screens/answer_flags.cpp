@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The answer flags, record_answer, the skip table and skip_hook, the grid
-// before-hook and the deletion of a grid row.
+// The answer flags, record_answer, the skip table and skip_hook and the grid
+// before-hook (a grid row's deletion is row_deletion.cpp).
 #include "screens/answer_flags.h"
 
 #include <charconv>
@@ -12,6 +12,7 @@
 #include "forms/keyboard.h"
 #include "forms/text.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 
@@ -33,27 +34,14 @@ void reset_answer_flags() {
 
 namespace {
 
-std::string_view cut_right(std::string_view s) {
-    while (!s.empty() &&
-           (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string_view cut_both(std::string_view s) {
-    s = cut_right(s);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
-
 bool is_blank(std::string_view s) {
-    return cut_right(s).empty();
+    return trimmed_white_view(s).empty();
 }
 
 // An answer matches a text when, its trailing blanks cut, it is empty or a
 // beginning of the text.
 bool matches(std::string_view answer, std::string_view d) {
-    answer = cut_right(answer);
+    answer = trimmed_white_view(answer);
     return d.substr(0, answer.size()) == answer;
 }
 
@@ -64,7 +52,7 @@ bool grade_level_filled(std::string_view level) {
     int value = 0;
     std::from_chars(s.data(), s.data() + s.size(), value);
     if (value != 0) return true;
-    std::string_view word = cut_both(level);
+    std::string_view word = stripped_view(trimmed_white_view(level));
     return word == "C" || word == "S";
 }
 
@@ -104,17 +92,18 @@ int grid_row_of_category(HelpCategory h) {
 }
 
 HelpCategory grid_key_category(int row) {
-    if (row >= 0 && row <= 44) return static_cast<HelpCategory>(row + 10000);
-    if (row >= 45 && row <= 50) return static_cast<HelpCategory>(row + 7955);
-    if (row >= 51 && row <= 62) return static_cast<HelpCategory>(row + 8949);
+    if (prep_course_section.holds(row)) return static_cast<HelpCategory>(row + 10000);
+    if (college_section.holds(row)) return static_cast<HelpCategory>(row + 7955);
+    if (current_course_section.holds(row) || planned_course_section.holds(row))
+        return static_cast<HelpCategory>(row + 8949);
     return 0;
 }
 
 HelpCategory grid_base_category(int row) {
-    if (row >= 0 && row <= 44) return 500;
-    if (row >= 45 && row <= 50) return 8000;
-    if (row >= 51 && row <= 56) return 9000;
-    if (row >= 57 && row <= 62) return 9006;
+    if (prep_course_section.holds(row)) return 500;
+    if (college_section.holds(row)) return 8000;
+    if (current_course_section.holds(row)) return 9000;
+    if (planned_course_section.holds(row)) return 9006;
     return 0;
 }
 
@@ -129,8 +118,11 @@ struct Section {
 };
 // English, mathematics, U.S. history and government, laboratory science, foreign
 // language, visual and performing arts, electives; then the other three grids.
-constexpr Section sections[] = {{0, 5},   {6, 12},  {13, 17}, {18, 23}, {24, 29},
-                                {30, 34}, {35, 44}, {45, 50}, {51, 56}, {57, 62}};
+constexpr Section sections[] = {
+    {0, 5},   {6, 12},  {13, 17}, {18, 23}, {24, 29}, {30, 34}, {35, prep_course_section.last},
+    {college_section.first, college_section.last},
+    {current_course_section.first, current_course_section.last},
+    {planned_course_section.first, planned_course_section.last}};
 }  // namespace
 
 void set_section_bounds(int row) {
@@ -360,149 +352,4 @@ void grid_row_hook() {
     else
         skip_hook();
     f->help = grid_key_category(current_row);
-}
-
-// --- Row deletion ---
-
-namespace {
-
-template <std::size_t N>
-void set_blanks(char (&buf)[N], std::size_t n) {
-    set_text(buf, std::string(n < N ? n : N - 1, ' '));
-}
-
-template <std::size_t N>
-void copy_member(char (&dst)[N], const char (&src)[N]) {
-    set_text(dst, text_of(src));
-}
-
-void move_prep_row(int to, int from) {
-    PrepCourse& d = app.prep_courses[to];
-    const PrepCourse& s = app.prep_courses[from];
-    copy_member(d.level, s.level);
-    copy_member(d.title, s.title);
-    copy_member(d.sem1_grade, s.sem1_grade);
-    copy_member(d.sem2_grade, s.sem2_grade);
-    copy_member(d.honors, s.honors);
-}
-
-void blank_prep_row(int i) {
-    PrepCourse& r = app.prep_courses[i];
-    set_blanks(r.level, 2);
-    set_blanks(r.title, 25);
-    set_blanks(r.sem1_grade, 1);
-    set_blanks(r.sem2_grade, 1);
-    set_blanks(r.honors, 1);
-}
-
-// The confirmation of a home-state college belongs to the name, so it moves with it.
-void move_college_row(int to, int from) {
-    CollegeAttended& d = app.colleges[to];
-    const CollegeAttended& s = app.colleges[from];
-    copy_member(d.institution_checked, s.institution_checked);
-    copy_member(d.reserved, s.reserved);
-    copy_member(d.name, s.name);
-    copy_member(d.from_date, s.from_date);
-    copy_member(d.to_date, s.to_date);
-    copy_member(d.units, s.units);
-    copy_member(d.term_system, s.term_system);
-    copy_member(d.degree, s.degree);
-    copy_member(d.degree_date, s.degree_date);
-    d.institution_confirmed = s.institution_confirmed;
-}
-
-void blank_college_row(int i) {
-    CollegeAttended& r = app.colleges[i];
-    set_blanks(r.institution_checked, 1);
-    set_blanks(r.reserved, 5);
-    set_blanks(r.name, 30);
-    set_blanks(r.from_date, 5);
-    set_blanks(r.to_date, 5);
-    set_blanks(r.units, 3);
-    set_blanks(r.term_system, 1);
-    set_blanks(r.degree, 4);
-    set_blanks(r.degree_date, 5);
-    r.institution_confirmed = 0;
-}
-
-CollegeCourse& course_row(int grid_row) {
-    return grid_row <= 56 ? app.current_courses[grid_row - 51] : app.planned_courses[grid_row - 57];
-}
-
-void move_course_row(int to, int from) {
-    CollegeCourse& d = course_row(to);
-    const CollegeCourse& s = course_row(from);
-    copy_member(d.institution_checked, s.institution_checked);
-    copy_member(d.reserved, s.reserved);
-    copy_member(d.college, s.college);
-    copy_member(d.term, s.term);
-    copy_member(d.year, s.year);
-    copy_member(d.title, s.title);
-    copy_member(d.units, s.units);
-    d.institution_confirmed = s.institution_confirmed;
-}
-
-void blank_course_row(int i) {
-    CollegeCourse& r = course_row(i);
-    set_blanks(r.institution_checked, 1);
-    set_blanks(r.reserved, 5);
-    set_blanks(r.college, 24);
-    set_blanks(r.term, 6);
-    set_blanks(r.year, 4);
-    set_blanks(r.title, 25);
-    set_blanks(r.units, 3);
-    r.institution_confirmed = 0;
-}
-
-// What each grid screen deletes: the categories of its fields and its grid rows.
-struct GridScreen {
-    int screen;
-    HelpCategory column_first, column_last;  // the columns' categories
-    HelpCategory key_first, key_last;        // the key fields' categories
-    int first_row, last_row;                 // the grid rows the screen shows
-};
-constexpr GridScreen grid_screens[] = {
-    {6, 500, 504, 10000, 10064, 0, 5},   {7, 500, 504, 10000, 10064, 6, 17},
-    {8, 500, 504, 10000, 10064, 18, 29}, {9, 500, 504, 10000, 10064, 30, 44},
-    {11, 800, 809, 8000, 8006, 45, 50},  {12, 900, 911, 9000, 9011, 51, 62},
-};
-
-}  // namespace
-
-void delete_grid_row(int screen) {
-    const HelpCategory c = row_delete_category;
-    row_delete_request = 0;
-    const GridScreen* g = nullptr;
-    for (const GridScreen& s : grid_screens)
-        if (s.screen == screen) g = &s;
-    if (g == nullptr) return;
-    if (!((c >= g->column_first && c <= g->column_last) || (c >= g->key_first && c <= g->key_last)))
-        return;
-    const int row = current_row;
-    // A row left over from another screen is never deleted here.
-    if (row < g->first_row || row > g->last_row) return;
-    set_section_bounds(row);
-    const int last = section_last_row;
-
-    // The flags of a row follow the row, so that they keep describing its answers.
-    for (int i = row; i < last; ++i) {
-        if (row <= 44)
-            move_prep_row(i, i + 1);
-        else if (row <= 50)
-            move_college_row(i - 45, i + 1 - 45);
-        else
-            move_course_row(i, i + 1);
-        row_filled[i] = row_filled[i + 1];
-        no_degree[i] = no_degree[i + 1];
-        app.institution_not_listed[i] = app.institution_not_listed[i + 1];
-    }
-    if (row <= 44)
-        blank_prep_row(last);
-    else if (row <= 50)
-        blank_college_row(last - 45);
-    else
-        blank_course_row(last);
-    row_filled[last] = 0;
-    no_degree[last] = 0;
-    app.institution_not_listed[last] = 0;
 }

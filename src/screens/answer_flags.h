@@ -82,7 +82,3 @@ void skip_hook();
 // it is its section's first or the row above it is filled.
 void grid_row_hook();
 
-// The Ctrl-K row deletion of grid screen `screen` (6 to 9, 11, 12): when the
-// requested category belongs to the screen, the row `current_row` is taken out of
-// its section and the rows below move up; the request is cleared in any case.
-void delete_grid_row(int screen);

@@ -13,6 +13,7 @@
 #include "forms/text.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/table_choice.h"
@@ -130,7 +131,7 @@ std::uint16_t* not_listed_flag(HelpCategory c) {
         case 8000:
         case 9000:
         case 9006:
-            if (current_row >= 45 && current_row < grid_rows)
+            if (institution_section.holds(current_row))
                 return &app.institution_not_listed[current_row];
             return nullptr;
         default:
@@ -160,13 +161,10 @@ void clear_not_listed_flags(HelpCategory c) {
 
 // The institution mark of a grid row: the row's college went through the list.
 void mark_institution_checked(int row) {
-    char* mark = nullptr;
-    if (row >= 45 && row <= 50)
-        mark = app.colleges[row - 45].institution_checked;
-    else if (row >= 51 && row <= 56)
-        mark = app.current_courses[row - 51].institution_checked;
-    else if (row >= 57 && row <= 62)
-        mark = app.planned_courses[row - 57].institution_checked;
+    const GridRow r = grid_row(row);
+    char* mark = r.college != nullptr  ? r.college->institution_checked
+                 : r.course != nullptr ? r.course->institution_checked
+                                       : nullptr;
     if (mark != nullptr) {
         mark[0] = 'Y';
         mark[1] = 0;

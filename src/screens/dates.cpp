@@ -33,15 +33,6 @@ constexpr const char* month_names[12] = {"January",   "February", "March",    "A
                                          "September", "October",  "November", "December"};
 constexpr int month_days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-bool is_white(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && is_white(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool all_digits(std::string_view s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
@@ -172,8 +163,8 @@ DateVerdict refuse_with(int result, const char* message) {
 }  // namespace
 
 int date_before(std::string_view base, std::string_view text, int years) {
-    const DateParts b = split(trimmed(base));
-    const DateParts t = split(trimmed(text));
+    const DateParts b = split(trimmed_white_view(base));
+    const DateParts t = split(trimmed_white_view(text));
 
     // The base's year moved by the years, written back as at least two digits.
     char base_year[16];
@@ -191,7 +182,7 @@ int date_before(std::string_view base, std::string_view text, int years) {
 }
 
 DateVerdict judge_date(HelpCategory help, std::string_view text, AnswerFlagFn answer_flag) {
-    const std::string_view date = trimmed(text);
+    const std::string_view date = trimmed_white_view(text);
     auto flag = [&](HelpCategory c) { return answer_flag ? answer_flag(c) : 0; };
 
     if (date.empty()) {

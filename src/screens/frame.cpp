@@ -2,13 +2,19 @@
 // The screen frame, its run loop and the screens' key filter.
 #include "screens/frame.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "forms/field_engine.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/windows.h"
+#include "platform/screen.h"
 #include "screens/answer_flags.h"
+#include "screens/row_deletion.h"
 #include "shell/completeness.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
@@ -33,8 +39,50 @@ void reset_frame() {
     screen13_window = 0;
 }
 
-KeyCode screen_key_filter(int* done) {
+namespace {
+
+// Why a key did nothing visible, for the hint row until the next key.
+std::string_view refusal_reason(QuietRefusal r) {
+    switch (r) {
+        case QuietRefusal::unfinished:
+            return "Finish this answer or erase it with Ctrl-U first";
+        case QuietRefusal::blank:
+            return "This answer is required: please type it before you move on";
+        case QuietRefusal::refused:
+            return "This answer is not accepted here: correct it (F1 for help)";
+        case QuietRefusal::none:
+            break;
+    }
+    return {};
+}
+
+// The screens' hint row: the bottom row of the full-screen window they run in.
+constexpr int hint_row = 24;
+
+bool hint_row_shown() {
+    WindowInfo info{};
+    return !help_line_off && active_window(info) && info.top == 0 && info.left == 0 &&
+           info.right == 79 && info.bottom >= hint_row && info.border == 0;
+}
+
+// Reads the next key; when the key before was refused with nothing shown, the
+// reason stands on the hint row until this key comes, and the row then shows what
+// it showed before (the field's own hint).
+KeyCode key_with_refusal_reason() {
+    const std::string_view reason = refusal_reason(form_quiet_refusal());
+    if (reason.empty() || !hint_row_shown()) return get_key();
+    std::array<Cell, screen_cols> hint{};
+    for (int c = 0; c < screen_cols; ++c) hint[static_cast<std::size_t>(c)] = screen().get(hint_row, c);
+    show_hint_text(reason);
     const KeyCode k = get_key();
+    for (int c = 0; c < screen_cols; ++c) screen().put(hint_row, c, hint[static_cast<std::size_t>(c)]);
+    return k;
+}
+
+}  // namespace
+
+KeyCode screen_key_filter(int* done) {
+    const KeyCode k = key_with_refusal_reason();
     cursor_up = 0;
     list_key = false;
     last_key = 0;
@@ -107,7 +155,7 @@ void run_screen(int n, ScreenDraw draw) {
     if (n == 13) close_left_open_window();
     const std::uint16_t window = open_window(0, 0, 25, 79, border_none, 27, 27);
     for (;;) {
-        require_done(form_begin(112, 15));
+        require_done(form_begin(palette::field_inactive, palette::field_active));
         draw_frame(n);
         if (draw != nullptr) draw();
         require_done(form_key_filter(screen_key_filter, &last_key));

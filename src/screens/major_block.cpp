@@ -6,6 +6,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -25,7 +26,6 @@ void reset_major_block() {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr TextAttr searching_attr = 52;
 constexpr std::string_view first_time_freshman = "FIRST-TIME FRESHMAN";
 
@@ -53,8 +53,8 @@ std::string majors_file_name(std::string_view campus) {
 }
 
 void define_major_block() {
-    draw_hline(15, 0, 80, border_single, label_attr);
-    print_at(15, 2, label_attr, "[Major Information]");
+    draw_hline(15, 0, 80, border_single, palette::label);
+    print_at(15, 2, palette::label, "[Major Information]");
     const ScreenField fields[] = {
         {17, 4, "Are you currently enrolled in high school?", 47, app.in_high_school, "<YNyn>", 'U',
          check_yes_no, 208, show_help_line},
@@ -70,7 +70,7 @@ void define_major_block() {
         {22, 2, "Specify Teaching/Service Credential:", 39, app.credential,
          "?????????????????????????????????????", 'U', choose_from_table, 213, skip_hook},
     };
-    define_fields(fields, label_attr);
+    define_fields(fields, palette::label);
 }
 
 int check_student_level(char* text) {

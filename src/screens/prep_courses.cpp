@@ -3,6 +3,7 @@
 // title, two semester grades and an honors mark; a row is offered only when the row
 // above it is filled, and Up from any column lands on the grade level of the row
 // above.
+#include "forms/palette.h"
 #include "screens/prep_courses.h"
 
 #include <charconv>
@@ -46,18 +47,11 @@ const PrepSection* prep_section_of(int row) {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr HelpCategory title_help = 501;
 constexpr HelpCategory sem1_help = 502;
 constexpr HelpCategory sem2_help = 503;
 constexpr HelpCategory honors_help = 504;
 constexpr const char* title_mask = "?????????????????????????";  // 25 positions
-
-std::string_view cut_both(std::string_view s) {
-    s = trimmed_view(s);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
 
 // The grid row whose member the buffer is (-1 for none): the columns other than
 // the grade level share one category, so their row is found by their buffer.
@@ -139,8 +133,8 @@ bool is_letter_grade(char c) {
 }
 
 void print_headings(int row) {
-    print_at(row, 30, label_attr, "Grade                              Grades (A-F)");
-    print_at(row + 1, 30, label_attr, "Level        Course Title          Sem1 Sem2 Hon");
+    print_at(row, 30, palette::label, "Grade                              Grades (A-F)");
+    print_at(row + 1, 30, palette::label, "Level        Course Title          Sem1 Sem2 Hon");
 }
 
 // Defines the fields of every row of a section, row by row.
@@ -165,8 +159,8 @@ void define_section(const PrepSection& s, HookFn level_hook) {
 }
 
 void continued_from(const char* note) {
-    print_at(2, 2, label_attr, "[College Prep Information]");
-    print_at(3, 2, label_attr, note);
+    print_at(2, 2, palette::label, "[College Prep Information]");
+    print_at(3, 2, palette::label, note);
 }
 
 void draw_screen7() {
@@ -232,11 +226,11 @@ void draw_screen9() {
 }  // namespace
 
 void define_english_grid() {
-    draw_hline(12, 0, 80, 0, label_attr);
-    print_at(12, 2, label_attr, "[College Prep Information]");
-    print_centered(13, label_attr,
+    draw_hline(12, 0, 80, 0, palette::label);
+    print_at(12, 2, palette::label, "[College Prep Information]");
+    print_centered(13, palette::label,
                    "NOTE: If a course has been repeated, only the highest grade is to be entered.");
-    print_at(15, 2, label_attr, "(use CNTRL-K to delete)");
+    print_at(15, 2, palette::label, "(use CNTRL-K to delete)");
     print_headings(15);
     print_texts({ScreenText{17, 2, "List ALL English courses"},
                  {18, 2, "(four year minimum):"},
@@ -297,7 +291,7 @@ int check_grade_level(char* text) {
             return 1;
         }
     } else {
-        const std::string_view word = cut_both(level);
+        const std::string_view word = stripped_view(level);
         if (word != "C" && word != "S") {
             const int grade = level_number(word);
             if (grade < s->lowest_grade || grade > 12) {

@@ -9,6 +9,7 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/dates.h"
@@ -21,14 +22,12 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
-constexpr TextAttr dialog_attr = 47;
 constexpr std::string_view native_american = "NATIVE AMERICAN OR ALASKAN";
 
 constexpr const char* phone_mask = "'('###') '###'-'####";
 
 void draw_personal_screen() {
-    print_at(2, 2, label_attr, "[Personal Information]");
+    print_at(2, 2, palette::label, "[Personal Information]");
     const ScreenField personal[] = {
         {4, 2, "Legal Last Name:", 19, app.last_name, "?????????????????????????", 'N',
          check_required, 100, show_help_line},
@@ -45,10 +44,10 @@ void draw_personal_screen() {
         {12, 8, "Ethnicity:", 19, app.ethnicity, "??????????????????????????????????????", 'U',
          check_ethnicity, 106, show_help_line},
     };
-    define_fields(personal, label_attr);
+    define_fields(personal, palette::label);
 
-    draw_hline(14, 0, 80, border_single, label_attr);
-    print_at(14, 2, label_attr, "[Mailing Address & Phone]");
+    draw_hline(14, 0, 80, border_single, palette::label);
+    print_at(14, 2, palette::label, "[Mailing Address & Phone]");
     const ScreenField mailing[] = {
         {16, 2, "Street:", 10, app.street, "????????????????????????????????", 0, check_required,
          108, show_help_line},
@@ -56,13 +55,15 @@ void draw_personal_screen() {
          show_help_line},
         {20, 3, "State:", 10, app.state, "UU", 0, check_state_code, 110, show_help_line},
         {20, 15, "Zip:", 20, app.zip, "#####", 0, check_zip, 111, show_help_line},
-        {20, 25, "-", 26, app.zip4, "####", 0, check_zip4, 112, show_help_line},
+        // The hyphen belongs to the extension's mask, so that "12345-6789" and
+        // "12345 6789" are both typed as written.
+        {20, 0, nullptr, 25, app.zip4, "'-'####", 0, check_zip4, 112, show_help_line},
         {16, 50, "Home Phone:", 62, app.home_phone, phone_mask, 0, check_required, 113,
          show_help_line},
         {18, 47, "Message Phone:", 62, app.message_phone, phone_mask, 0, nullptr, 114,
          show_help_line},
     };
-    define_fields(mailing, label_attr);
+    define_fields(mailing, palette::label);
 }
 
 // The optional tribe, asked in a small form of its own.
@@ -70,7 +71,7 @@ void ask_tribe() {
     const ScreenField tribe[] = {
         {1, 4, "Tribe (optional):", 22, app.tribe, "???????????????", 0, nullptr, 115},
     };
-    run_box_form({5, 10, 9, 55, dialog_attr}, {}, tribe);
+    run_box_form({5, 10, 9, 55, palette::dialog}, {}, tribe);
 }
 
 }  // namespace
@@ -111,11 +112,11 @@ int check_ssn(char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (!all_blank(text)) return 0;
-    open_window(5, 10, 11, 60, border_single, dialog_attr, dialog_attr);
+    open_window(5, 10, 11, 60, border_single, palette::dialog, palette::dialog);
     add_shadow();
-    print_centered(0, dialog_attr, "Entering your social security number");
-    print_centered(1, dialog_attr, "is highly recommended.");
-    print_at(4, 2, dialog_attr, "Do you still want to leave your SSN blank? N");
+    print_centered(0, palette::dialog, "Entering your social security number");
+    print_centered(1, palette::dialog, "is highly recommended.");
+    print_at(4, 2, palette::dialog, "Do you still want to leave your SSN blank? N");
     goto_rc(4, 45);
     const std::uint8_t answer = get_choice("YN", 'N');
     close_window();

@@ -7,6 +7,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
-constexpr TextAttr dialog_attr = 47;
 
 constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* stay_mask = "<01><0123456789>'/'<0123><0123456789>'/'<123456789><0123456789>";
@@ -29,8 +28,8 @@ constexpr const char* month_year_mask = "<01><0123456789>'/'<123456789><01234567
 constexpr const char* place_mask = "????????????????????????";  // 24
 
 void draw_residence_screen() {
-    print_at(2, 64, label_attr, " SCREEN 2 ");
-    print_at(2, 2, label_attr, "[Residence Information]");
+    print_at(2, 64, palette::label, " SCREEN 2 ");
+    print_at(2, 2, palette::label, "[Residence Information]");
     const ScreenField residence[] = {
         {4, 27, "Were you born in Lorvane?", 56, app.born_in_state, yes_no_mask, 'U',
          check_born_in_state, 245, show_help_line},
@@ -51,12 +50,12 @@ void draw_residence_screen() {
         {14, 16, "What country are you a citizen of?", 51, app.citizenship_country,
          "????????????????????????????", 'U', pick_if_applicable, 207, skip_hook},
     };
-    define_fields(residence, label_attr);
+    define_fields(residence, palette::label);
 
-    print_at(16, 2, label_attr,
+    print_at(16, 2, palette::label,
              "List places you have lived before your present stay in Lorvane began,");
-    print_at(17, 2, label_attr, "and the parent/guardian with whom you resided.");
-    print_at(19, 2, label_attr, "From Date  To Date  State or Country            Parent/Guardian");
+    print_at(17, 2, palette::label, "and the parent/guardian with whom you resided.");
+    print_at(19, 2, palette::label, "From Date  To Date  State or Country            Parent/Guardian");
     const ScreenField prior[] = {
         {20, 0, nullptr, 2, app.prior1_from, month_year_mask, 0, check_prior_from, 215,
          show_help_line},
@@ -68,7 +67,7 @@ void draw_residence_screen() {
         {21, 0, nullptr, 22, app.prior2_where, place_mask, 'U', check_required, 221, skip_hook},
         {21, 0, nullptr, 50, app.prior2_with, place_mask, 'U', check_required, 222, skip_hook},
     };
-    define_fields(prior, label_attr);
+    define_fields(prior, palette::label);
 }
 
 // The state or country of birth, asked in a small form of its own.
@@ -77,7 +76,7 @@ void ask_birth_place() {
         {1, 4, "State/Country of Birth:", 28, app.birth_place, "?????????????????????????", 'U',
          nullptr, 246},
     };
-    run_box_form({5, 10, 9, 75, dialog_attr}, {}, birth_place);
+    run_box_form({5, 10, 9, 75, palette::dialog}, {}, birth_place);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Screen 3, residency evidence: its layout, the notes for non-residents shown once,
 // and the licence number check. The blocks adapt through the answer flags of their
 // questions (licence, voting, armed forces) and of their first states.
+#include "forms/palette.h"
 #include "screens/screen03_evidence.h"
 
 #include <cstring>
@@ -27,7 +28,6 @@ void reset_evidence_screen() {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 
 constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* state_mask = "UU";
@@ -76,8 +76,8 @@ void draw_evidence_screen() {
         {21, 2, "income tax returns were filed:"},
         {19, 55, "State  Year"},
     };
-    print_texts(labels, label_attr);
-    for (int row : {6, 10, 14, 18}) draw_hline(row, 0, 80, 0, label_attr);
+    print_texts(labels, palette::label);
+    for (int row : {6, 10, 14, 18}) draw_hline(row, 0, 80, 0, palette::label);
 
     const ScreenField fields[] = {
         {4, 0, nullptr, 37, app.has_license, yes_no_mask, 'U', check_yes_no, 223, license_hook},

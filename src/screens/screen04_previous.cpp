@@ -2,6 +2,7 @@
 // Screen 4, previous applications and the opportunity program: its layout (the
 // first question moves down for a student with college units), the pop-up that asks
 // for the previous application, and the checks of the program's block.
+#include "forms/palette.h"
 #include "screens/screen04_previous.h"
 
 #include <charconv>
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
-constexpr TextAttr dialog_attr = 47;
 constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* year_mask = "<123456789><0123456789>";
 constexpr const char* college_mask = "??????????????????????????????";  // 30
@@ -44,7 +43,7 @@ int centred(std::string_view label) {
 }
 
 void centred_label(int row, std::string_view label) {
-    print_at(row, centred(label), label_attr, label);
+    print_at(row, centred(label), palette::label, label);
 }
 
 // A question whose answer follows its centred label.
@@ -53,16 +52,16 @@ void centred_question(int row, const char* label, std::span<char> buffer, Valida
     const std::string_view text = label;
     define_field({row, centred(text) - 1, label, centred(text) + length_of(text), buffer,
                   yes_no_mask, 'U', check, help, show_help_line},
-                 label_attr);
+                 palette::label);
 }
 
 // A label that ends at column 65, its answer at column 67.
 void right_label(int row, std::string_view label) {
-    print_at(row, 66 - length_of(label), label_attr, label);
+    print_at(row, 66 - length_of(label), palette::label, label);
 }
 
 void draw_previous_applications_screen() {
-    print_at(2, 2, label_attr, "[Previous Applications Information]");
+    print_at(2, 2, palette::label, "[Previous Applications Information]");
     const bool freshman = transfer_units == 0;
     centred_question(freshman ? 3 : 5,
                      "Is this your first application to the OVK you are applying to now?:",
@@ -74,7 +73,7 @@ void draw_previous_applications_screen() {
         centred_question(6, "prior to your enrollment at the OVK campus you are applying to now?:",
                          app.attended_other_college, check_required, 304);
     }
-    draw_hline(8, 0, 80, 0, label_attr);
+    draw_hline(8, 0, 80, 0, palette::label);
     centred_question(9, "Do you have the interest and ability to participate in NCAA athletics?",
                      app.ncaa_interest, check_required, 305);
     centred_label(11, "Do you need special services to accommodate a physical, perceptual,");
@@ -82,7 +81,7 @@ void draw_previous_applications_screen() {
                      app.special_services, check_required, 306);
     centred_question(14, "Have you ever served in the U.S. Armed Forces?", app.armed_forces,
                      check_required, 318);
-    draw_hline(15, 0, 80, 0, label_attr);
+    draw_hline(15, 0, 80, 0, palette::label);
     centred_question(
         16, "Do you wish to apply or reapply through the Educational Opportunity Program?:",
         app.eop_apply, check_eop_apply, 307);
@@ -100,7 +99,7 @@ void draw_previous_applications_screen() {
         {22, 0, "Community College where you participated in EOPS:", 49, app.eops_prev_college,
          college_mask, 'U', check_eop_college, 312, skip_hook},
     };
-    define_fields(block, label_attr);
+    define_fields(block, palette::label);
 }
 
 // The term and year of the previous application and of the last term attended.
@@ -116,7 +115,7 @@ void ask_previous_application() {
         {4, 50, "Year:", 56, app.last_term_year, year_mask, 0, check_last_term_year, 303,
          skip_hook},
     };
-    run_box_form({5, 4, 13, 75, dialog_attr}, texts, fields);
+    run_box_form({5, 4, 13, 75, palette::dialog}, texts, fields);
 }
 
 // The earlier-terms table of the campus's term system.

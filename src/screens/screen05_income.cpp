@@ -7,6 +7,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr const char* education_mask = "?????????????????";  // 17
 
 constexpr const char* explanation[] = {
@@ -39,22 +39,22 @@ constexpr const char* explanation[] = {
 
 void draw_income_screen() {
     int row = 4;
-    for (const char* line : explanation) print_at(row++, 4, label_attr, line);
+    for (const char* line : explanation) print_at(row++, 4, palette::label, line);
 
-    print_at(17, 40, label_attr, "Annual Income          Family Size");
+    print_at(17, 40, palette::label, "Annual Income          Family Size");
     const ScreenField dependency[] = {
         {17, 4, "Are you a dependent student?", 33, app.dependent_student, "<YNyn>", 'U',
          check_dependency, 313, show_help_line},
         {18, 0, nullptr, 40, app.income, "????????????????????", 'U', check_income, 314, skip_hook},
         {18, 0, nullptr, 67, app.family_size, "??", 0, check_required, 315, skip_hook},
     };
-    define_fields(dependency, label_attr);
-    draw_hline(19, 0, 80, 0, label_attr);
+    define_fields(dependency, palette::label);
+    draw_hline(19, 0, 80, 0, palette::label);
 
     constexpr std::string_view question =
         "What is your parents' highest level of formal education (optional):";
-    print_at(20, (80 - static_cast<int>(question.size())) / 2, label_attr, question);
-    print_at(21, 10, label_attr, "Mother:                    Father:");
+    print_at(20, (80 - static_cast<int>(question.size())) / 2, palette::label, question);
+    print_at(21, 10, palette::label, "Mother:                    Father:");
     const ScreenField education[] = {
         {21, 0, nullptr, 18, app.mother_education, education_mask, 'U', check_parent_education, 316,
          show_help_line},

@@ -2,6 +2,7 @@
 // Screen 6: the high school (state, city, name), the graduation date and grade point
 // average, the months of the admission tests with a score form for each, and the
 // English courses.
+#include "forms/palette.h"
 #include "screens/screen06_high_school.h"
 
 #include <charconv>
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr TextAttr box_attr = 47;
 constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
 
@@ -114,7 +114,7 @@ const ScoreForm toefl_essay_form{
 void run_score_form(const ScoreForm& s) {
     open_window(s.top, s.left, s.bottom, s.right, border_single, box_attr, box_attr);
     add_shadow();
-    require_done(form_begin(112, 15));
+    require_done(form_begin(palette::field_inactive, palette::field_active));
     print_centered(0, box_attr, s.title);
     print_centered(1, box_attr, s.subtitle);
     for (int i = 0; i < s.count; ++i) {
@@ -161,7 +161,7 @@ int score_value(std::string_view text) {
 }
 
 void draw_screen6() {
-    print_at(2, 2, label_attr, "[High School Information]");
+    print_at(2, 2, palette::label, "[High School Information]");
     const ScreenField school[] = {
         {4, 4, "School State:", 18, app.hs_state, "?????????????????", 'U', check_hs_state, 400,
          show_help_line},
@@ -174,12 +174,12 @@ void draw_screen6() {
         {6, 53, "Grade Point Average:", 74, app.hs_gpa, "#'.'#?", 0, check_gpa, 404,
          show_help_line},
     };
-    define_fields(school, label_attr);
+    define_fields(school, palette::label);
 
-    draw_hline(8, 0, 80, 0, label_attr);
-    print_at(8, 2, label_attr, "[Admission Test]");
+    draw_hline(8, 0, 80, 0, palette::label);
+    print_at(8, 2, palette::label, "[Admission Test]");
     print_centered(
-        9, label_attr,
+        9, palette::label,
         "Enter the month and year you took any of the following tests (blank if unknown)");
     const ScreenField tests[] = {
         {10, 4, "ACT:", 9, app.act_date, month_year_mask, 0, check_act_date, 405, show_help_line},
@@ -189,7 +189,7 @@ void draw_screen6() {
         {10, 53, "TOEFL with Essay:", 71, app.toefl_essay_date, month_year_mask, 0,
          check_toefl_essay_date, 417, show_help_line},
     };
-    define_fields(tests, label_attr);
+    define_fields(tests, palette::label);
 
     define_english_grid();
 }

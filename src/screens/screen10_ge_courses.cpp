@@ -2,6 +2,7 @@
 // Screen 10, general education courses: the four area rows (institution, term,
 // year, course, units, grade), the term taken from the quarter terms and the grade
 // from a short list.
+#include "forms/palette.h"
 #include "screens/screen10_ge_courses.h"
 
 #include <string_view>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 
 // The categories of an area run institution, term, year, course, units, grade:
 // the institution of a field's row lies `offset` categories before it.
@@ -47,7 +47,7 @@ struct Area {
 };
 
 void define_area(const Area& a) {
-    print_at(a.title_row, 0, label_attr, a.title);
+    print_at(a.title_row, 0, palette::label, a.title);
     const int row = a.title_row + 1;
     GeCourse& c = *a.course;
     const HelpCategory h = a.first;
@@ -69,14 +69,14 @@ void define_area(const Area& a) {
 }
 
 void draw_ge_courses_screen() {
-    print_at(4, 2, label_attr,
+    print_at(4, 2, palette::label,
              "For upper division transfers with 56 or more transferable semester");
-    print_at(5, 2, label_attr, "(84 quarter) units, please list courses completed or in progress");
-    print_at(6, 2, label_attr,
+    print_at(5, 2, palette::label, "(84 quarter) units, please list courses completed or in progress");
+    print_at(6, 2, palette::label,
              "which meet the OVK General Education Courses in Oral Communications,");
-    print_at(7, 2, label_attr,
+    print_at(7, 2, palette::label,
              "Written Communication, Critical Thinking and Quantitative Reasoning.");
-    print_at(9, 6, label_attr,
+    print_at(9, 6, palette::label,
              "Institution                Term    Year Course No./Title     Units  Grade");
     const Area areas[] = {
         {11, "Oral Communications:", &app.ge_oral, 505},

@@ -2,6 +2,7 @@
 // Screen 11, colleges attended: the grid of six colleges with their dates, units,
 // term system and degree, the re-enrolment question and the college GPA; the
 // hooks and validators of the grid and its row deletion.
+#include "forms/palette.h"
 #include "screens/screen11_colleges.h"
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "screens/screen12_courses.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -31,7 +33,6 @@ void reset_colleges_screen() {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
 
 // True when p points into the object.
@@ -48,8 +49,9 @@ bool inside(const void* p, const T& object) {
 // last. Returns that From date.
 std::string_view compare_with_own_from_date() {
     const int row = college_grid_row_of_field();
-    if (row < 45 || row > 50) return text_of(college_from_date);
-    const std::string_view own = trimmed_view(app.colleges[row - 45].from_date);
+    const CollegeAttended* college = grid_row(row).college;
+    if (college == nullptr) return text_of(college_from_date);
+    const std::string_view own = trimmed_view(college->from_date);
     if (own.size() == 4) set_text(college_from_date, own);
     return text_of(college_from_date);
 }
@@ -64,15 +66,15 @@ void write_field_text(char* text, std::string_view answer) {
 }
 
 void draw_colleges_screen() {
-    print_at(3, 2, label_attr,
+    print_at(3, 2, palette::label,
              "List all colleges attended, even if no course work was completed.  Begin with");
-    print_at(4, 2, label_attr,
+    print_at(4, 2, palette::label,
              "the last institution attended.  Send a sheet of paper with your disk if");
-    print_at(5, 2, label_attr, "you need more space.");
-    print_at(7, 2, label_attr, "(use CTRL-K to delete a line)");
-    print_at(9, 0, label_attr,
+    print_at(5, 2, palette::label, "you need more space.");
+    print_at(7, 2, palette::label, "(use CTRL-K to delete a line)");
+    print_at(9, 0, palette::label,
              "          Colleges and          FROM   TO      UNITS    SEM./  DEGREE    DATE");
-    print_at(10, 0, label_attr,
+    print_at(10, 0, palette::label,
              "     Universities Attended      mo/yr mo/yr  COMPLETED  QUAR.   RCVD     RCVD");
     for (int i = 0; i < static_cast<int>(college_rows); ++i) {
         CollegeAttended& c = app.colleges[i];
@@ -98,7 +100,7 @@ void draw_colleges_screen() {
         {20, 22, "All transferable college work grade point average:", 73, app.college_gpa,
          "#'.'#?", 0, check_gpa, 809, show_help_line},
     };
-    define_fields(questions, label_attr);
+    define_fields(questions, palette::label);
 }
 
 }  // namespace
@@ -107,10 +109,10 @@ int college_grid_row_of_field() {
     FieldDef* f = current_field();
     if (f == nullptr || f->user_buffer == nullptr) return -1;
     for (int i = 0; i < static_cast<int>(college_rows); ++i)
-        if (inside(f->user_buffer, app.colleges[i])) return 45 + i;
+        if (inside(f->user_buffer, app.colleges[i])) return college_section.first + i;
     for (int i = 0; i < static_cast<int>(course_rows); ++i) {
-        if (inside(f->user_buffer, app.current_courses[i])) return 51 + i;
-        if (inside(f->user_buffer, app.planned_courses[i])) return 57 + i;
+        if (inside(f->user_buffer, app.current_courses[i])) return current_course_section.first + i;
+        if (inside(f->user_buffer, app.planned_courses[i])) return planned_course_section.first + i;
     }
     return -1;
 }
@@ -178,7 +180,8 @@ void college_from_hook() {
     // A stored From date on a named row whose name has not been accepted in this run:
     // the name is checked first.
     const int row = college_grid_row_of_field();
-    grid_value_hook(row >= 45 && row <= 50 && !all_blank(app.colleges[row - 45].name));
+    const CollegeAttended* college = grid_row(row).college;
+    grid_value_hook(college != nullptr && !all_blank(college->name));
 }
 
 void degree_date_hook() {

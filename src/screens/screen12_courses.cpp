@@ -2,6 +2,7 @@
 // Screen 12, current and planned college courses: the two grids of courses, the
 // question that offers the college named last for a new row, the hooks of the
 // course columns and their validators.
+#include "forms/palette.h"
 #include "screens/screen12_courses.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "screens/screen11_colleges.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -31,9 +33,6 @@ void reset_courses_screen() {
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
-constexpr TextAttr section_attr = 30;
-constexpr TextAttr dialog_attr = 47;
 
 // The marks every college grid row carries.
 struct RowMarks {
@@ -44,16 +43,11 @@ struct RowMarks {
 
 RowMarks marks_of_row(int row) {
     RowMarks m;
-    if (row >= 45 && row <= 50) {
-        CollegeAttended& c = app.colleges[row - 45];
-        m = {c.institution_checked, &c.institution_confirmed, c.name};
-    } else if (row >= 51 && row <= 56) {
-        CollegeCourse& c = app.current_courses[row - 51];
-        m = {c.institution_checked, &c.institution_confirmed, c.college};
-    } else if (row >= 57 && row <= 62) {
-        CollegeCourse& c = app.planned_courses[row - 57];
-        m = {c.institution_checked, &c.institution_confirmed, c.college};
-    }
+    const GridRow r = grid_row(row);
+    if (CollegeAttended* c = r.college)
+        m = {c->institution_checked, &c->institution_confirmed, c->name};
+    else if (CollegeCourse* k = r.course)
+        m = {k->institution_checked, &k->institution_confirmed, k->college};
     return m;
 }
 
@@ -129,12 +123,12 @@ constexpr const char* column_heading =
     "College Name              Year  Term        Course Title               Units";
 
 void draw_courses_screen() {
-    print_at(3, 2, section_attr, "College courses in which you are currently enrolled");
-    print_at(3, 55, label_attr, "(Use CTRL-K to delete)");
-    print_at(4, 2, label_attr, column_heading);
+    print_at(3, 2, palette::section, "College courses in which you are currently enrolled");
+    print_at(3, 55, palette::label, "(Use CTRL-K to delete)");
+    print_at(4, 2, palette::label, column_heading);
     define_section(app.current_courses, 6, 9000, 900, false);
-    print_at(13, 2, section_attr, "College courses planned");
-    print_at(14, 2, label_attr, column_heading);
+    print_at(13, 2, palette::section, "College courses planned");
+    print_at(14, 2, palette::label, column_heading);
     define_section(app.planned_courses, 16, 9006, 906, true);
 }
 
@@ -185,11 +179,11 @@ bool ask_another_course() {
     const std::string_view name = text_of(last_institution);
     char question[48];
     std::snprintf(question, sizeof question, "%.*s? Y", static_cast<int>(name.size()), name.data());
-    open_window(9, 10, 14, 70, border_single, dialog_attr, dialog_attr);
+    open_window(9, 10, 14, 70, border_single, palette::dialog, palette::dialog);
     add_shadow();
     show_cursor();
-    print_centered(1, dialog_attr, "Are (will) you be taking another course at");
-    print_centered(2, dialog_attr, question);
+    print_centered(1, palette::dialog, "Are (will) you be taking another course at");
+    print_centered(2, palette::dialog, question);
     discard_pending_keys();
     // On the default answer, the last character of the centred line.
     const int length = static_cast<int>(std::string_view(question).size());

@@ -5,6 +5,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/palette.h"
 #include "forms/windows.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr TextAttr label_attr = 31;
 
 void draw_certification_screen() {
     const ScreenText labels[] = {
@@ -26,8 +26,8 @@ void draw_certification_screen() {
         {18, 1, "as you would write an official signature to certify the accuracy and"},
         {20, 1, "completeness of the information you provided."},
     };
-    print_texts(labels, label_attr);
-    draw_hline(8, 0, 80, 0, label_attr);
+    print_texts(labels, palette::label);
+    draw_hline(8, 0, 80, 0, palette::label);
 
     const ScreenField fields[] = {
         {4, 0, nullptr, 60, app.housing_interest, "<YNyn>", 'U', check_required, 1000,

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 
-void define_field(const ScreenField& field, TextAttr label_attr) {
-    if (field.label != nullptr) print_at(field.row, field.label_col, label_attr, field.label);
+void define_field(const ScreenField& field, TextAttr label_colour) {
+    if (field.label != nullptr) print_at(field.row, field.label_col, label_colour, field.label);
     // Every field of the program's tables fits its answer; a refusal is a fault in
     // the table.
     require_done(form_field(field.row, field.col, field.buffer, field.mask, field.conversion, 1,
@@ -19,8 +20,8 @@ void define_field(const ScreenField& field, TextAttr label_attr) {
     require_done(field_hooks(field.before, field.after), field.mask);
 }
 
-void define_fields(std::span<const ScreenField> fields, TextAttr label_attr) {
-    for (const ScreenField& f : fields) define_field(f, label_attr);
+void define_fields(std::span<const ScreenField> fields, TextAttr label_colour) {
+    for (const ScreenField& f : fields) define_field(f, label_colour);
 }
 
 void print_texts(std::span<const ScreenText> texts, TextAttr attr) {
@@ -31,7 +32,7 @@ void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
                   std::span<const ScreenField> fields) {
     open_window(box.top, box.left, box.bottom, box.right, border_single, box.attr, box.attr);
     add_shadow();
-    require_done(form_begin(112, 15));
+    require_done(form_begin(palette::field_inactive, palette::field_active));
     print_texts(texts, box.attr);
     define_fields(fields, box.attr);
     static_cast<void>(form_read());  // Esc leaves the box's answers as they were

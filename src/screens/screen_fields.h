@@ -7,10 +7,8 @@
 #include <span>
 
 #include "forms/field_engine.h"
+#include "forms/palette.h"
 #include "platform/keycodes.h"
-
-// The colour of the screens' labels.
-constexpr TextAttr screen_label_attr = 31;
 
 struct ScreenField {
     int row;
@@ -30,9 +28,9 @@ struct ScreenField {
 
 // Prints the field's label (if it has one) and defines the field, with its hooks,
 // on the current form.
-void define_field(const ScreenField& field, TextAttr label_attr = screen_label_attr);
+void define_field(const ScreenField& field, TextAttr label_colour = palette::label);
 // The same for every row of a table, in order.
-void define_fields(std::span<const ScreenField> fields, TextAttr label_attr = screen_label_attr);
+void define_fields(std::span<const ScreenField> fields, TextAttr label_colour = palette::label);
 
 // A line of text a screen prints where it stands.
 struct ScreenText {
@@ -41,9 +39,9 @@ struct ScreenText {
     const char* text;
 };
 
-void print_texts(std::span<const ScreenText> texts, TextAttr attr = screen_label_attr);
+void print_texts(std::span<const ScreenText> texts, TextAttr attr = palette::label);
 template <std::size_t N>
-void print_texts(const ScreenText (&texts)[N], TextAttr attr = screen_label_attr) {
+void print_texts(const ScreenText (&texts)[N], TextAttr attr = palette::label) {
     print_texts(std::span<const ScreenText>(texts), attr);
 }
 

@@ -12,6 +12,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/grid_row.h"
 #include "screens/screen_fields.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
@@ -71,7 +72,7 @@ bool blank_allowed(HelpCategory h) {
         case 527:
             return answers[523] == 1;
         case 808:
-            return row_filled[45] == 0;  // the first colleges row is empty
+            return row_filled[college_section.first] == 0;  // the first colleges row is empty
         default:
             return false;
     }
@@ -219,7 +220,7 @@ int check_gpa(char* text) {
     application_changed = true;
     std::string g(text_view(text).substr(0, 3));
     g.resize(3, ' ');
-    if (field_help() == 809 && all_blank(g)) return row_filled[45] == 0 ? 0 : 1;
+    if (field_help() == 809 && all_blank(g)) return row_filled[college_section.first] == 0 ? 0 : 1;
     // The two characters after the point read as a number that stops at the first
     // character that is not a digit: "5 " reads as 5.
     int hundredths = 0;
@@ -293,7 +294,7 @@ int check_institution(char* text) {
         // Only the grid rows carry a not-listed flag; screen 10's fields have none.
         const int row = grid_row_of_category(h);
         const bool typed_as_not_listed =
-            row >= 45 && row < grid_rows && institution_not_listed[row] != 0;
+            institution_section.holds(row) && institution_not_listed[row] != 0;
         if (ask_home_state_college(text) == 'Y' && !typed_as_not_listed)
             result = choose_from_table(text);
     }

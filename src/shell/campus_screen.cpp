@@ -2,6 +2,7 @@
 // Screen 0 (campus, alternate campus and term, with the Major Information block),
 // its three checks, the alternate-campus list built from the campus list, and the
 // further-campus screen.
+#include "forms/palette.h"
 #include "shell/campus_screen.h"
 
 #include <cstring>
@@ -38,9 +39,6 @@ void reset_campus_screen() {
 namespace {
 
 constexpr TextAttr screen_attr = 27;
-constexpr TextAttr label_attr = 31;
-constexpr TextAttr field_attr = 112;
-constexpr TextAttr dialog_attr = 47;
 constexpr TextAttr other_campus_attr = 63;
 constexpr TextAttr other_campus_note_attr = 62;
 
@@ -64,7 +62,7 @@ void blank_field_at(FieldAt at) {
     FieldDef* f = find_field_at(at.row, at.col);
     if (f == nullptr) return;
     const std::string blanks(f->width, ' ');
-    print_at(at.row, at.col, field_attr, blanks);
+    print_at(at.row, at.col, palette::field_inactive, blanks);
     if (f->user_buffer != nullptr) std::memcpy(f->user_buffer, blanks.data(), f->width + 1u);
     if (f->edit_buffer != nullptr) std::memcpy(f->edit_buffer, blanks.data(), f->width + 1u);
 }
@@ -124,7 +122,7 @@ bool write_alternate_campus_file(std::string_view campus) {
 // Builds the alternate-campus list for the campus applied to. False when it could
 // not be built.
 bool rebuild_alternate_campuses() {
-    open_window(9, 20, 13, 60, border_single, dialog_attr, dialog_attr);
+    open_window(9, 20, 13, 60, border_single, palette::dialog, palette::dialog);
     add_shadow();
     hide_cursor();
     print_text("\n           Searching...         ");
@@ -150,25 +148,25 @@ bool full_screen_window_active() {
 }
 
 void draw_campus_frame() {
-    print_at(0, 1, label_attr,
+    print_at(0, 1, palette::label,
              "Press ENTER after input / F1 for help / ESC for menu / DEL to erase characters");
-    print_centered(1, label_attr, "Press PgUp for previous screen / PgDn for next screen");
+    print_centered(1, palette::label, "Press PgUp for previous screen / PgDn for next screen");
     // Blank lines wipe what the title page drew on the rows screen 0 uses.
-    draw_hline(2, 0, 80, border_none, label_attr);
-    draw_hline(2, 0, 80, border_double, label_attr);
-    print_at(2, 64, label_attr, " SCREEN 0 ");
-    print_at(2, 2, label_attr, "[ Campus of Application Information ]");
-    draw_hline(21, 0, 80, border_none, label_attr);
-    draw_hline(22, 0, 80, border_none, label_attr);
-    draw_hline(23, 0, 80, border_double, label_attr);
+    draw_hline(2, 0, 80, border_none, palette::label);
+    draw_hline(2, 0, 80, border_double, palette::label);
+    print_at(2, 64, palette::label, " SCREEN 0 ");
+    print_at(2, 2, palette::label, "[ Campus of Application Information ]");
+    draw_hline(21, 0, 80, border_none, palette::label);
+    draw_hline(22, 0, 80, border_none, palette::label);
+    draw_hline(23, 0, 80, border_double, palette::label);
 }
 
 void define_campus_block() {
     on_campus_screen = true;
-    print_at(6, 10, label_attr, "If the above campus cannot accommodate your application");
-    print_at(7, 10, label_attr, "in the major you will declare (screen 2), and you would");
-    print_at(8, 10, label_attr, "like your application forwarded to another campus, enter");
-    print_at(9, 10, label_attr, "an alternate campus below.  Otherwise leave blank.");
+    print_at(6, 10, palette::label, "If the above campus cannot accommodate your application");
+    print_at(7, 10, palette::label, "in the major you will declare (screen 2), and you would");
+    print_at(8, 10, palette::label, "like your application forwarded to another campus, enter");
+    print_at(9, 10, palette::label, "an alternate campus below.  Otherwise leave blank.");
     const ScreenField fields[] = {
         {4, 12, "OVK Applying to:", 29, app.campus, campus_mask, 'U', check_campus, 1,
          show_help_line},
@@ -177,7 +175,7 @@ void define_campus_block() {
         {13, 10, "Term (semester/quarter) of application:", 50, app.term, term_mask, 'U',
          check_term, 4, show_help_line},
     };
-    define_fields(fields, label_attr);
+    define_fields(fields, palette::label);
 }
 
 // The question is centred in the window; its field follows it after one blank
@@ -208,7 +206,7 @@ void define_other_campus_fields() {
 
 // "Is this information correct?" with Y as the default; true unless the answer is N.
 bool information_confirmed() {
-    open_window(1, 44, 5, 77, border_single, dialog_attr, dialog_attr);
+    open_window(1, 44, 5, 77, border_single, palette::dialog, palette::dialog);
     add_shadow();
     set_help_category(82);
     show_cursor();
@@ -285,7 +283,7 @@ void campus_screen() {
         open_window(0, 0, 25, 79, border_none, screen_attr, screen_attr);
     for (;;) {
         draw_campus_frame();
-        require_done(form_begin(112, 15));
+        require_done(form_begin(palette::field_inactive, palette::field_active));
         define_campus_block();
         application_changed = true;
         define_major_block();
@@ -328,7 +326,7 @@ int another_campus_screen() {
              "to apply to another campus.  All other information you have entered");
     print_at(2, 2, other_campus_note_attr, "will remain the same.");
     for (;;) {
-        require_done(form_begin(112, 15));
+        require_done(form_begin(palette::field_inactive, palette::field_active));
         define_other_campus_fields();
         require_done(form_key_filter(screen_key_filter, &last_key));
         static_cast<void>(form_read());  // last_key says how the screen was left

@@ -7,12 +7,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/dialog.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "platform/printer.h"
 #include "shell/completeness.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"
@@ -22,7 +25,6 @@
 
 namespace {
 
-constexpr TextAttr dialog_attr = 47;
 constexpr TextAttr note_attr = 36;
 constexpr TextAttr hint_attr = 46;
 constexpr TextAttr disk_attr = 52;
@@ -33,17 +35,17 @@ constexpr char bell = 7;
 }  // namespace
 
 bool invalid_value_notice() {
-    Dialog d(7, 10, 18, 70, dialog_attr, 89);
+    Dialog d(7, 10, 18, 70, palette::dialog, 89);
     console_putc(bell);
-    print_centered(0, dialog_attr, "The application is not complete.");
+    print_centered(0, palette::dialog, "The application is not complete.");
     char line[64];
     std::snprintf(line, sizeof line,
                   "Screen #%d contains an invalid field value:", invalid_screen - 1);
-    print_centered(2, dialog_attr, line);
-    print_centered(4, dialog_attr, trimmed_view(text_of(invalid_value)));
-    print_at(6, 2, dialog_attr, "  If you elect to quit now, the field will be cleared");
-    print_at(7, 2, dialog_attr, "  and you will be given the option of saving.");
-    print_at(9, 2, dialog_attr, "   Are you sure you want to quit? N");
+    print_centered(2, palette::dialog, line);
+    print_centered(4, palette::dialog, trimmed_view(text_of(invalid_value)));
+    print_at(6, 2, palette::dialog, "  If you elect to quit now, the field will be cleared");
+    print_at(7, 2, palette::dialog, "  and you will be given the option of saving.");
+    print_at(9, 2, palette::dialog, "   Are you sure you want to quit? N");
     return d.ask(9, 36);
 }
 
@@ -63,19 +65,19 @@ void unfinished_screens_list(char* text, int size) {
 bool unfinished_screens_notice() {
     char list[64];
     unfinished_screens_list(list, sizeof list);
-    Dialog d(7, 10, 17, 70, dialog_attr, 89);
+    Dialog d(7, 10, 17, 70, palette::dialog, 89);
     console_putc(bell);
-    print_centered(0, dialog_attr, "The application is not complete.");
-    print_centered(1, dialog_attr, "The following screens remain unfinished:");
-    print_centered(3, dialog_attr, list);
-    print_at(5, 2, dialog_attr, "  If you elect to quit now, you will be given the");
-    print_at(6, 2, dialog_attr, "  option of saving your work so far on the application.");
-    print_at(8, 2, dialog_attr, "   Are you sure you want to quit? N");
+    print_centered(0, palette::dialog, "The application is not complete.");
+    print_centered(1, palette::dialog, "The following screens remain unfinished:");
+    print_centered(3, palette::dialog, list);
+    print_at(5, 2, palette::dialog, "  If you elect to quit now, you will be given the");
+    print_at(6, 2, palette::dialog, "  option of saving your work so far on the application.");
+    print_at(8, 2, palette::dialog, "   Are you sure you want to quit? N");
     return d.ask(8, 36);
 }
 
 bool additional_campus_notice() {
-    Dialog d(5, 10, 16, 70, dialog_attr, 83);
+    Dialog d(5, 10, 16, 70, palette::dialog, 83);
     show_cursor();
     static constexpr const char* lines[] = {
         "For each additional campus you will need a blank,",
@@ -86,13 +88,13 @@ bool additional_campus_notice() {
         "waiver request).",
     };
     for (int i = 0; i < 6; ++i) print_at(i, 2, note_attr, lines[i]);
-    print_at(7, 2, dialog_attr, "Would you like to apply to another campus using the same");
-    print_at(8, 2, dialog_attr, "information you've provided so far? N");
+    print_at(7, 2, palette::dialog, "Would you like to apply to another campus using the same");
+    print_at(8, 2, palette::dialog, "information you've provided so far? N");
     return d.ask(8, 38);
 }
 
 void label_disks_notice() {
-    Dialog d(5, 10, 17, 70, dialog_attr, 0);
+    Dialog d(5, 10, 17, 70, palette::dialog, 0);
     hide_cursor();
     print_at(0, 2, note_attr, "Please label the disk you have removed from the  disk");
     print_at(1, 2, note_attr, "drive as:");
@@ -100,7 +102,7 @@ void label_disks_notice() {
     print_at(5, 2, note_attr, "When the save is complete, don't forget to label the");
     print_at(6, 2, note_attr, "disk currently in the disk drive as:");
     print_centered(8, note_attr, trimmed_view(text_of(app.campus)));
-    print_centered(10, dialog_attr, "(press any key)");
+    print_centered(10, palette::dialog, "(press any key)");
     d.wait();
     show_cursor();
 }
@@ -160,18 +162,62 @@ void mandatory_fields_notice() {
     show_cursor();
 }
 
+namespace {
+
+constexpr std::size_t notice_width = 57;
+
+// A printer's message as rows of the notice, broken at blanks: at most `rows`, the
+// last one ending in "..." when the text goes on.
+std::vector<std::string> notice_rows(std::string_view text, std::size_t rows) {
+    std::vector<std::string> out;
+    while (!text.empty() && out.size() < rows) {
+        if (text.size() <= notice_width) {
+            out.emplace_back(text);
+            break;
+        }
+        if (out.size() + 1 == rows) {
+            out.push_back(std::string(text.substr(0, notice_width - 3)) + "...");
+            break;
+        }
+        std::size_t cut = text.rfind(' ', notice_width);
+        if (cut == std::string_view::npos || cut == 0) cut = notice_width;
+        out.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+    return out;
+}
+
+}  // namespace
+
 void printer_offline_notice() {
-    Dialog d(9, 10, 14, 70, dialog_attr, 0);
+    // What the print command said, on one or two rows below the notice (the whole
+    // text reaches the console when the program ends).
+    const std::vector<std::string> said = notice_rows(printer_message(), 2);
+    const int extra = said.size() > 1 ? 1 : 0;
+    Dialog d(9, 10, 14 + extra, 70, palette::dialog, 0);
     show_cursor();
-    print_centered(1, dialog_attr, "The printer is off-line, out of paper, or disconnected.");
+    print_centered(1, palette::dialog, "The printer is off-line, out of paper, or disconnected.");
+    for (std::size_t i = 0; i < said.size(); ++i)
+        print_centered(2 + static_cast<int>(i), palette::dialog, said[i]);
+    print_centered(3 + extra, note_attr, "(press any key)");
+    d.wait();
+}
+
+void printer_queue_paused_notice() {
+    Dialog d(9, 10, 14, 70, palette::dialog, 0);
+    show_cursor();
+    const std::vector<std::string> said = notice_rows(printer_message(), 1);
+    print_centered(1, palette::dialog, said.empty() ? std::string() : said.front());
+    print_centered(2, palette::dialog, "The copy waits there until the queue is resumed.");
     print_centered(3, note_attr, "(press any key)");
     d.wait();
 }
 
 bool print_saved_application() {
-    Dialog d(9, 20, 13, 60, dialog_attr, 0);
+    Dialog d(9, 20, 13, 60, palette::dialog, 0);
     hide_cursor();
-    print_centered(1, dialog_attr, "Printing...");
+    print_centered(1, palette::dialog, "Printing...");
     const bool printed = print_student_copy();
     show_cursor();
     return printed;
@@ -209,10 +255,10 @@ void closing_message() {
         l = {6, 10, 16, 65, 3, 0, 8};
         lines = incomplete_lines;
     }
-    Dialog d(l.top, l.left, l.bottom, l.right, dialog_attr, 0);
+    Dialog d(l.top, l.left, l.bottom, l.right, palette::dialog, 0);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        print_at(2 + static_cast<int>(i), l.text_col, dialog_attr, lines[i]);
-    print_centered(l.r1, dialog_attr, "Thank you for using VANTOLY.");
+        print_at(2 + static_cast<int>(i), l.text_col, palette::dialog, lines[i]);
+    print_centered(l.r1, palette::dialog, "Thank you for using VANTOLY.");
     print_centered(l.r2, hint_attr, "(press any key)");
     d.wait();
     show_cursor();

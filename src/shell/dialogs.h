@@ -29,8 +29,11 @@ bool new_application_notice();
 bool unreadable_saved_notice(int drive);
 // Shown when a screen is left forward with required answers missing; waits for a key.
 void mandatory_fields_notice();
-// "The printer is off-line, out of paper, or disconnected."; waits for a key.
+// "The printer is off-line, out of paper, or disconnected.", with what the printer
+// or its print command said below it (platform/printer.h); waits for a key.
 void printer_offline_notice();
+// The copy was taken by a print queue that is paused: says so; waits for a key.
+void printer_queue_paused_notice();
 // The student copy, with "Printing..." shown while it prints: what
 // print_student_copy reports.
 bool print_saved_application();

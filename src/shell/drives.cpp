@@ -12,6 +12,7 @@
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/message_box.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/disk_bios.h"
@@ -87,7 +88,7 @@ int prompt_for_drive(const char* first_line, const char* second_line, const char
     open_box(9, 15, 14, 65);
     print_at(0, 2, prompt_attr, first_line);
     print_at(1, 2, prompt_attr, second_line);
-    require_done(form_begin(112, 15));
+    require_done(form_begin(palette::field_inactive, palette::field_active));
     print_at(3, 20, box_attr, "Drive:");
     require_done(form_field(3, 27, drive_letter, "<AB>", 'U', 1, check_required, drive_field_help),
                  "<AB>");

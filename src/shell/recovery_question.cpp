@@ -7,6 +7,7 @@
 
 #include "forms/dialog.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr TextAttr dialog_attr = 47;
 constexpr TextAttr hint_attr = 46;
 
 void keep_copy_up_to_date() {
@@ -26,9 +26,9 @@ void keep_copy_up_to_date() {
 
 // "Restore them? Y": Y or N, Enter giving Y; Esc does not decide.
 bool restore_question() {
-    Dialog d(9, 12, 14, 68, dialog_attr, 0);
-    print_centered(1, dialog_attr, "Answers typed in an earlier session were not saved.");
-    print_at(3, 19, dialog_attr, "Restore them? Y");
+    Dialog d(9, 12, 14, 68, palette::dialog, 0);
+    print_centered(1, palette::dialog, "Answers typed in an earlier session were not saved.");
+    print_at(3, 19, palette::dialog, "Restore them? Y");
     goto_rc(3, 33);
     show_cursor();
     discard_pending_keys();
@@ -39,10 +39,10 @@ bool restore_question() {
 }
 
 void notice(std::string_view line1, std::string_view line2) {
-    Dialog d(9, 2, 14, 77, dialog_attr, 0);
+    Dialog d(9, 2, 14, 77, palette::dialog, 0);
     show_cursor();
-    print_centered(1, dialog_attr, line1);
-    if (!line2.empty()) print_centered(2, dialog_attr, line2);
+    print_centered(1, palette::dialog, line1);
+    if (!line2.empty()) print_centered(2, palette::dialog, line2);
     print_centered(3, hint_attr, "(press any key)");
     d.wait();
 }

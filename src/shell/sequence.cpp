@@ -167,10 +167,6 @@ void derive_transfer_units() {
     set_text(app.attended_other_college, transfer_units > 0 ? "Y" : "N");
 }
 
-bool screen_applies(int n) {
-    return screen_rules[valid_screen(n)].applies();
-}
-
 int next_screen(int n) {
     for (int m = valid_screen(n) + 1; m < last_screen; ++m)
         if (screen_rules[m].applies()) return m;

@@ -29,8 +29,6 @@ void reset_sequence_services();
 // Sets transfer_units from the student level (unchanged for a level it does not
 // know) and, from it, whether the student has attended another college.
 void derive_transfer_units();
-// True when screen n is shown on the way forward, by the answers as they are now.
-bool screen_applies(int n);
 // The screen after screen n on the way forward.
 int next_screen(int n);
 // The screen PgUp on screen n leads to.

@@ -16,11 +16,13 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
+#include "screens/frame.h"
 #include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
 #include "shell/drives.h"
+#include "storage/recovery_copy.h"
 #include "storage/saved_file.h"
 #include "screens/choose_from_table.h"
 #include "tables/tables.h"
@@ -112,10 +114,19 @@ bool start_up() {
     show_cursor();
 
     static char help_file[] = "OVKHELP.HLP";
-    help_init(help_file, key::f1, 0x21, 0x21, 0x12, 0x12, help_window_opened);
+    // The chosen link is the link's blue bar with bright white letters, so that Left
+    // and Right visibly move it (in monochrome too, where it shows bold).
+    constexpr TextAttr help_link_attr = 0x12;
+    constexpr TextAttr help_selected_link_attr = 0x1F;
+    help_init(help_file, key::f1, 0x21, 0x21, help_link_attr, help_selected_link_attr,
+              help_window_opened);
     help_window(6, 15, 16, 65, border_double, 1);
     set_hot_key(key::f2, pick_list_hot_key, 0);
     set_hot_key(key::ctrl_k, delete_row_hot_key, 0);
+    // Leaving from the terminal's size notice loses the answers given since the last
+    // save only when no recovery copy keeps them (it is brought up to date before
+    // every key, the notice's too) for the next start to offer back.
+    set_leaving_loses_answers([] { return application_changed && recovery_path().empty(); });
     return true;
 }
 

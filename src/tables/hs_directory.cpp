@@ -124,14 +124,15 @@ void find_high_school(CodeTable& results, const char* city_answer, bool city_not
     copy_text(last_hs_search, sizeof last_hs_search, city);
     last_hs_not_listed = not_listed;
 
-    open_window(10, 24, 14, 58, border_single, 52, 52);
-    add_shadow();
-    print_at(1, 8, 52, "Searching...");
+    const OpenedWindow searching(10, 24, 14, 58, border_single, 52, 52);
+    if (searching) {
+        add_shadow();
+        print_at(1, 8, 52, "Searching...");
+    }
 
     if (not_listed) {
         set_row(results, 0, not_listed_row);
         empty_row(results, 1);
-        close_window();
         return;
     }
 
@@ -139,14 +140,11 @@ void find_high_school(CodeTable& results, const char* city_answer, bool city_not
     RecordFile names;
     if (!index.open(index_file)) {
         console_write("error opening hs.inx\n");
-        close_window();
         return;
     }
     if (!names.open(names_file)) {
         console_write("error opening hs.dat\n");
-        close_window();
         return;
     }
     read_names(names, find_city(index, trimmed_view(city)), results);
-    close_window();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/field_engine.h"
+#include "forms/palette.h"
 #include "forms/pick_list.h"
 #include "forms/text.h"
 #include "forms/windows.h"
@@ -64,16 +65,16 @@ int open_explanation_windows(const ChoiceLook& look) {
 
 // The small window in which a name the table lacks is typed into the answer.
 void free_entry_form(const char* word, int positions, std::span<char> answer) {
-    if (open_window(9, 20, 15, 60, border_double, 47, 47) == 0) return;
+    const OpenedWindow window(9, 20, 15, 60, border_double, 47, 47);
+    if (!window) return;
     add_shadow();
     char question[48];
     std::snprintf(question, sizeof question, "Please enter the %s name", word);
     print_at(1, 2, 47, question);
     const std::string mask(static_cast<std::size_t>(positions), '?');
-    require_done(form_begin(112, 15));
+    require_done(form_begin(palette::field_inactive, palette::field_active));
     require_done(form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78), mask.c_str());
     static_cast<void>(form_read());  // Esc leaves the answer blank, as Enter on nothing does
-    close_window();
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ TableChoice choose_table_row(const CodeTable& table, const ChoiceLook& look) {
         items.push_back(table.row(i));
     const int rows = static_cast<int>(items.size());
     items.push_back(nullptr);
-    const int chosen = pick_list(3, look.left, look.bottom, -1, border_single, 0x4F, 0x4B, 0x71,
+    const int chosen = pick_list(3, look.left, look.bottom, -1, border_single, palette::list_frame, palette::list_text, palette::list_bar,
                                  items.data(), 0, add_shadow);
 
     TableChoice choice;

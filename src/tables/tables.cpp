@@ -52,3 +52,9 @@ const std::array<TableFile, 23> startup_files{{
 std::span<const TableFile> startup_table_files() {
     return startup_files;
 }
+
+void reset_tables() {
+    for (const TableFile& t : startup_files) clear_code_table(*t.table, t.table->capacity);
+    clear_code_table(majors_table, majors_table.capacity);
+    clear_code_table(altcamp_table, altcamp_table.capacity);
+}

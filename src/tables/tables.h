@@ -43,3 +43,6 @@ struct TableFile {
 
 // The tables start-up loads, in the order it loads them.
 std::span<const TableFile> startup_table_files();
+
+// Empties every table, those loaded while the program runs too (a fresh run).
+void reset_tables();

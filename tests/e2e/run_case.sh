@@ -8,6 +8,7 @@
 # A case folder holds:
 #   keys          the key script (required)
 #   args          extra command-line options, one per line (optional)
+#   env           settings for the program's environment, NAME=VALUE one per line (optional)
 #   prepare       a bash script run in the work folder before the program (optional);
 #                 it sees $A (drive A: folder, the program's folder) and $B (drive B:)
 #   screen        the expected final screen (optional)
@@ -44,7 +45,13 @@ if [ -f "$case_dir/args" ]; then
     [ -n "$line" ] && args+=("$(eval echo "$line")")
   done < "$case_dir/args"
 fi
-(cd "$A" && timeout 60 "$prog" --keys "$case_dir/keys" --screen "$OUT/screen" --drive-b "$B" "${args[@]}" \
+settings=()
+if [ -f "$case_dir/env" ]; then
+  while IFS= read -r line; do
+    [ -n "$line" ] && settings+=("$(eval echo "$line")")
+  done < "$case_dir/env"
+fi
+(cd "$A" && env "${settings[@]}" timeout 60 "$prog" --keys "$case_dir/keys" --screen "$OUT/screen" --drive-b "$B" "${args[@]}" \
   >"$OUT/stdout" 2>"$OUT/stderr")
 status=$?
 echo "$status" > "$OUT/exit"

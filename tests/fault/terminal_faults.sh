@@ -5,7 +5,7 @@
 #   hostile        table rows holding escape sequences, control characters and
 #                  high bytes reach the terminal as glyphs, never as control sequences
 #   hostile-saved  so does a saved application with such a name
-#   resize         a terminal made smaller than 80 x 25 and then large enough again
+#   resize         a terminal made smaller than 80 x 24 and then large enough again
 #
 #   terminal_faults.sh CASE VANTOLY DISKETTE_DIR
 set -u
@@ -144,9 +144,11 @@ resize)
   to_screen1
   typed "SMITH"
   T resize-window -t app -x 60 -y 20
-  wait_text "VANTOLY needs a terminal of at least 80 x 25;"
+  wait_text "VANTOLY needs a terminal of at least 80 x 24;"
+  # 80 x 24 shows the screen again, one row folded away, the hint line at the bottom.
   T resize-window -t app -x 80 -y 24
-  wait_text "this one is 80 x 24"
+  wait_text "Legal Last Name: Smith"
+  T capture-pane -p -t app | tail -1 | grep -q "Your legal last name" || fail "no hint line at 80 x 24"
   T resize-window -t app -x 80 -y 25
   wait_text "SCREEN 1"
   wait_text "Legal Last Name: Smith"

@@ -26,9 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (parsed.column_of(p) <= last_column || parsed.column_of(p) >= parsed.display_length)
             std::abort();
         last_column = parsed.column_of(p);
+        unsigned char before = 0;
         for (unsigned char c : text) {
             mask_accepts(parsed.element(p), c, BlankRule::typing);
             mask_accepts(parsed.element(p), c, BlankRule::checking);
+            retypes_literal(parsed, p, c, before);
+            // An accented letter stands for one or two plain ASCII letters.
+            const std::string_view plain = plain_letters(c);
+            if (plain.size() > 2) std::abort();
+            for (const char letter : plain)
+                if (static_cast<unsigned char>(letter) >= 0x80) std::abort();
+            before = c;
         }
     }
     const int refused = check_mask_text(parsed, text);

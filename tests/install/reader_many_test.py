@@ -436,6 +436,30 @@ try:
     elif b"full" not in q.stderr and b"large" not in q.stderr and b"I/O" not in q.stderr:
         fail(f"a full disk is not named: {q.stderr.decode().strip()}")
 
+    # Interrupted: the run waits on standard input after loading the folder, and is
+    # killed there; what it had loaded is not kept.
+    def count_rows(path):
+        c = sqlite3.connect(path)
+        try:
+            return c.execute("SELECT count(*) FROM applications").fetchone()[0]
+        finally:
+            c.close()
+    rows_before = count_rows(db)
+    p = subprocess.Popen([reader, "--sqlite", db, "-r", "--data", diskette, big, "-"],
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        p.wait(timeout=1.5)
+        fail("the run did not wait on its standard input")
+    except subprocess.TimeoutExpired:
+        p.send_signal(signal.SIGINT)
+        p.communicate(timeout=20)
+    if count_rows(db) != rows_before:
+        fail(f"an interrupted load kept {count_rows(db) - rows_before} applications")
+    journal = db + "-journal"
+    if os.path.exists(journal) and stat.S_IMODE(os.stat(journal).st_mode) & 0o077:
+        fail("the database's journal can be read by others")
+    before = db_bytes()
+
     # Read-only: the run fails and the database stays as it was.
     ro_dir = os.path.join(work, "ro")
     os.makedirs(ro_dir)

@@ -19,7 +19,7 @@ skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ "$(id -u)" = 0 ] || skip "the PDF printer runs only for root"
-for tool in cupsd lpadmin lp lpstat pdftotext; do
+for tool in cupsd lpadmin lp lpstat lpq cupsenable cupsdisable cupsaccept cupsreject pdftotext; do
   command -v "$tool" >/dev/null 2>&1 || PATH=$PATH:/usr/sbin command -v "$tool" >/dev/null 2>&1 ||
     skip "$tool is not installed"
 done
@@ -143,6 +143,44 @@ check_printed() {
   echo "ok: $1: $(wc -l <"$work/expected.txt") lines printed through the queue $queue"
 }
 check_printed "--printer lp"
+
+# The job's title names the student, in the queue: a paused (disabled) queue holds
+# the job, and the program says that the copy waits there.
+run_held() {  # run_held LABEL: the program prints on lp; its screen, output and status in $work/LABEL.*
+  local run=$work/$1
+  mkdir -p "$run/A" "$run/B"
+  cp -a "$diskette"/. "$run/A"/
+  cp "$source/tests/fixtures/e2e/complete.saved" "$run/B/saved"
+  (cd "$run/A" && timeout 60 "$prog" --keys "$source/tests/print/print_copy.keys" \
+    --drive-b "$run/B" --printer lp --screen "$work/$1.screen" >"$work/$1.out" 2>"$work/$1.err")
+  echo $? >"$work/$1.status"
+}
+title="VANTOLY application - Smith, Ann"
+cupsdisable "$queue" || fail "cupsdisable"
+run_held paused
+[ "$(cat "$work/paused.status")" = 3 ] || fail "a paused queue: status $(cat "$work/paused.status"): $(cat "$work/paused.err")"
+lpq -l -P "$queue" >"$work/lpq.out" 2>&1
+grep -qF "$title" "$work/lpq.out" || fail "the job's title is not in the queue: $(cat "$work/lpq.out")"
+grep -qF "The print queue $queue is paused." "$work/paused.screen" ||
+  fail "a paused queue: not said on the screen: $(sed -n 9,16p "$work/paused.screen")"
+grep -qF "vantoly: the printed copy waits in the paused print queue $queue until the queue is resumed" \
+  "$work/paused.err" || fail "a paused queue: not said on the console: $(cat "$work/paused.err")"
+cupsenable "$queue" || fail "cupsenable"
+check_printed "a paused queue, resumed"
+echo "ok: the queue showed the job as '$title'"
+
+# A queue that refuses jobs: lp's own words are shown with the off-line notice and
+# reach the console.
+cupsreject "$queue" || fail "cupsreject"
+run_held refused
+cupsaccept "$queue" || fail "cupsaccept"
+grep -qF "is not accepting" "$work/refused.screen" ||
+  fail "a refusing queue: lp's words are not on the screen: $(sed -n 9,16p "$work/refused.screen")"
+grep -qF "The printer is off-line" "$work/refused.screen" || fail "a refusing queue: no off-line notice"
+grep -qE "^vantoly: printing failed: lp ended with status 1: lp: .*is not accepting jobs" "$work/refused.err" ||
+  fail "a refusing queue: lp's words are not on the console: $(cat "$work/refused.err")"
+[ -z "$(lpstat -o 2>/dev/null)" ] || fail "a refusing queue holds a job"
+echo "ok: a refusing queue: $(grep -o 'lp: .*' "$work/refused.err")"
 
 # In a terminal, without --printer: the system's default printer.
 command -v tmux >/dev/null 2>&1 || { echo "(tmux is not installed: the terminal run is left out)"; exit 0; }

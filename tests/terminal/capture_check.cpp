@@ -3,10 +3,12 @@
 // the program meant to show (the headless screen format), cell by cell: the glyph,
 // the colours and the video attributes the display mode calls for, and the cursor.
 //
-//   capture_check MODE MODEL_FILE CAPTURE_FILE [CURSOR]
+//   capture_check MODE MODEL_FILE CAPTURE_FILE [CURSOR [PANE_ROWS]]
 //
 // MODE is colours16, colours8, monochrome or narrow (a non-UTF-8 locale on a
 // 16-colour terminal); CURSOR is tmux's "#{cursor_x},#{cursor_y},#{cursor_flag}".
+// With PANE_ROWS 24 the pane shows the 25-row screen with the row the backend's
+// row fold leaves out (printed as "folded N"), every row below it one row higher.
 // Exit status 0 when everything matches, 1 with the differences listed.
 #include <cstdio>
 #include <fstream>
@@ -16,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/glyph_map.h"
+#include "platform/row_fold.h"
 
 namespace {
 
@@ -221,22 +224,41 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto grid = parse_capture(read_all(argv[3]));
+    // The pane row of each model row, and how many rows the pane must show.
+    RowFold fold;
+    if (argc > 5) {
+        Screen s;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols && c < static_cast<int>(text[r].size()); ++c)
+                s.put(r, c,
+                      {unicode_to_cp437(text[r][c]),
+                       static_cast<TextAttr>(std::stoi(attrs[r].substr(c * 2, 2), nullptr, 16))});
+        int row = 0, col = 0;
+        std::sscanf(cursor_line.c_str(), "cursor %d %d", &row, &col);
+        s.cursor_row = row;
+        s.cursor_col = col;
+        fold = choose_row_fold(s, std::stoi(argv[5]));
+        std::printf("folded %d\n", fold.folded);
+    }
+    const int pane_rows = fold.folded < 0 ? rows : rows - 1;
     int differences = 0;
     auto report = [&](const std::string& what) {
         if (++differences <= 12) std::printf("%s\n", what.c_str());
     };
-    if (static_cast<int>(grid.size()) < rows)
+    if (static_cast<int>(grid.size()) < pane_rows)
         report("capture has " + std::to_string(grid.size()) + " rows");
     // A larger pane shows the screen at its top-left and nothing beside or below.
     for (std::size_t r = 0; r < grid.size(); ++r)
-        for (std::size_t c = r < rows ? cols : 0; c < grid[r].size(); ++c)
+        for (std::size_t c = static_cast<int>(r) < pane_rows ? cols : 0; c < grid[r].size(); ++c)
             if (grid[r][c].ch != ' ')
                 report("row " + std::to_string(r) + " col " + std::to_string(c) +
                        " outside the screen is not blank");
-    for (int r = 0; r < rows && r < static_cast<int>(grid.size()); ++r) {
+    for (int model_row = 0; model_row < rows; ++model_row) {
+        const int r = fold.terminal_row(model_row);
+        if (r < 0 || r >= static_cast<int>(grid.size())) continue;
         for (int c = 0; c < cols; ++c) {
-            const int attr = std::stoi(attrs[r].substr(c * 2, 2), nullptr, 16);
-            const Expected e = expect(mode, text[r][c], attr);
+            const int attr = std::stoi(attrs[model_row].substr(c * 2, 2), nullptr, 16);
+            const Expected e = expect(mode, text[model_row][c], attr);
             if (c >= static_cast<int>(grid[r].size())) {
                 // A capture leaves out the blanks a terminal erased rather than
                 // wrote (clear to end of line); their colour cannot be seen here.
@@ -259,7 +281,7 @@ int main(int argc, char** argv) {
             }
             if (!same)
                 report("row " + std::to_string(r) + " col " + std::to_string(c) + " attr " +
-                       attrs[r].substr(c * 2, 2) + ": expected " +
+                       attrs[model_row].substr(c * 2, 2) + ": expected " +
                        describe(e.ch, e.line_set, e.fg, e.bg, e.bold, e.blink, e.reverse) +
                        ", shown " +
                        describe(s.ch, s.line_set, s.fg, s.bg, s.bold, s.blink, s.reverse));
@@ -270,8 +292,10 @@ int main(int argc, char** argv) {
         char shape[16] = {};
         std::sscanf(cursor_line.c_str(), "cursor %d %d %15s", &row, &col, shape);
         const bool hidden = std::string(shape) == "hidden";
-        const std::string want =
-            hidden ? std::string("hidden") : std::to_string(col) + "," + std::to_string(row) + ",1";
+        const int pane_row = fold.terminal_row(row);
+        const std::string want = hidden || pane_row < 0
+                                     ? std::string("hidden")
+                                     : std::to_string(col) + "," + std::to_string(pane_row) + ",1";
         std::string got = argv[4];
         if (got.size() > 2 && got.substr(got.size() - 2) == ",0") got = "hidden";
         if (got != want) report("cursor: expected " + want + ", shown " + got);

@@ -10,9 +10,10 @@ fail() {
   exit 1
 }
 
-# start_pane COMMAND: runs COMMAND (a shell command line) in an 80 x 25 pane.
+# start_pane COMMAND [ROWS]: runs COMMAND (a shell command line) in an 80 x 25 pane
+# (80 x ROWS when given).
 start_pane() {
-  T -f "$conf" new-session -d -s app -x 80 -y 25 "$1" || fail "tmux could not start"
+  T -f "$conf" new-session -d -s app -x 80 -y "${2:-25}" "$1" || fail "tmux could not start"
 }
 
 # start_demo TERM LANG [VAR=VALUE...]: the backend demo with a clean environment
@@ -113,4 +114,43 @@ wait_text() {
     sleep 0.02
   done
   fail "the pane never showed '$1'"
+}
+
+# send_script_line LINE: sends the keys of one key-script line to the pane, one
+# token at a time, each once the pane has taken the one before (a dialog throws
+# away keys typed ahead of it).
+send_script_line() {
+  local rest=$1 token name count i
+  while :; do
+    rest=${rest#"${rest%%[![:space:]]*}"}
+    [ -z "$rest" ] && return 0
+    case $rest in
+    \#*) return 0 ;;
+    \"*)
+      rest=${rest#\"}
+      token=${rest%%\"*}
+      rest=${rest#*\"}
+      T send-keys -t app -l -- "$token"
+      ;;
+    *)
+      token=${rest%%[[:space:]]*}
+      rest=${rest#"$token"}
+      name=${token%%\**}
+      count=1
+      [ "$name" != "$token" ] && count=${token#*\*}
+      case $name in
+      Esc) name=Escape ;;
+      PgDn) name=NPage ;;
+      PgUp) name=PPage ;;
+      Shift-Tab) name=BTab ;;
+      Del) name=DC ;;
+      Ins) name=IC ;;
+      Backspace) name=BSpace ;;
+      esac
+      for i in $(seq "$count"); do T send-keys -t app "$name"; done
+      ;;
+    esac
+    sleep 0.06
+    settle
+  done
 }

@@ -115,8 +115,14 @@ narrow-locale)
 resize)
   start_demo tmux-256color C.UTF-8
   T resize-window -t app -x 60 -y 20
-  wait_text "VANTOLY needs a terminal of at least 80 x 25;"
+  wait_text "VANTOLY needs a terminal of at least 80 x 24;"
   wait_text "this one is 60 x 20"
+  wait_text "Press q to leave the program."
+  # q asks first (the demo does not say whether answers would be lost); N stays.
+  T send-keys -t app q
+  wait_text "Leave without saving? N"
+  T send-keys -t app n
+  wait_text "Press q to leave the program."
   T resize-window -t app -x 79 -y 40
   wait_text "this one is 79 x 40"
   # Keys typed while the screen cannot be seen are dropped.
@@ -134,6 +140,83 @@ resize)
   press z
   [ "$(last_keys 1)" = "2C7A" ] && [ "$(wc -l <"$work/keys")" -eq 1 ] ||
     fail "keys typed under the notice reached the program: $(last_keys 3)"
+  ;;
+
+fold-24)
+  # The real program on an 80 x 24 terminal: at each check point of two walks that
+  # reach every screen, the menu, the instructions, a list, help and the save's
+  # boxes, the pane shows what a headless run of the same keys shows, with one row
+  # folded away, the hint line at the bottom and the cursor on the edited field.
+  fold_walk() { # fold_walk KEYS_FILE
+    local line script=$work/script points=0 i ok
+    : >"$script"
+    rm -rf "$work/C" "$work/BC" && mkdir -p "$work/C" "$work/BC" && cp -a "$diskette"/. "$work/C"/
+    start_pane "cd $work/C && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/BC; sleep 60" 24
+    wait_text "INSTRUCTIONS"
+    settle
+    while IFS= read -r line; do
+      if [[ $line =~ ^\#\>\ *([A-Za-z0-9_.-]+) ]]; then
+        points=$((points + 1))
+        rm -rf "$work/A" "$work/B" && mkdir -p "$work/A" "$work/B" && cp -a "$diskette"/. "$work/A"/
+        (cd "$work/A" && timeout 20 "$prog" --keys "$script" --screen "$work/model" \
+          --drive-b "$work/B" >/dev/null 2>&1)
+        ok=0
+        for i in $(seq 40); do
+          T capture-pane -p -e -N -t app >"$work/capture"
+          if "$check" colours16 "$work/model" "$work/capture" \
+            "$(T display -p -t app '#{cursor_x},#{cursor_y},#{cursor_flag}')" 24 >"$work/diff"; then
+            ok=1
+            break
+          fi
+          sleep 0.05
+        done
+        [ $ok = 1 ] || fail "at ${BASH_REMATCH[1]} the 24-row pane does not show the screen: $(head -8 "$work/diff")"
+        # The hint line, the screen's bottom row, is the pane's bottom row.
+        [ "$(T capture-pane -p -t app | sed -n 24p | sed 's/ *$//')" = \
+          "$(sed -n 25p "$work/model" | sed 's/ *$//')" ] || fail "at ${BASH_REMATCH[1]} the hint line is not at the bottom"
+        continue
+      fi
+      printf '%s\n' "$line" >>"$script"
+      send_script_line "$line"
+    done <"$1"
+    [ $points -ge 5 ] || fail "only $points check points in $1"
+  }
+  fold_walk "$here/fold_freshman.keys"
+  new_server
+  fold_walk "$here/fold_transfer.keys"
+  ;;
+
+notice-leave)
+  # At the size notice q (or Ctrl-C) and Y end the program; the real program with
+  # nothing unsaved ends at once, with status 0, and gives the terminal back.
+  start_demo tmux-256color C.UTF-8
+  T resize-window -t app -x 70 -y 20
+  wait_text "Press q to leave the program."
+  T send-keys -t app C-c
+  wait_text "Leave without saving? N"
+  T send-keys -t app y
+  wait_text "demo exit 0"
+  new_server
+  rm -rf "$work/A" "$work/B" && mkdir -p "$work/A" "$work/B" && cp -a "$diskette"/. "$work/A"/
+  start_pane "cd $work/A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B; echo program exit \$?; sleep 30" 20
+  wait_text "Press q to leave the program."
+  T send-keys -t app q
+  wait_text "program exit 0"
+  [ "$(T display -p -t app '#{alternate_on}')" = 0 ] || fail "the screen stayed up after q"
+  # With an answer given and not saved, the recovery copy keeps it: q leaves at once
+  # too, and the copy is there for the next start.
+  new_server
+  rm -rf "$work/A" "$work/B" && mkdir -p "$work/A" "$work/B" && cp -a "$diskette"/. "$work/A"/
+  start_pane "cd $work/A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B; echo program exit \$?; sleep 30"
+  wait_text "INSTRUCTIONS"
+  send_script_line 'Esc Esc "BELMARA STATE UNIVERSITY" Enter'
+  wait_text "Alternate"
+  T resize-window -t app -x 70 -y 20
+  wait_text "Press q to leave the program."
+  T send-keys -t app C-c
+  wait_text "program exit 0"
+  [ -f "$work/A/RECOVER.SAV" ] || fail "no recovery copy after leaving from the notice"
+  grep -q "BELMARA STATE UNIVERSITY" "$work/A/RECOVER.SAV" || fail "the recovery copy lacks the campus"
   ;;
 
 escape)
@@ -408,6 +491,39 @@ help-fifo)
     rm -f "$work/help.fifo"
     new_server
   done
+  ;;
+
+hangup-recovery)
+  # The real program in a terminal that goes away (SIGHUP) after an answer has been
+  # accepted: the recovery copy on drive A: holds it, and the next start offers it
+  # back; Y restores it on the campus screen.
+  rm -rf "$work/A" "$work/B" "$work/state" "$work/status"
+  mkdir -p "$work/A" "$work/B"
+  [ -d "$diskette" ] && cp -a "$diskette"/. "$work/A"/
+  start_pane "sh -c 'cd $work/A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 XDG_STATE_HOME=$work/state $prog --drive-a $work/A --drive-b $work/B; echo \$? >$work/status; sleep 30'"
+  wait_text "Lorvane State University"
+  T send-keys -t app Escape
+  wait_text "VANTOLY MAIN MENU"
+  T send-keys -t app Escape
+  wait_text "OVK Applying to:"
+  T send-keys -t app -l "BELMARA STATE UNIVERSITY"
+  T send-keys -t app Enter
+  for i in $(seq 150); do [ -f "$work/A/RECOVER.SAV" ] && break; sleep 0.02; done
+  [ -f "$work/A/RECOVER.SAV" ] || fail "no recovery copy after an answer was accepted"
+  pid=$(pgrep -P "$(T display -p -t app '#{pane_pid}')" -x vantoly)
+  [ -n "$pid" ] || fail "the program is not running"
+  kill -s HUP "$pid"
+  for i in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.02; done
+  [ "$(cat "$work/status")" = 129 ] || fail "SIGHUP: status $(cat "$work/status"), expected 129"
+  [ "$(stat -c %s "$work/A/RECOVER.SAV")" = 4691 ] || fail "the copy is not a whole record"
+  head -c 24 "$work/A/RECOVER.SAV" | grep -q "BELMARA STATE UNIVERSITY" ||
+    fail "the copy does not hold the campus"
+  printf '"Y"\nEsc\nEsc\n' >"$work/restore.keys"
+  (cd "$work/A" && XDG_STATE_HOME=$work/state "$prog" --keys "$work/restore.keys" \
+    --screen "$work/restored" --drive-a "$work/A" --drive-b "$work/B" >/dev/null 2>&1)
+  grep -q "OVK Applying to: BELMARA STATE UNIVERSITY" "$work/restored" ||
+    fail "Y did not restore the campus"
+  new_server
   ;;
 
 *)

@@ -58,7 +58,7 @@ struct RowTable {
     std::string name;
     std::size_t rows;
     bool repeated;
-    std::vector<TableColumn> columns;             // the keys of a row
+    std::vector<TableColumn> columns;              // the keys of a row
     std::vector<std::vector<std::size_t>> fields;  // each row's field for each column
 };
 struct Layout {
@@ -73,7 +73,8 @@ const Layout& layout() {
         auto add = [](std::vector<TableColumn>& to, const std::string& name, ValueType t,
                       std::size_t field) {
             to.push_back({name, t, field, false});
-            if (t == ValueType::code) to.push_back({name + "_description", ValueType::text, field, true});
+            if (t == ValueType::code)
+                to.push_back({name + "_description", ValueType::text, field, true});
         };
         for (const Entry& e : shape.entries) {
             if (e.group < 0) {
@@ -148,9 +149,11 @@ std::string schema_sql(Dialect d) {
     s += "\n);\n";
     for (const RowTable& t : l.tables) {
         s += "\nCREATE TABLE IF NOT EXISTS " + quoted(t.name) + " (\n";
-        s += pg ? "    application_id bigint NOT NULL REFERENCES applications(id) ON DELETE CASCADE,\n"
+        s += pg ? "    application_id bigint NOT NULL REFERENCES applications(id) ON DELETE "
+                  "CASCADE,\n"
                   "    row_no integer NOT NULL"
-                : "    application_id INTEGER NOT NULL REFERENCES applications(id) ON DELETE CASCADE,\n"
+                : "    application_id INTEGER NOT NULL REFERENCES applications(id) ON DELETE "
+                  "CASCADE,\n"
                   "    row_no INTEGER NOT NULL";
         for (const TableColumn& c : t.columns)
             s += ",\n    " + quoted(c.name) + " " + column_type(c.type, d);
@@ -162,7 +165,8 @@ std::string schema_sql(Dialect d) {
     s += "\n-- The CSV output of vantoly-read --csv, column for column:\n"
          "--   \\copy csv_import FROM 'applications.csv' WITH (FORMAT csv, HEADER true)\n"
          "--   SELECT load_csv_import();\n";
-    s += "CREATE TABLE IF NOT EXISTS csv_import (\n    file text,\n    checksum text,\n    sha256 text";
+    s += "CREATE TABLE IF NOT EXISTS csv_import (\n    file text,\n    checksum text,\n    sha256 "
+         "text";
     for (const Column& c : submission_columns()) s += ",\n    " + quoted(c.name) + " text";
     s += "\n);\n\n";
     s += "CREATE OR REPLACE FUNCTION load_csv_import() RETURNS integer LANGUAGE plpgsql AS $$\n"
@@ -175,7 +179,8 @@ std::string schema_sql(Dialect d) {
     for (const TableColumn& c : l.applications) s += ", " + quoted(c.name);
     s += ")\n    SELECT DISTINCT ON (sha256) sha256, checksum, file";
     for (const TableColumn& c : l.applications) {
-        const std::string col = "c." + quoted(csv_name[c.field] + (c.description ? "_description" : ""));
+        const std::string col =
+            "c." + quoted(csv_name[c.field] + (c.description ? "_description" : ""));
         s += ",\n        " + pg_cast(col, c.description ? ValueType::text : c.type);
     }
     s += "\n    FROM csv_import c ORDER BY sha256\n    ON CONFLICT (sha256) DO NOTHING;\n"
@@ -246,7 +251,8 @@ class SqliteDatabase : public Database {
     bool start(const std::string& path, std::string& error) {
         path_ = path;
         // The database holds social security numbers: only its owner may read it.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             created_ = true;
             ::close(fd);
@@ -267,8 +273,8 @@ class SqliteDatabase : public Database {
         return prepare(error);
     }
 
-    bool add(const std::string& file, const ReadResult& r, std::span<const char> bytes,
-             bool& added, std::string& error) override {
+    bool add(const std::string& file, const ReadResult& r, std::span<const char> bytes, bool& added,
+             std::string& error) override {
         const Shape& shape = shape_for(FileKind::submission);
         const Layout& l = layout();
         sqlite3_stmt* s = app_->get();
@@ -292,7 +298,8 @@ class SqliteDatabase : public Database {
             for (std::size_t row = 0; row < table.rows; ++row) {
                 bool blank = true;
                 for (std::size_t f : table.fields[row])
-                    if (r.fields[f].value.find_first_not_of(' ') != std::string::npos) blank = false;
+                    if (r.fields[f].value.find_first_not_of(' ') != std::string::npos)
+                        blank = false;
                 if (blank) continue;
                 sqlite3_stmt* rs = rows_[t]->get();
                 sqlite3_reset(rs);
@@ -354,7 +361,8 @@ class SqliteDatabase : public Database {
             }
             rsql += ") VALUES (" + rvalues + ")";
             rows_.push_back(std::make_unique<Statement>());
-            if (sqlite3_prepare_v2(db_, rsql.c_str(), -1, rows_.back()->out(), nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db_, rsql.c_str(), -1, rows_.back()->out(), nullptr) !=
+                SQLITE_OK)
                 return fail(error, "the database refuses the load");
         }
         std::time_t now = std::time(nullptr);

@@ -30,8 +30,8 @@ class Database {
     virtual ~Database() = default;
     // Adds a valid submission file; false (with the reason) when the database fails.
     // `added` is false for a record already there.
-    virtual bool add(const std::string& file, const ReadResult& result,
-                     std::span<const char> bytes, bool& added, std::string& error) = 0;
+    virtual bool add(const std::string& file, const ReadResult& result, std::span<const char> bytes,
+                     bool& added, std::string& error) = 0;
     // Commits the run; false with the reason, the database then as it was.
     virtual bool commit(std::string& error) = 0;
 };

@@ -38,7 +38,7 @@ void write_summary(std::ostream& out, const std::string& file, const ReadResult*
 struct Column {
     std::string name;
     ValueType type;
-    std::size_t field;       // its field index
+    std::size_t field;         // its field index
     bool description = false;  // the description column of a code
 };
 const std::vector<Column>& submission_columns();

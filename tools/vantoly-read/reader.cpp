@@ -13,13 +13,13 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "platform/options.h"
 #include "platform/install_paths.h"
-#include "tables/campus.h"
+#include "platform/options.h"
 #include "storage/saved_file.h"
 #include "storage/saved_layout.h"
 #include "storage/submission_file.h"
 #include "storage/submission_layout.h"
+#include "tables/campus.h"
 
 #ifndef VANTOLY_VERSION_TEXT
 #define VANTOLY_VERSION_TEXT "2.00"
@@ -76,8 +76,7 @@ const std::string& Tables::describe(std::string_view value, const std::string& n
     if (made) {
         for (const TableLine& line : t.lines)
             index->second.try_emplace(
-                std::string(trim(std::string_view(line.code).substr(0, value.size()))),
-                line.rest);
+                std::string(trim(std::string_view(line.code).substr(0, value.size()))), line.rest);
     }
     auto hit = index->second.find(std::string(trim(value)));
     return hit == index->second.end() ? t.not_in : hit->second;
@@ -112,22 +111,22 @@ struct PlacedField {
 
 const std::vector<PlacedField>& submission_fields() {
     static const std::vector<PlacedField> fields = [] {
-    std::vector<PlacedField> all;
-    for (const auto& f : record_fields)
-        all.push_back({std::string(f.name), f.offset, f.width, f.source, f.table});
-    for_each_rows([&](const auto& rows) {
-        for (std::size_t r = 0; r < rows.count; ++r) {
-            std::string row(rows.name);
-            if (rows.count > 1) row += "[" + std::to_string(r + 1) + "]";
-            for (const auto& f : rows.fields)
-                all.push_back({row + "." + std::string(f.name),
-                               rows.offset + r * rows.row_size + f.offset, f.width, f.source,
-                               f.table});
-        }
-    });
-    std::sort(all.begin(), all.end(),
-              [](const PlacedField& a, const PlacedField& b) { return a.offset < b.offset; });
-    return all;
+        std::vector<PlacedField> all;
+        for (const auto& f : record_fields)
+            all.push_back({std::string(f.name), f.offset, f.width, f.source, f.table});
+        for_each_rows([&](const auto& rows) {
+            for (std::size_t r = 0; r < rows.count; ++r) {
+                std::string row(rows.name);
+                if (rows.count > 1) row += "[" + std::to_string(r + 1) + "]";
+                for (const auto& f : rows.fields)
+                    all.push_back({row + "." + std::string(f.name),
+                                   rows.offset + r * rows.row_size + f.offset, f.width, f.source,
+                                   f.table});
+            }
+        });
+        std::sort(all.begin(), all.end(),
+                  [](const PlacedField& a, const PlacedField& b) { return a.offset < b.offset; });
+        return all;
     }();
     return fields;
 }
@@ -186,8 +185,7 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
     const CampusRow& campus = campus_row_of_code(at(record, record_field("campus").offset, 2));
     const bool dependent = record[record_field("dependent_student").offset] == 'Y';
     for (const PlacedField& f : fields) {
-        ReadField out{
-            f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)), {}};
+        ReadField out{f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)), {}};
         out.coded = f.source != FieldSource::typed && f.source != FieldSource::version &&
                     f.source != FieldSource::year;
         const std::string_view value = out.value;
@@ -379,8 +377,11 @@ namespace {
 // The length of the UTF-8 sequence at the start of `text`, or 0 when it is not one.
 std::size_t utf8_sequence(std::string_view text) {
     auto u = static_cast<unsigned char>(text[0]);
-    std::size_t n = u < 0x80 ? 1 : (u & 0xE0) == 0xC0 ? 2 : (u & 0xF0) == 0xE0 ? 3
-                                 : (u & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = u < 0x80             ? 1
+                    : (u & 0xE0) == 0xC0 ? 2
+                    : (u & 0xF0) == 0xE0 ? 3
+                    : (u & 0xF8) == 0xF0 ? 4
+                                         : 0;
     if (n == 0 || n > text.size() || (n == 2 && u < 0xC2)) return 0;
     for (std::size_t i = 1; i < n; ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
@@ -459,7 +460,8 @@ void print_json(std::ostream& out, const std::string& file, const ReadResult& r)
         out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(shown(f.name))
             << ", \"offset\": " << f.offset << ", \"width\": " << f.width
             << ", \"value\": " << json_string(shown(f.value));
-        if (!f.description.empty()) out << ", \"description\": " << json_string(shown(f.description));
+        if (!f.description.empty())
+            out << ", \"description\": " << json_string(shown(f.description));
         out << "}";
     }
     out << (r.fields.empty() ? "]}\n" : "\n]}\n");

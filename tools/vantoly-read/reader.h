@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <map>
-#include <unordered_map>
-#include <string_view>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vantoly_read {

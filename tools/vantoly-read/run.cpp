@@ -2,6 +2,7 @@
 // The command line: every input (files, folders with -r, standard input) opened
 // safely, classified by its content, checked, and written in the chosen form as it
 // is read, so that memory stays the same whatever the number of files.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,8 +135,7 @@ class Run {
     void input(const std::string& path) {
         if (path == "-") {
             std::string problem;
-            if (!read_all(STDIN_FILENO, buffer_, bytes_, problem))
-                return unreadable(path, problem);
+            if (!read_all(STDIN_FILENO, buffer_, bytes_, problem)) return unreadable(path, problem);
             return check(path, ".");
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -153,8 +153,7 @@ class Run {
         }
         if (!S_ISREG(st.st_mode)) {
             ::close(fd);
-            return unreadable(path, std::string("is ") + type_name(st.st_mode) +
-                                        ", not a file");
+            return unreadable(path, std::string("is ") + type_name(st.st_mode) + ", not a file");
         }
         std::string problem;
         const bool ok = read_all(fd, buffer_, bytes_, problem);
@@ -186,20 +185,37 @@ class Run {
     }
 
   private:
+    // The folder's entries are read one at a time, in the order the folder lists them,
+    // so that memory stays the same however many files it holds.
     void folder(const std::string& path) {
-        std::vector<fs::path> entries;
-        std::error_code ec;
-        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-            entries.push_back(it->path());
-        if (ec) return unreadable(path, "cannot read the folder: " + ec.message());
-        std::sort(entries.begin(), entries.end());
-        for (const fs::path& entry : entries) {
-            std::error_code sec;
-            const fs::file_status s = fs::symlink_status(entry, sec);
+        DIR* dir = ::opendir(path.c_str());
+        if (dir == nullptr) return unreadable(path, "cannot read the folder: " + reason(errno));
+        const std::string prefix = path.ends_with('/') ? path : path + "/";
+        std::string entry;
+        for (;;) {
+            errno = 0;
+            const dirent* e = ::readdir(dir);
+            if (e == nullptr) {
+                if (errno != 0) unreadable(path, "cannot read the folder: " + reason(errno));
+                break;
+            }
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            entry = prefix;
+            entry += name;
+            bool link = e->d_type == DT_LNK;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                link = ::lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+            }
             // A link to a folder is not followed, so that no walk goes round in circles.
-            if (fs::is_symlink(s) && fs::is_directory(entry, sec)) continue;
-            input(entry.string());
+            if (link) {
+                struct stat target {};
+                if (::stat(entry.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) continue;
+            }
+            input(entry);
         }
+        ::closedir(dir);
     }
 
     Tables& tables_for(const std::string& folder) {

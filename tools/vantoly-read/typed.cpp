@@ -43,21 +43,40 @@ bool one_of(std::string_view name, std::initializer_list<std::string_view> names
 
 // The answers that are a "Y" or an "N".
 constexpr std::string_view marks[] = {
-    "fee_waiver_denied", "fw_born_before_1972", "fw_veteran", "fw_orphan_or_ward",
-    "fw_has_dependents", "fw_graduate_student", "fw_married", "born_in_state",
-    "state_resident", "us_resident", "has_license", "registered_to_vote", "military",
-    "in_high_school", "first_application", "attended_other_college", "ncaa_interest",
-    "armed_forces", "special_services", "eop_apply", "single_parent", "dependent_student",
-    "eligible_to_reenroll", "housing_interest", "financial_aid",
+    "fee_waiver_denied", "fw_born_before_1972", "fw_veteran",           "fw_orphan_or_ward",
+    "fw_has_dependents", "fw_graduate_student", "fw_married",           "born_in_state",
+    "state_resident",    "us_resident",         "has_license",          "registered_to_vote",
+    "military",          "in_high_school",      "first_application",    "attended_other_college",
+    "ncaa_interest",     "armed_forces",        "special_services",     "eop_apply",
+    "single_parent",     "dependent_student",   "eligible_to_reenroll", "housing_interest",
+    "financial_aid",
 };
 
 // The answers that are whole numbers: sizes, incomes, scores, units.
 constexpr std::string_view numbers[] = {
-    "fw_household_size", "fw_applicant_income", "fw_family_household_size",
-    "fw_parents_agi", "fw_parents_untaxed", "eop_family_income", "eop_family_size",
-    "family_size", "act_english", "act_math", "act_reading", "act_science", "act_composite",
-    "sat_verbal", "sat_math", "sat_tswe", "toefl_score", "toefl_section1", "toefl_section2",
-    "toefl_section3", "toefl_total", "toefl_twe", "units",
+    "fw_household_size",
+    "fw_applicant_income",
+    "fw_family_household_size",
+    "fw_parents_agi",
+    "fw_parents_untaxed",
+    "eop_family_income",
+    "eop_family_size",
+    "family_size",
+    "act_english",
+    "act_math",
+    "act_reading",
+    "act_science",
+    "act_composite",
+    "sat_verbal",
+    "sat_math",
+    "sat_tswe",
+    "toefl_score",
+    "toefl_section1",
+    "toefl_section2",
+    "toefl_section3",
+    "toefl_total",
+    "toefl_twe",
+    "units",
 };
 
 bool listed(std::string_view name, std::span<const std::string_view> names) {
@@ -92,8 +111,8 @@ ValueType value_type(FileKind kind, std::string_view name, std::size_t width, bo
     if (one_of(key, {"birth_date", "stay_began"})) return ValueType::date6;
     if (key == "year" || key.ends_with("_year")) return ValueType::year2;
     if (key.ends_with("_date") || key.ends_with("_from") || key.ends_with("_to") ||
-        one_of(key, {"vote_registered", "vote_last_voted", "military_joined",
-                     "military_separated"}))
+        one_of(key,
+               {"vote_registered", "vote_last_voted", "military_joined", "military_separated"}))
         return ValueType::date4;
     (void)kind;
     (void)width;
@@ -129,10 +148,9 @@ Value typed_value(const ReadField& field, ValueType type) {
                          std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2));
             break;
         case ValueType::date4:
-            if (digits(text) && text.size() == 4 && two_digits(text) >= 1 &&
-                two_digits(text) <= 12)
-                v.text = "19" + std::string(text.substr(2, 2)) + "-" +
-                         std::string(text.substr(0, 2));
+            if (digits(text) && text.size() == 4 && two_digits(text) >= 1 && two_digits(text) <= 12)
+                v.text =
+                    "19" + std::string(text.substr(2, 2)) + "-" + std::string(text.substr(0, 2));
             break;
         case ValueType::year2:
             if (digits(text) && (text.size() == 2 || text.size() == 4)) {

@@ -40,7 +40,7 @@ Value typed_value(const ReadField& field, ValueType type);
 // Where a field sits in the typed record: a plain field, or a key of one row of a group
 // ("prep_courses[3].title": group "prep_courses", row 3, key "title").
 struct FieldPlace {
-    std::string group;  // empty for a plain field
+    std::string group;    // empty for a plain field
     std::size_t row = 0;  // 1-based; 0 for a group of one row ("ge_oral.course")
     std::string key;      // the field's own name within its group, or its whole name
 };

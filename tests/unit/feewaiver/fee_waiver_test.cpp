@@ -37,12 +37,10 @@ class FeeWaiverTest : public AdaptiveTest {
   protected:
     void SetUp() override {
         AdaptiveTest::SetUp();
-        reset_fee_waiver();
         load_fee_table(fee1_table, fee_fixture("FEE1.TBL").c_str());
         load_fee_table(fee2_table, fee_fixture("FEE2.TBL").c_str());
     }
     void TearDown() override {
-        reset_fee_waiver();
         AdaptiveTest::TearDown();
     }
 };

@@ -176,6 +176,34 @@ TEST_F(FieldEngine, NumbersTypedAsTheyAreWrittenStoreOnlyTheirDigits) {
     }
 }
 
+TEST_F(FieldEngine, ASeparatorBetweenTwoFieldsIsPassedOverWhenTypedThroughTheFirst) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        const char* zip;
+        const char* extension;
+    } cases[] = {
+        {"a hyphen", R"("12345-6789" Enter)", "12345", "6789"},
+        {"a blank", R"("12345 6789" Enter)", "12345", "6789"},
+        {"blanks over both fields", R"("         " Enter)", "     ", "    "},
+        // Moved into the extension by Tab, a blank there is typed as anywhere.
+        {"a blank after Tab", R"("1234" Tab " 678" Enter)", "1234 ", " 678"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys(c.keys);
+        open_screen();
+        char zip[6] = "", extension[5] = "";
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, zip, "?????", 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(form_field(0, 5, extension, "'-'????", 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(read(), 0);
+        EXPECT_STREQ(zip, c.zip);
+        EXPECT_STREQ(extension, c.extension);
+        reset_forms();
+    }
+}
+
 TEST_F(FieldEngine, ARetypedSeparatorLeavesTheCursorWhereItStands) {
     keys(R"k("(55)")k");
     open_screen();
@@ -221,6 +249,60 @@ TEST_F(FieldEngine, AccentedLettersAreTypedAsTheirPlainLettersAndOtherCharacters
         EXPECT_EQ(read(), 0);
         EXPECT_STREQ(answer, c.stored);
         EXPECT_EQ(b.bells(), c.bells);
+        reset_forms();
+    }
+}
+
+namespace {
+std::vector<QuietRefusal> refusals_seen;  // form_quiet_refusal() before each key
+KeyCode recording_filter(int* done) {
+    refusals_seen.push_back(form_quiet_refusal());
+    const KeyCode k = get_key();
+    if (k == key::pgdn) *done = 1;
+    return k;
+}
+int refuse_xx(char* text) {
+    if (text[0] == ' ') return 1;
+    if (text[0] == 'X') return 1;
+    if (text[0] == 'B') platform_bell();  // refused with the bell
+    return text[0] == 'B' ? 1 : 0;
+}
+}  // namespace
+
+TEST_F(FieldEngine, ARefusedMoveOrAcceptanceThatShowsNothingIsReportedToTheFilter) {
+    using Q = QuietRefusal;
+    struct Case {
+        const char* name;
+        const char* mask;
+        std::vector<KeyCode> keys;  // the last is the one looked at; Esc cancels after
+        Q expected;
+    } cases[] = {
+        {"a half-typed number and PgDn", "###", {'1', key::pgdn}, Q::unfinished},
+        {"a half-typed number and Tab", "###", {'1', key::tab}, Q::unfinished},
+        {"a half-typed number and Up", "###", {'1', key::up}, Q::unfinished},
+        {"a blank answer its check refuses", "???", {key::shift_tab}, Q::blank},
+        {"a text its check refuses", "???", {'X', key::enter}, Q::refused},
+        {"a refusal with the bell", "???", {'B', key::enter}, Q::none},
+        {"a move that is taken", "???", {'A', key::tab}, Q::none},
+        {"a key that only moves the cursor", "###", {'1', key::home}, Q::none},
+        {"typing into the last position", "???", {'X', 'X', 'X'}, Q::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KeyCode> k = c.keys;
+        k.push_back(key::esc);
+        install_keys(k);
+        open_screen();
+        char a[4] = "", b[4] = "";
+        EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
+        EXPECT_EQ(form_field(0, 0, a, c.mask, 0, 0, refuse_xx, 0), FormResult::done);
+        EXPECT_EQ(form_field(1, 0, b, "???", 0, 0, nullptr, 0), FormResult::done);
+        EXPECT_EQ(form_key_filter(recording_filter, nullptr), FormResult::done);
+        refusals_seen.clear();
+        EXPECT_EQ(read(), 1);  // cancelled by the Esc
+        ASSERT_EQ(refusals_seen.size(), c.keys.size() + 1);
+        EXPECT_EQ(refusals_seen.back(), c.expected);
+        EXPECT_EQ(refusals_seen.front(), Q::none);
         reset_forms();
     }
 }

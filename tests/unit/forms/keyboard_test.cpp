@@ -118,13 +118,14 @@ TEST_F(KeyboardTest, SetHotKeyBindsRebindsAndRemoves) {
 TEST_F(KeyboardTest, TakenHotKeysAreSetAsideAndPutBack) {
     handler_runs = 0;
     set_hot_key(key::f1, count_run, 0);
-    HotKeySet* saved = take_hot_keys();
-    set_hot_key(key::pgdn, other_handler, 0);  // made while set aside
-    install_keys({key::f1, key::pgdn, 'q'});
-    EXPECT_EQ(get_key(), key::f1);
-    EXPECT_EQ(get_key(), 'q');
-    EXPECT_EQ(handler_runs, 100);
-    restore_hot_keys(saved);
+    {
+        const HotKeysSetAside set_aside;
+        set_hot_key(key::pgdn, other_handler, 0);  // made while set aside
+        install_keys({key::f1, key::pgdn, 'q'});
+        EXPECT_EQ(get_key(), key::f1);
+        EXPECT_EQ(get_key(), 'q');
+        EXPECT_EQ(handler_runs, 100);
+    }
     install_keys({key::pgdn, key::f1, 'r'});
     EXPECT_EQ(get_key(), key::pgdn);
     EXPECT_EQ(get_key(), 'r');
@@ -224,4 +225,20 @@ TEST_F(KeyboardTest, ResetPutsEverythingBack) {
     install_keys({key::f1});
     EXPECT_EQ(get_key(), key::f1);
     EXPECT_EQ(handler_runs, 0);
+}
+
+TEST_F(KeyboardTest, HotKeysSetAsideComeBackWhenTheScopeIsLeftByAnException) {
+    handler_runs = 0;
+    set_hot_key(key::f1, count_run, 0);
+    try {
+        const HotKeysSetAside set_aside;
+        install_keys({key::f1, 'q'});
+        EXPECT_EQ(get_key(), key::f1);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(handler_runs, 0) << "the binding did not run while set aside";
+    install_keys({key::f1, 'r'});
+    EXPECT_EQ(get_key(), 'r');
+    EXPECT_EQ(handler_runs, 1);
 }

@@ -104,3 +104,23 @@ TEST(Text, ViewsCutTrailingBlanksOnlyAndReadANullPointerAsEmpty) {
         }
     }
 }
+
+// The three trims, each for its own meaning: trailing blanks; trailing white space;
+// blanks at both ends.
+TEST(Text, EachTrimCutsOnlyWhatItsNameSays) {
+    const struct {
+        std::string_view text, trailing_blanks, trailing_white, both_ends;
+    } cases[] = {
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"  A B  ", "  A B", "  A B", "A B"},
+        {"A\t \r\n", "A\t \r\n", "A", "A\t \r\n"},
+        {"A \v\f", "A \v\f", "A", "A \v\f"},
+        {"\tA ", "\tA", "\tA", "\tA"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimmed_view(c.text), c.trailing_blanks) << "[" << c.text << "]";
+        EXPECT_EQ(trimmed_white_view(c.text), c.trailing_white) << "[" << c.text << "]";
+        EXPECT_EQ(stripped_view(c.text), c.both_ends) << "[" << c.text << "]";
+    }
+}

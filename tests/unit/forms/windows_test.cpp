@@ -571,3 +571,25 @@ TEST_F(WindowsTest, ActiveWindowReportsItsGeometry) {
     EXPECT_EQ(window_inner_rows(), 8);
     EXPECT_EQ(window_inner_cols(), 35);
 }
+
+TEST_F(WindowsTest, AnOpenedWindowGuardClosesItsWindowAndOnlyItsOwn) {
+    fill_pattern();
+    const Screen before = screen();
+    ASSERT_NE(open_window(1, 1, 20, 70, border_single, 0x1F, 0x1F), 0);
+    const Screen under = screen();
+    {
+        const OpenedWindow guard(3, 10, 12, 50, border_double, 0x2F, 0x2F);
+        EXPECT_TRUE(guard);
+        EXPECT_NE(screen().cells, under.cells);
+    }
+    EXPECT_EQ(screen().cells, under.cells) << "the guard's window is closed";
+    {
+        // A window that cannot open (no such border type) leaves the one beneath.
+        const OpenedWindow failed(3, 10, 12, 50, 6, 0x2F, 0x2F);
+        EXPECT_FALSE(failed);
+    }
+    EXPECT_TRUE(window_open()) << "the window beneath is still open";
+    EXPECT_EQ(screen().cells, under.cells);
+    close_window();
+    EXPECT_EQ(screen().cells, before.cells);
+}

@@ -9,6 +9,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "shell/program_state.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "screens/choose_from_table.h"
@@ -20,16 +21,7 @@ Screen snapshot_screen;
 
 void reset_adaptive() {
     reset_forms();
-    reset_field_engine();
-    reset_help_lines();
-    reset_application_record();
-    reset_answer_flags();
-    reset_frame();
-    reset_choose_from_table();
-    reset_run_state();
-    for (const TableFile& t : startup_table_files()) clear_code_table(*t.table, t.table->capacity);
-    clear_code_table(majors_table, majors_table.capacity);
-    clear_code_table(altcamp_table, altcamp_table.capacity);
+    reset_program_state();
     snapshot_screen = Screen{};
 }
 

@@ -2,6 +2,7 @@
 // Answer flags: record_answer's table, the skip table with its fills and the
 // backwards pass-over, the grid before-hook and the deletion of a grid row.
 #include "screens/answer_flags.h"
+#include "screens/row_deletion.h"
 
 #include <gtest/gtest.h>
 

@@ -16,16 +16,12 @@ void load_table(CodeTable& t, const char* name) {
 
 void CollegeScreensTest::SetUp() {
     AdaptiveTest::SetUp();
-    reset_colleges_screen();
-    reset_courses_screen();
     load_table(cc_table, "CC.TXT");
     load_table(trm_qua_table, "TRM_QUA.TXT");
     load_table(sdegree_table, "SDEGREE.TXT");
 }
 
 void CollegeScreensTest::TearDown() {
-    reset_colleges_screen();
-    reset_courses_screen();
     AdaptiveTest::TearDown();
 }
 

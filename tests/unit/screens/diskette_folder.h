@@ -21,8 +21,6 @@ class DisketteTest : public AdaptiveTest {
   protected:
     void SetUp() override {
         AdaptiveTest::SetUp();
-        reset_campus_screen();
-        reset_major_block();
         namespace fs = std::filesystem;
         previous_ = fs::current_path();
         folder_ = fs::temp_directory_path() /
@@ -54,8 +52,6 @@ class DisketteTest : public AdaptiveTest {
         std::filesystem::current_path(previous_);
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        reset_campus_screen();
-        reset_major_block();
         AdaptiveTest::TearDown();
     }
 

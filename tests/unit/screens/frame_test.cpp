@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "adaptive_support.h"
 #include "forms/field_engine.h"
+#include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/text.h"
 #include "forms/windows.h"
@@ -72,6 +74,63 @@ TEST_F(Frame, KeyFilterFollowsItsTable) {
     }
     screen_key_filter(&done);
     EXPECT_FALSE(cursor_left);
+}
+
+// --- Refusals explained on the hint row ---
+
+std::vector<std::string> hint_rows;  // the hint row each time capture_key was read
+constexpr KeyCode capture_key = 0x4500;
+void capture_hint_row() {
+    std::string row;
+    for (int c = 0; c < 80; ++c) row += static_cast<char>(screen().get(24, c).ch);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    hint_rows.push_back(row);
+}
+
+char zip[6] = {};
+char name[11] = {};
+char city[11] = {};
+void draw_refusal_screen() {
+    EXPECT_EQ(form_field(5, 20, zip, "#####", 0, 1, nullptr, 111), FormResult::done);
+    EXPECT_EQ(field_hooks(show_help_line, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(6, 20, name, "??????????", 0, 1, check_required, 100), FormResult::done);
+    EXPECT_EQ(field_hooks(show_help_line, nullptr), FormResult::done);
+    EXPECT_EQ(form_field(7, 20, city, "??????????", 'M', 1, check_required, 109), FormResult::done);
+    EXPECT_EQ(field_hooks(show_help_line, nullptr), FormResult::done);
+}
+
+TEST_F(Frame, ARefusalThatShowsNothingIsExplainedOnTheHintRowUntilTheNextKey) {
+    std::string lines = "NULL\n";
+    for (int c = 100; c < 111; ++c) lines += c == 100 ? "Your last name\n" : c == 109 ? "Your city\n" : "\n";
+    lines += "Five digits\n";
+    load_help_lines_from(lines);
+    set_text(zip, "");
+    set_text(name, "");
+    set_text(city, "");
+    hint_rows.clear();
+    install_keys({'1', '2', '3', key::pgdn, capture_key,  // a half-typed zip: PgDn refused
+                  '4', capture_key,                       // the next key: the hint is back
+                  key::esc, capture_key,                  // Esc refused likewise
+                  '5', key::enter,                        // the zip done: on to the name
+                  key::shift_tab, capture_key,            // a blank name refused
+                  'S', 'M', 'I', 'T', 'H', key::enter,    // all capitals: the box says so
+                  key::enter, capture_key,                // the box closed: no reason shown
+                  'S', 'm', 'i', 't', 'h', key::tab,      // Smith: on to the city
+                  key::up, capture_key,                   // a blank city passes going up
+                  key::pgup});
+    set_hot_key(capture_key, capture_hint_row, 0);
+    run_screen(5, draw_refusal_screen);
+    const std::vector<std::string> expected = {
+        "Finish this answer or erase it with Ctrl-U first",
+        "Five digits",
+        "Finish this answer or erase it with Ctrl-U first",
+        "This answer is required: please type it before you move on",
+        "Your last name",
+        "Your last name",
+    };
+    EXPECT_EQ(hint_rows, expected);
+    EXPECT_EQ(std::string(zip), "12345");
+    EXPECT_EQ(last_key, key::pgup);
 }
 
 // --- A small screen ---

@@ -107,24 +107,12 @@ class ScreenHints : public DisketteTest {
   protected:
     void SetUp() override {
         DisketteTest::SetUp();
-        reset_evidence_screen();
-        reset_colleges_screen();
-        reset_courses_screen();
-        reset_prep_courses();
-        reset_hs_directory();
-        reset_dates();
         load_help_lines();  // the shipped helpline.txt of the program diskette
         // The residence evidence notes were read before: screen 3 opens on its form.
         nonres_pending = false;
         seen.clear();
     }
     void TearDown() override {
-        reset_evidence_screen();
-        reset_colleges_screen();
-        reset_courses_screen();
-        reset_prep_courses();
-        reset_hs_directory();
-        reset_dates();
         DisketteTest::TearDown();
     }
 

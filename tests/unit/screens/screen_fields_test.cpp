@@ -30,7 +30,7 @@ TEST_F(ScreenFields, DefinesEveryRowInOrderAndPrintsOnlyTheLabelsGiven) {
     define_fields(fields);
 
     EXPECT_EQ(screen_text(3, 2, 6), "First:");
-    EXPECT_EQ(screen().get(3, 2).attr, screen_label_attr);
+    EXPECT_EQ(screen().get(3, 2).attr, palette::label);
     EXPECT_EQ(screen_text(5, 0, 9), std::string(9, ' '));
 
     const FieldDef* a = find_field_at(3, 9);

@@ -20,9 +20,6 @@ HeadlessBackend* keys_backend = nullptr;
 
 void HighSchoolScreenTest::SetUp() {
     AdaptiveTest::SetUp();
-    reset_hs_directory();
-    reset_prep_courses();
-    reset_dates();
     previous_dir_ = fs::current_path();
     fs::current_path(VANTOLY_DISKETTE);
     load_code_table(state_table, "STATE.TXT");
@@ -31,9 +28,6 @@ void HighSchoolScreenTest::SetUp() {
 
 void HighSchoolScreenTest::TearDown() {
     fs::current_path(previous_dir_);
-    reset_hs_directory();
-    reset_prep_courses();
-    reset_dates();
     keys_backend = nullptr;
     AdaptiveTest::TearDown();
 }

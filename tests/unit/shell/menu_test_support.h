@@ -21,6 +21,7 @@
 #include "platform/dos.h"
 #include "platform/write_fault.h"
 #include "screens/frame.h"
+#include "shell/program_state.h"
 #include "shell/completeness.h"
 #include "shell/run_state.h"
 #include "shell/save_application.h"
@@ -219,15 +220,7 @@ class RunTest : public ::testing::Test {
   private:
     void reset_everything() {
         reset_forms();
-        reset_field_engine();
-        reset_application_record();
-        reset_frame();
-        reset_run_state();
-        reset_save_application();
-        reset_drives();
-        reset_drive_kinds();
-        reset_storage_services();
-        set_write_fault(WriteFault::none);
+        reset_program_state();
     }
 };
 

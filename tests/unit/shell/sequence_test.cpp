@@ -14,6 +14,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/keycodes.h"
+#include "shell/program_state.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 
@@ -51,8 +52,7 @@ class SequenceTest : public FormsTest {
   protected:
     void SetUp() override {
         FormsTest::SetUp();
-        reset_run_state();
-        reset_application_record();
+        reset_program_state();
         visited.clear();
         script.clear();
         on_screen = nullptr;
@@ -71,10 +71,7 @@ class SequenceTest : public FormsTest {
         };
     }
     void TearDown() override {
-        reset_screen_procedures();
-        reset_sequence_services();
-        reset_run_state();
-        reset_application_record();
+        reset_program_state();
         on_screen = nullptr;
         FormsTest::TearDown();
     }

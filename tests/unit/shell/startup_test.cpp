@@ -18,6 +18,7 @@
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
+#include "shell/program_state.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
@@ -42,8 +43,7 @@ class StartUpTest : public FormsTest {
   protected:
     void SetUp() override {
         FormsTest::SetUp();
-        reset_run_state();
-        reset_application_record();
+        reset_program_state();
         clear_all_tables();
         old_cwd_ = fs::current_path();
         char dir[] = "/tmp/vantoly_startup_XXXXXX";
@@ -57,7 +57,7 @@ class StartUpTest : public FormsTest {
         fs::remove_all(dir_);
         set_current_drive(drive_a);
         clear_all_tables();
-        reset_run_state();
+        reset_program_state();
         FormsTest::TearDown();
     }
     // Every table file, each with one row naming its file, the two fee tables and

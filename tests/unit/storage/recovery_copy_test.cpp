@@ -21,6 +21,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/key_script.h"
+#include "shell/program_state.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
 #include "storage_test_support.h"
@@ -67,9 +68,7 @@ class RecoveryCopy : public FormsTest {
     }
     static void clean() {
         reset_forms();
-        reset_field_engine();
-        reset_recovery();
-        reset_application_record();
+        reset_program_state();
         set_key_wait_hook(nullptr);
         changed_for_sync = true;
     }

@@ -3,10 +3,9 @@
 // escaping of everything that comes from a file or a path, SHA-256, and inputs that
 // are not files.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +29,8 @@ ReadField field(std::string value, std::string description = {}, bool coded = fa
 }
 
 // A blank submission record with the given fields set, and its checksum.
-std::string submission_bytes(std::initializer_list<std::pair<std::size_t, std::string_view>> fields) {
+std::string submission_bytes(
+    std::initializer_list<std::pair<std::size_t, std::string_view>> fields) {
     std::string record(submission_record_size, ' ');
     for (const auto& [offset, text] : fields) record.replace(offset, text.size(), text);
     char digits[8];
@@ -95,16 +95,26 @@ TEST(TypedValue, FieldsAreTypedByWhatTheyHold) {
         const char* name;
         ValueType type;
     } cases[] = {
-        {"last_name", ValueType::text},        {"ssn", ValueType::text},
-        {"zip", ValueType::text},              {"birth_date", ValueType::date6},
-        {"stay_began", ValueType::date6},      {"prior1_from", ValueType::date4},
-        {"prior1_to", ValueType::date4},       {"vote_last_voted", ValueType::date4},
-        {"hs_grad_date", ValueType::date4},    {"colleges[2].from_date", ValueType::date4},
-        {"tax1_year", ValueType::year2},       {"ge_oral.year", ValueType::year2},
-        {"hs_gpa", ValueType::decimal2},       {"college_gpa", ValueType::decimal2},
-        {"sat_math", ValueType::number},       {"fw_parents_agi", ValueType::number},
-        {"colleges[1].units", ValueType::number}, {"dependent_student", ValueType::mark},
-        {"fw_veteran", ValueType::mark},       {"prep_courses[3].title", ValueType::text},
+        {"last_name", ValueType::text},
+        {"ssn", ValueType::text},
+        {"zip", ValueType::text},
+        {"birth_date", ValueType::date6},
+        {"stay_began", ValueType::date6},
+        {"prior1_from", ValueType::date4},
+        {"prior1_to", ValueType::date4},
+        {"vote_last_voted", ValueType::date4},
+        {"hs_grad_date", ValueType::date4},
+        {"colleges[2].from_date", ValueType::date4},
+        {"tax1_year", ValueType::year2},
+        {"ge_oral.year", ValueType::year2},
+        {"hs_gpa", ValueType::decimal2},
+        {"college_gpa", ValueType::decimal2},
+        {"sat_math", ValueType::number},
+        {"fw_parents_agi", ValueType::number},
+        {"colleges[1].units", ValueType::number},
+        {"dependent_student", ValueType::mark},
+        {"fw_veteran", ValueType::mark},
+        {"prep_courses[3].title", ValueType::text},
     };
     for (const Case& c : cases)
         EXPECT_EQ(value_type(FileKind::submission, c.name, 1, false), c.type) << c.name;
@@ -153,8 +163,12 @@ TEST(Escaping, NothingRawFromAFileOrAPath) {
 }
 
 TEST(JsonLine, TypedFieldsRowsAndBlanks) {
-    const std::string bytes = submission_bytes({{62, "O\"NEIL\\"}, {143, "040777"}, {539, "Y"},
-                                          {617, "340"}, {667, "09ALGEBRA"}, {2145 + 6, "X"}});
+    const std::string bytes = submission_bytes({{62, "O\"NEIL\\"},
+                                                {143, "040777"},
+                                                {539, "Y"},
+                                                {617, "340"},
+                                                {667, "09ALGEBRA"},
+                                                {2145 + 6, "X"}});
     Tables none("/nonexistent");
     const ReadResult r = read_submission(bytes, none);
     ASSERT_TRUE(r.valid) << r.problem;
@@ -167,11 +181,11 @@ TEST(JsonLine, TypedFieldsRowsAndBlanks) {
                          0),
               0u)
         << line.substr(0, 200);
-    for (const char* part : {"\"last_name\":\"O\\\"NEIL\\\\\"", "\"birth_date\":\"1977-04-07\"",
-                             "\"dependent_student\":true", "\"hs_gpa\":3.40",
-                             "\"middle_name\":null", "\"term_year\":null",
-                             "\"prep_courses\":[{\"level\":\"09\",\"title\":\"ALGEBRA\"",
-                             "\"ge_oral\":{\"institution\":null,"}) {
+    for (const char* part :
+         {"\"last_name\":\"O\\\"NEIL\\\\\"", "\"birth_date\":\"1977-04-07\"",
+          "\"dependent_student\":true", "\"hs_gpa\":3.40", "\"middle_name\":null",
+          "\"term_year\":null", "\"prep_courses\":[{\"level\":\"09\",\"title\":\"ALGEBRA\"",
+          "\"ge_oral\":{\"institution\":null,"}) {
         EXPECT_NE(line.find(part), std::string::npos) << part;
     }
 
@@ -201,8 +215,7 @@ TEST(CsvRow, ColumnsMatchTheHeaderAndCodesHaveTwo) {
     EXPECT_EQ(h.rfind("file,checksum,sha256,version,payment_method,", 0), 0u);
     EXPECT_NE(h.find(",campus,campus_description,alt_campus,"), std::string::npos);
     EXPECT_NE(h.find(",prep_courses_45_honors,"), std::string::npos);
-    EXPECT_NE(h.find(",ge_oral_institution,ge_oral_institution_description,"),
-              std::string::npos);
+    EXPECT_NE(h.find(",ge_oral_institution,ge_oral_institution_description,"), std::string::npos);
     const std::string bytes = submission_bytes({{62, "O\"NEIL, JR"}, {667, "09"}});
     Tables none("/nonexistent");
     const ReadResult r = read_submission(bytes, none);
@@ -226,9 +239,13 @@ TEST(CsvRow, ColumnsMatchTheHeaderAndCodesHaveTwo) {
 }
 
 TEST(SummaryLine, ShowsTheLastFourDigitsOfTheSsnUnlessAsked) {
-    const std::string bytes =
-        submission_bytes({{62, "QUILLAN"}, {102, "MARA"}, {117, "123456789"}, {143, "040777"},
-                    {4, "2"}, {55, "01"}, {59, "95"}});
+    const std::string bytes = submission_bytes({{62, "QUILLAN"},
+                                                {102, "MARA"},
+                                                {117, "123456789"},
+                                                {143, "040777"},
+                                                {4, "2"},
+                                                {55, "01"},
+                                                {59, "95"}});
     Tables none("/nonexistent");
     const ReadResult r = read_submission(bytes, none);
     std::ostringstream out, shown_ssn;
@@ -260,7 +277,8 @@ Ran run_reader(std::vector<std::string> args) {
 }  // namespace
 
 TEST(ReaderInputs, AFifoADeviceAndAFolderAreNamedNeverRead) {
-    const fs::path dir = fs::temp_directory_path() / ("vantoly_read_in_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("vantoly_read_in_" + std::to_string(getpid()));
     fs::create_directories(dir / "sub");
     const std::string fifo = (dir / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
