@@ -24,7 +24,8 @@ stage=$work/stage
 DESTDIR=$stage cmake --install "$build" >/dev/null
 prefix=$stage/usr
 for f in bin/vantoly bin/vantoly-read share/man/man1/vantoly.1 share/doc/vantoly/LICENSE \
-         share/doc/vantoly/README.md share/doc/vantoly/NEWS.md share/vantoly/diskette/CAMPUS.TXT; do
+         share/doc/vantoly/README.md share/doc/vantoly/NEWS.md share/vantoly/diskette/CAMPUS.TXT \
+         share/vantoly/schema.sql share/vantoly/schema-postgresql.sql; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 "$prefix/bin/vantoly" --version | grep -q "^License MIT" || fail "vantoly --version"

@@ -351,139 +351,144 @@ try:
     if p.returncode != 0 or json.loads(p.stdout).get("file") != "-":
         fail(f"standard input is not read: {p.stderr}")
 
-    # ---- SQLite, twice.
-    db = os.path.join(work, "applications.db")
-    count = len(set(valid_submissions.values()))
-    copies = len(valid_submissions) - count  # files with the same bytes as another
-    for attempt in (1, 2):
-        q = run(["--sqlite", db, "-r", "--data", diskette, inputs])
-        if q.returncode != 1:
-            fail(f"--sqlite run {attempt}: status {q.returncode} ({q.stderr.decode()[-300:]})")
-        want = f"{count if attempt == 1 else 0} applications loaded, " \
-               f"{copies if attempt == 1 else len(valid_submissions)} already there"
-        if want not in q.stdout.decode():
-            fail(f"--sqlite run {attempt}: '{q.stdout.decode().strip()}', expected '{want}'")
-    if stat.S_IMODE(os.stat(db).st_mode) != 0o600:
-        fail(f"the database was created with mode {oct(stat.S_IMODE(os.stat(db).st_mode))}")
-    con = sqlite3.connect(db)
-    n = con.execute("SELECT count(*) FROM applications").fetchone()[0]
-    if n != count:
-        fail(f"{n} applications in the database, expected {count}")
-    per_campus = con.execute("SELECT campus, campus_description, term_year, term, count(*) "
-                             "FROM applications GROUP BY campus, campus_description, term_year, "
-                             "term ORDER BY campus, term_year, term").fetchall()
-    if sum(row[4] for row in per_campus) != count or per_campus[0][2] != 1995:
-        fail(f"applications per campus and term: {per_campus}")
-    twice = con.execute("SELECT ssn, last_name, first_name, campus, count(*) FROM applications "
-                        "WHERE ssn IS NOT NULL GROUP BY ssn, last_name, first_name, campus "
-                        "HAVING count(*) > 1").fetchall()
-    # The same from the JSON lines, one per distinct record.
-    distinct = {}
-    for o in objects:
-        if o.get("kind") == "submission" and o.get("valid"):
-            distinct[hashlib.sha256(valid_submissions[o["file"]]).hexdigest()] = o
-    jl = {}
-    for o in distinct.values():
-        key = (o.get("ssn"), o.get("last_name"), o.get("first_name"), o["campus"]["code"])
-        jl[key] = jl.get(key, 0) + 1
-    want_twice = sorted(k + (v,) for k, v in jl.items() if v > 1 and k[0])
-    if not want_twice or sorted(twice) != want_twice:
-        fail(f"applicants with more than one application to a campus: {twice}, "
-             f"expected {want_twice}")
-    prep = con.execute("SELECT count(*) FROM prep_courses").fetchone()[0]
-    want_prep = sum(1 for o in distinct.values() for row in o["prep_courses"]
-                    if any(v is not None for v in row.values()))
-    if prep != want_prep:
-        fail(f"{prep} preparatory course rows, expected {want_prep}")
-    dob = con.execute("SELECT birth_date, hs_gpa, typeof(term_year) FROM applications "
-                      "WHERE birth_date IS NOT NULL LIMIT 1").fetchone()
-    if not dob or len(dob[0]) != 10 or dob[2] != "integer":
-        fail(f"typed columns: {dob}")
-    con.close()
+    # ---- SQLite, twice (unless this vantoly-read was built without it).
+    probe = run(["--sqlite", os.path.join(work, "probe.db"), "-"], input=b"")
+    have_sqlite = b"built without SQLite" not in probe.stderr
+    if not have_sqlite:
+        print("note: vantoly-read was built without SQLite: its database is not tested")
+    else:
+        db = os.path.join(work, "applications.db")
+        count = len(set(valid_submissions.values()))
+        copies = len(valid_submissions) - count  # files with the same bytes as another
+        for attempt in (1, 2):
+            q = run(["--sqlite", db, "-r", "--data", diskette, inputs])
+            if q.returncode != 1:
+                fail(f"--sqlite run {attempt}: status {q.returncode} ({q.stderr.decode()[-300:]})")
+            want = f"{count if attempt == 1 else 0} applications loaded, " \
+                   f"{copies if attempt == 1 else len(valid_submissions)} already there"
+            if want not in q.stdout.decode():
+                fail(f"--sqlite run {attempt}: '{q.stdout.decode().strip()}', expected '{want}'")
+        if stat.S_IMODE(os.stat(db).st_mode) != 0o600:
+            fail(f"the database was created with mode {oct(stat.S_IMODE(os.stat(db).st_mode))}")
+        con = sqlite3.connect(db)
+        n = con.execute("SELECT count(*) FROM applications").fetchone()[0]
+        if n != count:
+            fail(f"{n} applications in the database, expected {count}")
+        per_campus = con.execute("SELECT campus, campus_description, term_year, term, count(*) "
+                                 "FROM applications GROUP BY campus, campus_description, term_year, "
+                                 "term ORDER BY campus, term_year, term").fetchall()
+        if sum(row[4] for row in per_campus) != count or per_campus[0][2] != 1995:
+            fail(f"applications per campus and term: {per_campus}")
+        twice = con.execute("SELECT ssn, last_name, first_name, campus, count(*) FROM applications "
+                            "WHERE ssn IS NOT NULL GROUP BY ssn, last_name, first_name, campus "
+                            "HAVING count(*) > 1").fetchall()
+        # The same from the JSON lines, one per distinct record.
+        distinct = {}
+        for o in objects:
+            if o.get("kind") == "submission" and o.get("valid"):
+                distinct[hashlib.sha256(valid_submissions[o["file"]]).hexdigest()] = o
+        jl = {}
+        for o in distinct.values():
+            key = (o.get("ssn"), o.get("last_name"), o.get("first_name"), o["campus"]["code"])
+            jl[key] = jl.get(key, 0) + 1
+        want_twice = sorted(k + (v,) for k, v in jl.items() if v > 1 and k[0])
+        if not want_twice or sorted(twice) != want_twice:
+            fail(f"applicants with more than one application to a campus: {twice}, "
+                 f"expected {want_twice}")
+        prep = con.execute("SELECT count(*) FROM prep_courses").fetchone()[0]
+        want_prep = sum(1 for o in distinct.values() for row in o["prep_courses"]
+                        if any(v is not None for v in row.values()))
+        if prep != want_prep:
+            fail(f"{prep} preparatory course rows, expected {want_prep}")
+        dob = con.execute("SELECT birth_date, hs_gpa, typeof(term_year) FROM applications "
+                          "WHERE birth_date IS NOT NULL LIMIT 1").fetchone()
+        if not dob or len(dob[0]) != 10 or dob[2] != "integer":
+            fail(f"typed columns: {dob}")
+        con.close()
 
-    def db_bytes():
-        return open(db, "rb").read()
-    before = db_bytes()
-    extra = os.path.join(work, "extra")
-    os.makedirs(extra)
-    other = bytearray(some[:3226])
-    other[62:67] = b"ZZZZZ"
-    write("other.dat", with_checksum(bytes(other)), extra)
+        def db_bytes():
+            return open(db, "rb").read()
+        before = db_bytes()
+        extra = os.path.join(work, "extra")
+        os.makedirs(extra)
+        other = bytearray(some[:3226])
+        other[62:67] = b"ZZZZZ"
+        write("other.dat", with_checksum(bytes(other)), extra)
 
-    # Locked by another program: the run waits a little, then fails with the reason.
-    holder = sqlite3.connect(db, isolation_level=None)
-    holder.execute("BEGIN EXCLUSIVE")
-    q = run(["--sqlite", db, "-r", "--data", diskette, extra])
-    holder.execute("ROLLBACK")
-    holder.close()
-    if q.returncode != 2 or b"locked" not in q.stderr or db_bytes() != before:
-        fail(f"a locked database: status {q.returncode}, {q.stderr.decode().strip()}")
+        # Locked by another program: the run waits a little, then fails with the reason.
+        holder = sqlite3.connect(db, isolation_level=None)
+        holder.execute("BEGIN EXCLUSIVE")
+        q = run(["--sqlite", db, "-r", "--data", diskette, extra])
+        holder.execute("ROLLBACK")
+        holder.close()
+        if q.returncode != 2 or b"locked" not in q.stderr or db_bytes() != before:
+            fail(f"a locked database: status {q.returncode}, {q.stderr.decode().strip()}")
 
-    # A full disk: no byte more may be written.
-    def small_files():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        size = os.path.getsize(db)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
-    big = os.path.join(work, "big")
-    os.makedirs(big)
-    for i in range(40):
-        other[62:67] = b"Y%04d" % i
-        write(f"other{i}.dat", with_checksum(bytes(other)), big)
-    q = subprocess.run([reader, "--sqlite", db, "-r", "--data", diskette, big], capture_output=True,
-                       timeout=60, preexec_fn=small_files)
-    if q.returncode != 2 or b"nothing was loaded" not in q.stderr or db_bytes() != before:
-        fail(f"a full disk: status {q.returncode}, {q.stderr.decode().strip()}")
-    elif b"full" not in q.stderr and b"large" not in q.stderr and b"I/O" not in q.stderr:
-        fail(f"a full disk is not named: {q.stderr.decode().strip()}")
+        # A full disk: no byte more may be written.
+        def small_files():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            size = os.path.getsize(db)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        big = os.path.join(work, "big")
+        os.makedirs(big)
+        for i in range(40):
+            other[62:67] = b"Y%04d" % i
+            write(f"other{i}.dat", with_checksum(bytes(other)), big)
+        q = subprocess.run([reader, "--sqlite", db, "-r", "--data", diskette, big], capture_output=True,
+                           timeout=60, preexec_fn=small_files)
+        if q.returncode != 2 or b"nothing was loaded" not in q.stderr or db_bytes() != before:
+            fail(f"a full disk: status {q.returncode}, {q.stderr.decode().strip()}")
+        elif b"full" not in q.stderr and b"large" not in q.stderr and b"I/O" not in q.stderr:
+            fail(f"a full disk is not named: {q.stderr.decode().strip()}")
 
-    # Interrupted: the run waits on standard input after loading the folder, and is
-    # killed there; what it had loaded is not kept.
-    def count_rows(path):
-        c = sqlite3.connect(path)
+        # Interrupted: the run waits on standard input after loading the folder, and is
+        # killed there; what it had loaded is not kept.
+        def count_rows(path):
+            c = sqlite3.connect(path)
+            try:
+                return c.execute("SELECT count(*) FROM applications").fetchone()[0]
+            finally:
+                c.close()
+        rows_before = count_rows(db)
+        p = subprocess.Popen([reader, "--sqlite", db, "-r", "--data", diskette, big, "-"],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
-            return c.execute("SELECT count(*) FROM applications").fetchone()[0]
-        finally:
-            c.close()
-    rows_before = count_rows(db)
-    p = subprocess.Popen([reader, "--sqlite", db, "-r", "--data", diskette, big, "-"],
-                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    try:
-        p.wait(timeout=1.5)
-        fail("the run did not wait on its standard input")
-    except subprocess.TimeoutExpired:
-        p.send_signal(signal.SIGINT)
-        p.communicate(timeout=20)
-    if count_rows(db) != rows_before:
-        fail(f"an interrupted load kept {count_rows(db) - rows_before} applications")
-    journal = db + "-journal"
-    if os.path.exists(journal) and stat.S_IMODE(os.stat(journal).st_mode) & 0o077:
-        fail("the database's journal can be read by others")
-    before = db_bytes()
+            p.wait(timeout=1.5)
+            fail("the run did not wait on its standard input")
+        except subprocess.TimeoutExpired:
+            p.send_signal(signal.SIGINT)
+            p.communicate(timeout=20)
+        if count_rows(db) != rows_before:
+            fail(f"an interrupted load kept {count_rows(db) - rows_before} applications")
+        journal = db + "-journal"
+        if os.path.exists(journal) and stat.S_IMODE(os.stat(journal).st_mode) & 0o077:
+            fail("the database's journal can be read by others")
+        before = db_bytes()
 
-    # Read-only: the run fails and the database stays as it was.
-    ro_dir = os.path.join(work, "ro")
-    os.makedirs(ro_dir)
-    ro = os.path.join(ro_dir, "ro.db")
-    shutil.copyfile(db, ro)
-    os.chmod(ro, 0o444)
-    os.chmod(ro_dir, 0o555)
-    os.chmod(work, 0o755)
-    cmd = [reader, "--sqlite", ro, "-r", "--data", diskette, extra]
-    if os.geteuid() == 0:
-        # The owner of everything may write anything: run as a user who may not.
-        cmd = ["runuser", "-u", "nobody", "--"] + cmd
-        for d in (extra, os.path.join(extra, "other.dat")):
-            os.chmod(d, 0o755)
-    q = subprocess.run(cmd, capture_output=True, timeout=60)
-    if q.returncode != 2 or b"read-only" not in q.stderr or open(ro, "rb").read() != before:
-        fail(f"a read-only database: status {q.returncode}, {q.stderr.decode().strip()}")
+        # Read-only: the run fails and the database stays as it was.
+        ro_dir = os.path.join(work, "ro")
+        os.makedirs(ro_dir)
+        ro = os.path.join(ro_dir, "ro.db")
+        shutil.copyfile(db, ro)
+        os.chmod(ro, 0o444)
+        os.chmod(ro_dir, 0o555)
+        os.chmod(work, 0o755)
+        cmd = [reader, "--sqlite", ro, "-r", "--data", diskette, extra]
+        if os.geteuid() == 0:
+            # The owner of everything may write anything: run as a user who may not.
+            cmd = ["runuser", "-u", "nobody", "--"] + cmd
+            for d in (extra, os.path.join(extra, "other.dat")):
+                os.chmod(d, 0o755)
+        q = subprocess.run(cmd, capture_output=True, timeout=60)
+        if q.returncode != 2 or b"read-only" not in q.stderr or open(ro, "rb").read() != before:
+            fail(f"a read-only database: status {q.returncode}, {q.stderr.decode().strip()}")
 
-    # A database that cannot be created names the reason.
-    q = run(["--sqlite", os.path.join(work, "no such folder", "x.db"), "-r", extra])
-    if q.returncode != 2 or b"No such file or directory" not in q.stderr:
-        fail(f"a database in a missing folder: {q.returncode} {q.stderr.decode().strip()}")
-    if os.path.exists(os.path.join(work, "empty-run.db")):
-        fail("left a database behind")
+        # A database that cannot be created names the reason.
+        q = run(["--sqlite", os.path.join(work, "no such folder", "x.db"), "-r", extra])
+        if q.returncode != 2 or b"No such file or directory" not in q.stderr:
+            fail(f"a database in a missing folder: {q.returncode} {q.stderr.decode().strip()}")
+        if os.path.exists(os.path.join(work, "empty-run.db")):
+            fail("left a database behind")
 finally:
     for d, _, files in os.walk(work):
         os.chmod(d, 0o755)

@@ -422,7 +422,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (formats > 1)
         return refuse(err, "choose one of --json, --jsonl, --csv, --summary and --sqlite");
     if (o.inputs.empty()) return refuse(err, "no file given");
-    if (o.format == Format::json && o.inputs.size() > 1)
+    if (o.format == Format::json && (o.inputs.size() > 1 || o.recursive))
         return refuse(err, "--json lists one file; --jsonl writes one line for each of many");
     if (std::error_code ec; !o.data.empty() && !fs::is_directory(o.data, ec))
         return refuse(err, "--data: '" + safe_name(o.data) + "' is not a folder");

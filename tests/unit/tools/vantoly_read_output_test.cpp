@@ -314,6 +314,7 @@ TEST(ReaderInputs, UsageErrors) {
         {{}, "no file given"},
         {{"--jsonl", "--csv", "a"}, "choose one of"},
         {{"--json", "a", "b"}, "--json lists one file"},
+        {{"--json", "-r", "a"}, "--json lists one file"},
         {{"--sqlite"}, "option '--sqlite' needs a value"},
         {{"--schema=oracle"}, "the dialect is sqlite or postgresql"},
         {{"--frobnicate", "a"}, "unknown option '--frobnicate'"},
