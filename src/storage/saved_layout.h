@@ -22,11 +22,27 @@ struct MemberOf<F C::*> {
     using type = C;
 };
 
-// The buffer a slot belongs to, named by its member pointer.
 template <auto M>
-Buffer buffer(typename MemberOf<decltype(M)>::type& owner) {
+Buffer member_buffer(typename MemberOf<decltype(M)>::type& owner) {
     return owner.*M;
 }
+
+// The answer buffer a slot holds, and that buffer's size in the record: the slot
+// calls it to reach the buffer of a record, and the checks below compare the size.
+template <typename Owner>
+struct BufferOf {
+    Buffer (*get)(Owner&);
+    std::size_t size;
+    Buffer operator()(Owner& owner) const { return get(owner); }
+};
+template <typename C, typename F>
+constexpr std::size_t member_size(F C::*) {
+    return sizeof(F);
+}
+// The buffer a slot belongs to, named by its member pointer.
+template <auto M>
+inline constexpr BufferOf<typename MemberOf<decltype(M)>::type> buffer{&member_buffer<M>,
+                                                                      member_size(M)};
 
 // A text slot: the buffer's text, a zero byte, zero bytes to the end of the slot.
 template <typename Owner>
@@ -34,7 +50,7 @@ struct TextSlot {
     std::size_t offset;
     std::size_t size;
     std::string_view name;  // the answer buffer it holds
-    Buffer (*buffer)(Owner&);
+    BufferOf<Owner> buffer;
 };
 
 using A = ApplicationRecord;
@@ -259,5 +275,35 @@ inline constexpr TextSlot<CollegeCourse> course_slots[] = {
     {47, 26, "title", buffer<&CollegeCourse::title>},
     {73, 3, "units", buffer<&CollegeCourse::units>},
 };
+
+// The record's buffers have the sizes the file gives them, so that a slip in the
+// record is a build error: every slot is exactly as wide as its buffer, but a
+// general-education course's institution, whose 27-byte buffer the file cuts to 25
+// characters and its zero byte.
+template <typename Owner, std::size_t N>
+constexpr bool slots_fit_buffers(const TextSlot<Owner> (&slots)[N], std::string_view cut = {},
+                                 std::size_t cut_to = 0) {
+    for (const TextSlot<Owner>& s : slots) {
+        const std::size_t want = s.name == cut ? cut_to : s.buffer.size;
+        if (s.size != want) return false;
+    }
+    return true;
+}
+static_assert(slots_fit_buffers(scalar_slots), "an answer buffer is not as wide as its slot");
+static_assert(slots_fit_buffers(ge_slots, "institution", 26) &&
+                  member_size(&GeCourse::institution) == 27,
+              "a general-education course's buffer is not as wide as its slot");
+static_assert(slots_fit_buffers(prep_slots), "a prep course's buffer is not as wide as its slot");
+static_assert(slots_fit_buffers(college_slots), "a college's buffer is not as wide as its slot");
+static_assert(slots_fit_buffers(course_slots), "a course's buffer is not as wide as its slot");
+// The rows of each grid fill their slots exactly, up to the row's confirmation.
+template <typename Owner, std::size_t N>
+constexpr std::size_t slots_end(const TextSlot<Owner> (&slots)[N]) {
+    return slots[N - 1].offset + slots[N - 1].size;
+}
+static_assert(slots_end(college_slots) == colleges_grid.confirmed_offset);
+static_assert(slots_end(course_slots) == current_grid.confirmed_offset &&
+              current_grid.confirmed_offset == planned_grid.confirmed_offset);
+static_assert(slots_end(prep_slots) == prep_row_size && slots_end(ge_slots) == ge_row_size);
 
 }  // namespace saved_layout

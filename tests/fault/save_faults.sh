@@ -88,7 +88,10 @@ cp "$work/trace" "$work/save.trace"
 # The save's system calls: from the look at A: before its saved file is read (the
 # second look at A:'s commit marker; the first is at start-up) to the folder sync
 # after the marker is removed. Each is named by its system call and the number of
-# that call's invocation in the run, as strace counts them for injection.
+# that call's invocation in the run, as strace counts them for injection. getrandom
+# is left out: the C library asks for random bits only now and then when it names a
+# temporary file, so its count differs from run to run (a kill there is a kill at the
+# next call that touches a file).
 marker="$work/A/./.vantoly-commit\""
 first=$(grep -nF "$marker" "$work/save.trace" | sed -n 2p | cut -d: -f1)
 last=$(grep -nF "unlink(\"$work/A/./.vantoly-commit\"" "$work/save.trace" | cut -d: -f1)
