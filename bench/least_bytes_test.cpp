@@ -94,8 +94,53 @@ TEST(LeastBytes, AfterTheLastColumnTheCursorIsPlacedAgain) {
     after.cursor_col = 79;
     TerminalState st = settled();
     st.col = 79;
-    // 'Z', then ESC[4;80H (7): the place after the last column is not trusted.
-    EXPECT_EQ(least_bytes(before, after, st), 8u);
+    // 'Z', then ESC[80G (5): after the last column the cursor waits on its row,
+    // its column not trusted.
+    EXPECT_EQ(least_bytes(before, after, st), 6u);
+}
+
+// Runs of one character, blanks and moves to the next row, counted by hand; the
+// bytes themselves are given too, as they are replayed into a terminal.
+TEST(LeastBytes, RepeatsErasesAndLineFeedsWhereTheyAreCheaper) {
+    struct Case {
+        const char* what;
+        void (*change)(Screen&);
+        const char* bytes;
+    } cases[] = {
+        // Twenty dashes: '-' then ESC[19b.
+        {"a run of one character",
+         [](Screen& s) {
+             for (int c = 5; c < 25; ++c) s.cells[3][c].ch = '-';
+             s.cursor_col = 25;
+         },
+         "-\x1b[19b"},
+        // Blanks in another background to the end of the row: ESC[41m ESC[K;
+        // the cursor stays where it was.
+        {"the rest of the row cleared",
+         [](Screen& s) {
+             for (int c = 5; c < 80; ++c) s.cells[3][c].attr = 0x4F;
+         },
+         "\x1b[41m\x1b[K"},
+        // Twelve blanks in another background mid-row: ESC[41m ESC[12X; a blank
+        // needs only its background, so the foreground stays.
+        {"blanks erased mid-row",
+         [](Screen& s) {
+             for (int c = 5; c < 17; ++c) s.cells[3][c].attr = 0x4E;
+         },
+         "\x1b[41m\x1b[12X"},
+        // A letter at the start of the next row: CR LF, the letter, and back up
+        // with ESC[4;6H.
+        {"the start of the next row",
+         [](Screen& s) { s.cells[4][0].ch = 'N'; },
+         "\r\nN\x1b[4;6H"},
+    };
+    for (const auto& c : cases) {
+        Screen before = blank_screen();
+        Screen after = before;
+        c.change(after);
+        TerminalState st = settled();
+        EXPECT_EQ(least_sequence(before, after, st), c.bytes) << c.what;
+    }
 }
 
 }  // namespace

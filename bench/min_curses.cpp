@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The reference for anything drawn through ncursesw: one full 80 x 25 screen in
 // colour, a double-line box with a single-line box inside it, text in every row,
-// drawn once, and the program ends.
+// drawn once; then each key typed is read as a minimal field would read it (a
+// printable character is shown at the cursor, which moves on; any other key
+// changes nothing), until the terminal hangs up.
 #include <curses.h>
 
 #include <clocale>
@@ -47,8 +49,21 @@ int main() {
             put(r, c, ch, pair);
         }
     }
-    move(12, 40);
+    int row = 12, col = 40;
+    move(row, col);
     refresh();
+    keypad(stdscr, TRUE);
+    for (;;) {
+        wint_t key = 0;
+        const int r = get_wch(&key);
+        if (r == ERR) break;
+        if (r == OK && key >= 0x20 && key != 0x7F) {
+            put(row, col, static_cast<wchar_t>(key), 3);
+            if (col < 67) ++col;
+            move(row, col);
+        }
+        refresh();
+    }
     endwin();
     return 0;
 }

@@ -5,12 +5,22 @@
 // settles again. Then it hangs the terminal up (or waits for a program that ends by
 // itself) and reports the program's CPU time and peak resident memory.
 //
-//   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] -- PROGRAM ARGS...
+//   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] [--measure PART]
+//           -- PROGRAM ARGS...
+//
+// --measure: the program runs under callgrind; its counts are zeroed just before
+// the first key of key file PART (counted from 0) and dumped just after the output
+// of its last key (callgrind_control), so that the first dump holds those keys alone.
 //
 // Report lines on standard output:
 //   start BYTES                       output before the first key
+//   first_frame_cpu_us N              CPU time (user + system) to the first screen
 //   key INDEX PART CODE BYTES         output after each key (PART: its key file)
-//   user_us N / system_us N / maxrss_kb N / status N
+//   keys_cpu_us N                     CPU time from the first screen to the output of
+//                                     the last key read while the program still ran
+//   part_cpu_us PART N                CPU time the keys of one key file took, each key
+//                                     from its typing to the end of its output
+//   user_us N / system_us N / maxrss_kb N / status N     the whole run
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -63,6 +73,18 @@ std::size_t drain(int settle_ms, bool need_output, int limit_ms) {
     }
 }
 
+// CPU time the program has used so far (its main thread, in nanoseconds; the
+// programs measured have no other), read while it waits.
+long long cpu_ns(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) return -1;
+    long long ns = -1;
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
+    std::fclose(f);
+    return ns;
+}
+
 int usage() {
     std::fputs(
         "usage: pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] -- PROGRAM ARGS...\n",
@@ -76,6 +98,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> key_files;
     int settle_ms = 150;
     bool wait_for_end = false;
+    int measure_part = -1;
     int i = 1;
     for (; i < argc; ++i) {
         std::string a = argv[i];
@@ -89,6 +112,8 @@ int main(int argc, char** argv) {
             settle_ms = std::atoi(argv[++i]);
         } else if (a == "--raw" && i + 1 < argc) {
             raw_out = std::fopen(argv[++i], "wb");
+        } else if (a == "--measure" && i + 1 < argc) {
+            measure_part = std::atoi(argv[++i]);
         } else if (a == "--wait") {
             wait_for_end = true;
         } else {
@@ -119,12 +144,36 @@ int main(int argc, char** argv) {
 
     const int first_limit_ms = 60000;
     std::printf("start %zu\n", drain(settle_ms, true, first_limit_ms));
+    const long long at_first_frame = cpu_ns(pid);
+    std::printf("first_frame_cpu_us %lld\n", at_first_frame / 1000);
+    long long at_last_key = at_first_frame;
+    std::vector<long long> part_ns(key_files.size() + 1, 0);
+    auto callgrind = [&](const char* what) {
+        const std::string cmd = std::string("callgrind_control ") + what + " " +
+                                std::to_string(pid) + " >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "pty_run: %s failed\n", cmd.c_str());
+    };
     for (std::size_t k = 0; k < keys.size() && !child_gone; ++k) {
+        if (keys[k].part == measure_part && (k == 0 || keys[k - 1].part != measure_part))
+            callgrind("-z");
         const std::string bytes = xterm_bytes(keys[k].code);
         if (!bytes.empty() && ::write(master, bytes.data(), bytes.size()) < 0) break;
         std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code,
                     drain(settle_ms, false, 0));
+        if (!child_gone) {
+            const long long now = cpu_ns(pid);
+            if (now >= 0) {
+                const auto part = static_cast<std::size_t>(keys[k].part);
+                if (part < part_ns.size()) part_ns[part] += now - at_last_key;
+                at_last_key = now;
+            }
+        }
+        if (keys[k].part == measure_part && (k + 1 == keys.size() || keys[k + 1].part != measure_part))
+            callgrind("-d");
     }
+    std::printf("keys_cpu_us %lld\n", (at_last_key - at_first_frame) / 1000);
+    for (std::size_t p = 0; p < key_files.size(); ++p)
+        std::printf("part_cpu_us %zu %lld\n", p, part_ns[p] / 1000);
     if (!wait_for_end && !child_gone) ::kill(pid, SIGHUP);
     // What comes after the last key (the program giving the terminal back) is not
     // counted.

@@ -3,10 +3,13 @@
 // each time it waits for a key, and reports for each key the least bytes a terminal
 // needs for the cells that key changed (least_bytes.h).
 //
-//   screens_run DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...
+//   screens_run [--replay DIR] DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...
 //
 // Report lines: "start BYTES" (the first screen on a cleared terminal) and
 // "key INDEX PART CODE BYTES", as pty_run reports what the terminal backend wrote.
+// With --replay, DIR gets for each screen N (0: the first) the least bytes from
+// the start to it (bytes.N) and the screen itself (model.N, the headless screen
+// format), so that the bytes can be replayed into a terminal and compared.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "least_bytes.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/headless_backend.h"
 #include "shell/startup.h"
 
 namespace {
@@ -41,21 +45,50 @@ class RecordingBackend final : public Backend {
     Screen last_;
 };
 
+std::string replay_dir;
+
+void write_file(const std::string& path, const std::string& text) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+void keep(std::size_t n, const std::string& bytes) {
+    if (replay_dir.empty()) return;
+    write_file(replay_dir + "/bytes." + std::to_string(n), bytes);
+    write_file(replay_dir + "/model." + std::to_string(n), dump_screen(shown[n]));
+}
+
 void report() {
     TerminalState st;
     Screen blank;
-    std::printf("start %zu\n", 4 + least_bytes(blank, shown.at(0), st));  // ESC [ 2 J first
-    for (std::size_t k = 0; k + 1 < shown.size() && k < keys.size(); ++k)
-        std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code,
-                    least_bytes(shown[k], shown[k + 1], st));
+    // The terminal cleared first (ESC [ H ESC [ 2 J), in the colours it starts in.
+    std::string all = "\x1b[H\x1b[2J";
+    st.row = st.col = 0;
+    all += least_sequence(blank, shown.at(0), st);
+    std::printf("start %zu\n", all.size());
+    keep(0, all);
+    for (std::size_t k = 0; k + 1 < shown.size() && k < keys.size(); ++k) {
+        const std::string bytes = least_sequence(shown[k], shown[k + 1], st);
+        all += bytes;
+        std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code, bytes.size());
+        keep(k + 1, all);
+    }
     std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--replay") {
+        replay_dir = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4) {
-        std::fputs("usage: screens_run DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...\n", stderr);
+        std::fputs("usage: screens_run [--replay DIR] DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...\n",
+                   stderr);
         return 2;
     }
     if (!read_key_files(std::vector<std::string>(argv + 3, argv + argc), keys)) return 2;

@@ -20,6 +20,7 @@ prog=$build/vantoly
 minimal=$build/bench/bench_min_curses
 pty=$build/bench/bench_pty_run
 screens=$build/bench/bench_screens_run
+check=$build/bench/bench_capture_check
 keys=$root/bench/keys
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -61,15 +62,76 @@ instr_headless() {
     "$prog" --keys "$script" --drive-b "$d/B" >/dev/null 2>&1 || true)
   awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
 }
-# Instructions of a program in the pseudo-terminal up to its first screen:
-# instr_pty [--wait] PROGRAM ARGS...
-instr_pty() {
-  local d wait=()
+# Instructions of a program in the pseudo-terminal up to its first screen, that
+# is up to its first call for a key (wget_wch, for both programs measured):
+# instr_first PROGRAM ARGS...
+instr_first() {
+  local d a args=()
   d=$(fresh)
-  if [ "$1" = --wait ]; then wait=(--wait); shift; fi
-  (cd "$d/A" && "$pty" --settle 2000 "${wait[@]}" -- valgrind --tool=callgrind \
-    --callgrind-out-file=/dev/null --log-file="$d/log" "$@" >/dev/null)
-  awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
+  for a in "$@"; do args+=("${a//@B@/$d/B}"); done
+  (cd "$d/A" && "$pty" --settle 2000 -- valgrind --tool=callgrind --dump-before=wget_wch \
+    --callgrind-out-file="$d/cg" --log-file="$d/log" "${args[@]}" >/dev/null)
+  awk '/^summary:/ {print $2}' "$d/cg.1"
+}
+# Instructions of the keys of the last key file, typed one at a time into the
+# program in the pseudo-terminal (callgrind's counts zeroed before them and dumped
+# after their output): instr_keys PROGRAM-ARGS... -- KEYFILE...
+instr_keys() {
+  local d args=() keyargs=() n=0
+  d=$(fresh)
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("${1//@B@/$d/B}"); shift; done
+  shift
+  for k in "$@"; do keyargs+=(--keys "$(keyfile "$k")"); n=$((n + 1)); done
+  (cd "$d/A" && "$pty" --settle 300 "${keyargs[@]}" --measure $((n - 1)) -- valgrind \
+    --tool=callgrind --callgrind-out-file="$d/cg" --log-file="$d/log" "${args[@]}" >/dev/null)
+  awk '/^summary:/ {print $2}' "$d/cg.1"
+}
+# Median of RUNS values of one report line of pty_run: pty_median LINE ARGS-of-pty_run...
+pty_median() {
+  local line=$1 d i a args
+  shift
+  for ((i = 0; i < runs; i++)); do
+    d=$(fresh)
+    args=()
+    for a in "$@"; do args+=("${a//@B@/$d/B}"); done
+    (cd "$d/A" && "$pty" "${args[@]}") |
+      awk -v k="$line" -v p="${PART:-}" '$1==k && p=="" {print $2} $1==k && p!="" && $2==p {print $3}'
+  done | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'
+}
+# The least bytes of every screen of a run replayed into a tmux pane: each must
+# show the program's screen cell by cell. Prints "CHECKED FAILED".
+replay_check() {
+  local d args=() f n sock ok=0 bad=0 now last i cursor
+  d=$(fresh)
+  mkdir "$d/replay"
+  for k in "$@"; do args+=("$(keyfile "$k")"); done
+  "$screens" --replay "$d/replay" "$d/A" "$d/B" "${args[@]}" >/dev/null
+  for f in "$d"/replay/bytes.*; do
+    n=${f##*.}
+    # A server of its own for each screen: one that is ending takes no new session.
+    sock=vantoly-bench-$$-$RANDOM-$n
+    # The terminal starts in the colours the program takes as its own: white on black.
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
+      "stty raw -echo; printf '\\033[37;40m'; cat '$f'; sleep 30"
+    last=""
+    for i in $(seq 50); do
+      sleep 0.04
+      now=$(tmux -L "$sock" capture-pane -p -e -N 2>/dev/null)
+      [ -n "$now" ] && [ "$now" = "$last" ] && break
+      last=$now
+    done
+    tmux -L "$sock" capture-pane -p -e -N >"$d/capture"
+    cursor=$(tmux -L "$sock" display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
+    tmux -L "$sock" kill-server 2>/dev/null
+    if "$check" colours16 "$d/replay/model.$n" "$d/capture" "$cursor" >"$d/diff"; then
+      ok=$((ok + 1))
+    else
+      bad=$((bad + 1))
+      echo "least bytes, round trip: screen $n of $* differs:" >&2
+      head -5 "$d/diff" >&2
+    fi
+  done
+  echo "$((ok + bad)) $bad"
 }
 # Median CPU time (user + system, microseconds) of RUNS runs, each on a fresh
 # diskette: cpu_median ARGS-of-pty_run... (an argument @B@ names the run's drive B:)
@@ -94,16 +156,29 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 per() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.0f", a / b; else print "-"}'; }
 div1() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1f", a / b; else print "-"}'; }
 
+echo "checking the least bytes by replaying them into tmux..." >&2
+rt_total=0
+rt_bad=0
+for keys_of_run in "to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys" \
+  "to_major.keys list_ops.keys" "to_city.keys list_ops.keys" "to_college.keys list_ops.keys"; do
+  # shellcheck disable=SC2086
+  read -r t b <<<"$(replay_check $keys_of_run)"
+  rt_total=$((rt_total + t))
+  rt_bad=$((rt_bad + b))
+done
+row "least bytes: screens replayed into tmux that show the program's screen" \
+  "$((rt_total - rt_bad)) of $rt_total" "-" "-" "all"
+
 echo "measuring start-up..." >&2
-ours_ir=$(instr_pty "$prog")
-ref_ir=$(instr_pty --wait "$minimal")
-row "start-up: instructions to the first screen" "$ours_ir" "$ref_ir" "$(ratio "$ours_ir" "$ref_ir")" "<= 1.3"
-ours_cpu=$(cpu_median -- "$prog")
-ref_cpu=$(cpu_median --wait -- "$minimal")
-row "start-up: CPU time (us, median of $runs)" "$ours_cpu" "$ref_cpu" "$(ratio "$ours_cpu" "$ref_cpu")" "<= 1.3"
+ours_ir=$(instr_first "$prog" --drive-b @B@)
+ref_ir=$(instr_first "$minimal")
+row "start-up: instructions to the first frame (reference: min_curses)" "$ours_ir" "$ref_ir" "$(ratio "$ours_ir" "$ref_ir")" "<= 1.3"
+ours_cpu=$(pty_median first_frame_cpu_us -- "$prog" --drive-b @B@)
+ref_cpu=$(pty_median first_frame_cpu_us -- "$minimal")
+row "start-up: CPU time to the first frame (us, median of $runs; reference: min_curses)" "$ours_cpu" "$ref_cpu" "$(ratio "$ours_cpu" "$ref_cpu")" "<= 1.3"
 start_ours=$(pty_out | field start)
 start_least=$(least_out field_type.keys | field start)
-row "start-up: bytes of the first screen" "$start_ours" "$start_least" "$(ratio "$start_ours" "$start_least")" "-"
+row "start-up: bytes of the first frame (terminal set-up included; reference: least bytes)" "$start_ours" "$start_least" "$(ratio "$start_ours" "$start_least")" "<= 1500, <= 1.2"
 
 echo "measuring keystrokes..." >&2
 base=$(instr_headless to_screen1.keys)
@@ -123,8 +198,32 @@ for item in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a
   row "key in a field, $what: instructions per key (headless)" "$(per $((after - before)) "$n")" "-" "-" "-"
   o=$(part_sum "$part" <<<"$ours")
   l=$(part_sum "$part" <<<"$least")
-  row "key in a field, $what: bytes per key" "$(div1 "$o" "$n")" "$(div1 "$l" "$n")" "$(ratio "$o" "$l")" "<= 1.5"
+  row "key in a field, $what: bytes per key (reference: least bytes)" "$(div1 "$o" "$n")" "$(div1 "$l" "$n")" "$(ratio "$o" "$l")" "<= 1.2"
 done
+
+echo "measuring keystrokes through the terminal..." >&2
+# Instructions per key through the terminal path (pseudo-terminal, xterm-256color):
+# the difference between runs with and without the keys. The reference reads the
+# same keys as a minimal ncursesw field (bench/min_curses.cpp).
+# Forty refused keys: a figure this small is better taken over many keys.
+n_refused=40
+for ((i = 0; i < n_refused; i++)); do echo Enter; done >"$work/refuse40.keys"
+t_typed=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys)
+t_refused=$(instr_keys "$prog" --drive-b @B@ -- to_screen1.keys field_type.keys field_move.keys to_ssn.keys "$work/refuse40.keys")
+m_typed=$(instr_keys "$minimal" -- field_type.keys)
+m_refused=$(instr_keys "$minimal" -- "$work/refuse40.keys")
+n_typed=$(grep -v '^#' "$keys/field_type.keys" | tr -d '"\n' | wc -c)
+row "key in a field, typing a letter: instructions per key through the terminal (reference: min_curses)" \
+  "$(per "$t_typed" "$n_typed")" "$(per "$m_typed" "$n_typed")" "$(ratio "$t_typed" "$m_typed")" "<= 10000"
+row "key in a field, a key that changes nothing (refused Enter; reference: min_curses, Enter): instructions per key through the terminal" \
+  "$(per "$t_refused" "$n_refused")" "$(per "$m_refused" "$n_refused")" "$(ratio "$t_refused" "$m_refused")" "<= 3000"
+# CPU per key: the program's CPU time from its first screen to the last key's
+# output, read while it waits (so neither start-up nor the end is in it).
+# (pty_run reads the program's CPU time after each key's output.)
+k_ours=$(PART=1 pty_median part_cpu_us --keys "$keys/to_screen1.keys" --keys "$keys/field_type.keys" -- "$prog" --drive-b @B@)
+k_ref=$(PART=0 pty_median part_cpu_us --keys "$keys/field_type.keys" -- "$minimal")
+row "key in a field, typing a letter: CPU time per key through the terminal (us, medians of $runs; reference: min_curses)" \
+  "$(div1 "$k_ours" "$n_typed")" "$(div1 "$k_ref" "$n_typed")" "$(ratio "$k_ours" "$k_ref")" "-"
 
 echo "measuring pick lists..." >&2
 ops=("opening (F2)" "Down" "PgDn" "End" "a first letter")
@@ -145,8 +244,8 @@ for item in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.ke
     now=$(instr_headless "$base_keys" "$work/ops$i.keys")
     o=$(nth_key 1 "$i" <<<"$ours")
     l=$(nth_key 1 "$i" <<<"$least")
-    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: bytes" "$o" "$l" "$(ratio "$o" "$l")" "<= 1.5"
-    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: instructions" "$((now - prev))" "-" "-" "linear"
+    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: bytes (reference: least bytes)" "$o" "$l" "$(ratio "$o" "$l")" "<= 1.2"
+    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: instructions (headless)" "$((now - prev))" "-" "-" "linear"
     prev=$now
   done
 done
@@ -163,10 +262,11 @@ done
 walk_name=$(basename "$(dirname "$walk")")
 walk_ir=$(instr_headless "$walk")
 walk_cpu=$(cpu_median --wait -- "$prog" --keys "$walk" --drive-b @B@)
+walk_keys_cpu=$(SETTLE=60 pty_median keys_cpu_us --settle 60 --keys "$walk" -- "$prog" --drive-b @B@)
 row "whole application ($walk_name, $walk_keys keys, headless): instructions" "$walk_ir" "-" "-" "-"
-row "whole application: instructions per key" "$(per "$walk_ir" "$walk_keys")" "-" "-" "-"
-row "whole application: CPU time (us, median of $runs)" "$walk_cpu" "-" "-" "-"
-row "whole application: CPU time per key (us)" "$(div1 "$walk_cpu" "$walk_keys")" "-" "-" "-"
+row "whole application (headless): instructions per key" "$(per "$walk_ir" "$walk_keys")" "-" "-" "-"
+row "whole application (headless): CPU time of the run, start-up and save included (us, median of $runs)" "$walk_cpu" "-" "-" "-"
+row "whole application: CPU time per key through the terminal, first screen to last key (us, median of $runs)" "$(div1 "$walk_keys_cpu" "$walk_keys")" "-" "-" "-"
 
 echo "measuring the recovery copy..." >&2
 # What keeping the answers' recovery copy up to date costs over the same walk: the
@@ -210,7 +310,7 @@ mem_run=$(SETTLE=60 pty_out "$walk")
 ours_rss=$(field maxrss_kb <<<"$mem_run")
 if [ "$(field status <<<"$mem_run")" != 0 ]; then ours_rss="$ours_rss (walk did not finish)"; fi
 d=$(fresh)
-ref_rss=$(cd "$d/A" && "$pty" --wait -- "$minimal" | field maxrss_kb)
+ref_rss=$(cd "$d/A" && "$pty" -- "$minimal" | field maxrss_kb)
 row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((ref_rss + 1024))" \
   "$(ratio "$ours_rss" $((ref_rss + 1024)))" "<= 1.0"
 

@@ -27,8 +27,15 @@ TextAttr reversed(TextAttr attr) {
     return static_cast<TextAttr>((attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
 }
 
+// Blanks that pad an item to the width of the list.
+constexpr std::string_view blanks =
+    "                                                                                ";
+
 struct PickList {
-    std::vector<std::string> rows;  // the items padded to the longest
+    // The items as the caller gives them: only the rows drawn are read, so that a
+    // list opens as fast on 682 items as on 10.
+    const char* const* rows = nullptr;
+    int width = 0;  // the longest item
     int count = 0;
     int page = 0;   // visible rows
     int first = 0;  // the item on the top row
@@ -37,8 +44,14 @@ struct PickList {
     TextAttr bar_attr = 0;
 
     void draw() const {
-        for (int r = 0; r < page && first + r < count; ++r)
-            print_at(r, 0, first + r == current ? bar_attr : text_attr, rows[first + r]);
+        for (int r = 0; r < page && first + r < count; ++r) {
+            const TextAttr attr = first + r == current ? bar_attr : text_attr;
+            const std::string_view item = rows[first + r];
+            print_at(r, 0, attr, item);
+            if (static_cast<int>(item.size()) < width)
+                print_at(r, static_cast<int>(item.size()), attr,
+                         blanks.substr(0, static_cast<std::size_t>(width) - item.size()));
+        }
         goto_rc(current - first, 0);
     }
     void show_current() {
@@ -80,7 +93,7 @@ struct PickList {
     void find_letter(std::uint8_t ch) {
         for (int step = 1; step < count; ++step) {
             const int i = (current + step) % count;
-            if (!rows[i].empty() && lower(static_cast<std::uint8_t>(rows[i][0])) == lower(ch)) {
+            if (rows[i][0] != 0 && lower(static_cast<std::uint8_t>(rows[i][0])) == lower(ch)) {
                 current = i;
                 show_current();
                 return;
@@ -88,6 +101,11 @@ struct PickList {
         }
     }
 };
+
+const char* const* items_end(const char* const* items) {
+    while (*items != nullptr) ++items;
+    return items;
+}
 
 int run_pick_list(PickList& list) {
     for (;;) {
@@ -134,17 +152,13 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
               PickListOpened opened) {
     if (items == nullptr || items[0] == nullptr) return -1;  // nothing to choose from
     PickList list;
+    list.rows = items;
+    // The window's width needs the longest item: its length is all that is read
+    // of the rows not drawn.
     std::size_t longest = 0;
-    try {
-        for (const char* const* p = items; *p != nullptr; ++p) {
-            list.rows.emplace_back(*p);
-            longest = std::max(longest, list.rows.back().size());
-        }
-        for (std::string& row : list.rows) row.resize(longest, ' ');
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    list.count = static_cast<int>(list.rows.size());
+    for (const char* const* p = items; *p != nullptr; ++p) longest = std::max(longest, std::strlen(*p));
+    list.count = static_cast<int>(std::size_t(items_end(items) - items));
+    list.width = static_cast<int>(std::min(longest, blanks.size()));
 
     const int border = border_type != border_none ? 1 : 0;
     if (right == -1) right = left + static_cast<int>(longest) - 1 + 2 * border;

@@ -5,6 +5,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -671,6 +672,18 @@ void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
         }
         burst.push_back({r == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
         if (r == KEY_CODE_YES && ch == KEY_RESIZE) resized = true;
+        // A printable character, Enter or Tab is never the start of a sequence the
+        // library holds back: with nothing more from the terminal, the burst is
+        // complete without asking the library again.
+        const bool plain = ch == '\r' || ch == '\t' ||
+                           (ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch >= 0xA0));
+        if (r == OK && plain) {
+            pollfd more{STDIN_FILENO, POLLIN, 0};
+            if (::poll(&more, 1, 0) == 0) {
+                drained_ = true;
+                return;
+            }
+        }
     }
 }
 

@@ -83,6 +83,7 @@ TableChoice choose_table_row(const CodeTable& table, const ChoiceLook& look) {
     const int windows = open_explanation_windows(look);
 
     std::vector<const char*> items;
+    items.reserve(table.capacity + 1);
     for (std::size_t i = 0; i < table.capacity && table.row(i) != nullptr; ++i)
         items.push_back(table.row(i));
     const int rows = static_cast<int>(items.size());
