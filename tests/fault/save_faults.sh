@@ -100,9 +100,6 @@ if [ -z "$first" ] || [ -z "$last" ]; then
   exit 1
 fi
 last=$((last + 3))  # the folder sync after the marker's removal
-# getrandom is left out: how often the C library draws random bits for a temporary
-# file's name varies from run to run, so its invocations cannot be counted ahead
-# (a kill there is the same as a kill at the call before it).
 awk -v first="$first" -v last="$last" '
   /^[a-z_0-9]+\(/ {
     name = substr($0, 1, index($0, "(") - 1)
