@@ -2,7 +2,6 @@
 // Screen 0 (campus, alternate campus and term, with the Major Information block),
 // its three checks, the alternate-campus list built from the campus list, and the
 // further-campus screen.
-#include "forms/palette.h"
 #include "shell/campus_screen.h"
 
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "forms/help.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -38,7 +38,7 @@ void reset_campus_screen() {
 
 namespace {
 
-constexpr TextAttr screen_attr = 27;
+constexpr TextAttr screen_attr = palette::screen;
 constexpr TextAttr other_campus_attr = 63;
 constexpr TextAttr other_campus_note_attr = 62;
 
