@@ -4,10 +4,12 @@
 // four bits the background, the low four the foreground.
 #pragma once
 
+#include "forms/palette.h"
 #include "platform/keycodes.h"
 
 namespace palette {
 
+constexpr TextAttr screen = 0x1B;          // light cyan on blue: a screen's background
 constexpr TextAttr label = 0x1F;           // white on blue: a screen's labels and questions
 constexpr TextAttr section = 0x1E;         // yellow on blue: a heading within a screen
 constexpr TextAttr field_inactive = 0x70;  // black on grey: a field the cursor is not in

@@ -153,7 +153,7 @@ void close_left_open_window() {
 
 void run_screen(int n, ScreenDraw draw) {
     if (n == 13) close_left_open_window();
-    const std::uint16_t window = open_window(0, 0, 25, 79, border_none, 27, 27);
+    const std::uint16_t window = open_window(0, 0, 25, 79, border_none, palette::screen, palette::screen);
     for (;;) {
         require_done(form_begin(palette::field_inactive, palette::field_active));
         draw_frame(n);

@@ -2,7 +2,6 @@
 // Screen 6: the high school (state, city, name), the graduation date and grade point
 // average, the months of the admission tests with a score form for each, and the
 // English courses.
-#include "forms/palette.h"
 #include "screens/screen06_high_school.h"
 
 #include <charconv>
@@ -11,6 +10,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr TextAttr box_attr = 47;
+constexpr TextAttr box_attr = palette::dialog;
 constexpr const char* month_year_mask = "<01>#'/'<123456789>#";
 
 bool has_question_mark(const char* text) {

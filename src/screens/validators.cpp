@@ -8,6 +8,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -29,7 +30,7 @@ bool is_digit(char c) {
 
 // The box a name typed all in capitals gets.
 void mixed_case_box() {
-    open_window(5, 10, 9, 55, border_single, 47, 47);
+    open_window(5, 10, 9, 55, border_single, palette::dialog, palette::dialog);
     add_shadow();
     print_centered(0, 47, "Please use mixed case");
     print_centered(1, 47, "when entering name");
@@ -252,7 +253,7 @@ char ask_home_state_college(const char* text) {
     char question[80];
     std::snprintf(question, sizeof question, "Is \"%.*s\" a Lorvane college? Y",
                   static_cast<int>(name.size()), name.data());
-    open_window(9, 8, 13, 72, border_single, 47, 47);
+    open_window(9, 8, 13, 72, border_single, palette::dialog, palette::dialog);
     add_shadow();
     print_centered(1, 47, question);
     discard_pending_keys();

@@ -2,7 +2,6 @@
 // Screen 0 (campus, alternate campus and term, with the Major Information block),
 // its three checks, the alternate-campus list built from the campus list, and the
 // further-campus screen.
-#include "forms/palette.h"
 #include "shell/campus_screen.h"
 
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "forms/help.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
@@ -38,7 +38,7 @@ void reset_campus_screen() {
 
 namespace {
 
-constexpr TextAttr screen_attr = 27;
+constexpr TextAttr screen_attr = palette::screen;
 constexpr TextAttr other_campus_attr = 63;
 constexpr TextAttr other_campus_note_attr = 62;
 
@@ -318,7 +318,7 @@ int another_campus_screen() {
     set_text(app.first_application, "");
     help_line_off = true;
 
-    open_window(1, 4, 22, 76, border_double, other_campus_attr, other_campus_attr);
+    const OpenedWindow window(1, 4, 22, 76, border_double, other_campus_attr, other_campus_attr);
     add_shadow();
     print_at(0, 2, other_campus_note_attr,
              "You will need to provide the following campus specific information");
@@ -332,11 +332,9 @@ int another_campus_screen() {
         static_cast<void>(form_read());  // last_key says how the screen was left
         if (last_key == key::menu) {
             app = before;
-            close_window();
             return 0;
         }
         if (information_confirmed()) break;
     }
-    close_window();
     return 1;
 }

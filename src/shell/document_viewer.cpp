@@ -8,6 +8,7 @@
 
 #include "forms/help.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
 #include "storage/storage_services.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr HelpCategory document_help = 97;
-constexpr TextAttr document_attr = 47;
+constexpr TextAttr document_attr = palette::dialog;
 constexpr TextAttr prompt_attr = 46;
 constexpr int lines_per_screen = 11;
 constexpr int prompt_row = 11;

@@ -7,6 +7,7 @@
 
 #include "forms/help.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr TextAttr menu_attr = 47;
+constexpr TextAttr menu_attr = palette::dialog;
 constexpr TextAttr title_attr = 46;
 constexpr HelpCategory menu_help = 95;
 constexpr char bell = 7;

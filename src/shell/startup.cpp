@@ -12,6 +12,7 @@
 #include "forms/help.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr const char* diskette_mark_file = "DISKETTE.MRK";
-constexpr TextAttr notice_attr = 47;
+constexpr TextAttr notice_attr = palette::dialog;
 
 void write_protect_error() {
     console_write("\a");

@@ -3,14 +3,15 @@
 // screen 0.
 #include "shell/title.h"
 
+#include "forms/palette.h"
 #include "forms/windows.h"
 #include "shell/document_viewer.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 
 namespace {
-constexpr TextAttr screen_attr = 27;
-constexpr TextAttr title_attr = 31;
+constexpr TextAttr screen_attr = palette::screen;
+constexpr TextAttr title_attr = palette::label;
 }  // namespace
 
 void title_step() {

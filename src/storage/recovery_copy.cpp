@@ -12,25 +12,25 @@
 #include "forms/field_engine.h"
 #include "platform/backend.h"
 #include "platform/folders.h"
-#include "storage/application_record.h"
 #include "platform/host_files.h"
+#include "storage/application_record.h"
 #include "storage/saved_layout.h"
 
 namespace {
 
 struct RecoveryState {
-    bool active = false;          // this run keeps a copy
-    bool busy = false;            // another program holds the diskette folder
-    std::string primary;          // RECOVER.SAV in drive A:'s folder (empty: no drive A:)
-    std::string fallback;         // the state folder's copy for this diskette
-    std::string path;             // where the copy is written now
-    std::string found;            // the earlier session's copy, while it is dealt with
-    bool copy_on_disk = false;    // this run's copy is at `path`
-    bool was_changed = false;     // application_changed at the last sync
+    bool active = false;        // this run keeps a copy
+    bool busy = false;          // another program holds the diskette folder
+    std::string primary;        // RECOVER.SAV in drive A:'s folder (empty: no drive A:)
+    std::string fallback;       // the state folder's copy for this diskette
+    std::string path;           // where the copy is written now
+    std::string found;          // the earlier session's copy, while it is dealt with
+    bool copy_on_disk = false;  // this run's copy is at `path`
+    bool was_changed = false;   // application_changed at the last sync
     bool unprotected_said = false;
-    unsigned long key_waits = 0;  // syncs so far (one per key the program waited for)
-    unsigned long answers_at = 0; // test hook: write the answers at this key wait...
-    std::string answers_file;     // ...to this file
+    unsigned long key_waits = 0;   // syncs so far (one per key the program waited for)
+    unsigned long answers_at = 0;  // test hook: write the answers at this key wait...
+    std::string answers_file;      // ...to this file
 };
 
 RecoveryState state;
@@ -106,8 +106,8 @@ FieldsSeen look_at_fields() {
             if (!record_offset(user_buffer, width, at)) return;
             s.set = (s.set ^ (at * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(width))) *
                     0x100000001B3ull;
-            if (s.same_as_written &&
-                std::memcmp(record_bytes(written) + at, text, static_cast<std::size_t>(width) + 1) != 0)
+            if (s.same_as_written && std::memcmp(record_bytes(written) + at, text,
+                                                 static_cast<std::size_t>(width) + 1) != 0)
                 s.same_as_written = false;
         },
         &seen);
@@ -122,9 +122,10 @@ void say_unprotected() {
         if (!where.empty()) where += " nor ";
         where += folder_of(state.fallback);
     }
-    console_write("vantoly: the answers could not be protected against an interruption: no "
-                  "recovery copy could be written in " +
-                  (where.empty() ? std::string("any folder") : where) + "\n");
+    console_write(
+        "vantoly: the answers could not be protected against an interruption: no "
+        "recovery copy could be written in " +
+        (where.empty() ? std::string("any folder") : where) + "\n");
 }
 
 // Writes the image where the copy lives; from drive A:'s folder it moves to the state

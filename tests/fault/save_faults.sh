@@ -16,11 +16,17 @@ if ! command -v strace >/dev/null || ! strace -qq -o /dev/null true 2>/dev/null;
   exit 77
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 # A state folder of its own: what other runs leave in a shared one would change the
 # number of system calls from one run to the next.
 export HOME=$work/home XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_DATA_HOME"
+# Every run starts from one copy of the program diskette, taken once: the reference
+# runs and the kill runs must see the same data files, whatever happens meanwhile to
+# the folder it came from.
+mkdir -p "$work/diskette"
+cp -a "$diskette"/. "$work/diskette"/
+diskette=$work/diskette
 failed=0
 fail() {
   echo "FAIL: $*"

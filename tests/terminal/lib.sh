@@ -81,6 +81,19 @@ check_screen() {
   "$check" "$1" "$work/model" "$work/capture" "$cursor" || fail "the pane does not show the screen ($1)"
 }
 
+# wait_screen MODE: until the pane shows the demo's model as MODE calls for (the
+# terminal redraws in its own time after a resize), at most about two seconds.
+wait_screen() {
+  local i cursor
+  for i in $(seq 40); do
+    T capture-pane -p -e -N -t app >"$work/capture"
+    cursor=$(T display -p -t app '#{cursor_x},#{cursor_y},#{cursor_flag}')
+    "$check" "$1" "$work/model" "$work/capture" "$cursor" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  check_screen "$1"
+}
+
 # press NAME... : sends each tmux key, waiting for the demo to log it.
 press() {
   local k n

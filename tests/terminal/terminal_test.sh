@@ -134,8 +134,7 @@ resize)
   settle
   check_screen colours16
   T resize-window -t app -x 80 -y 25
-  sleep 0.1
-  settle
+  wait_screen colours16
   check_screen colours16
   press z
   [ "$(last_keys 1)" = "2C7A" ] && [ "$(wc -l <"$work/keys")" -eq 1 ] ||

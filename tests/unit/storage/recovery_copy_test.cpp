@@ -5,11 +5,10 @@
 #include "storage/recovery_copy.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +36,8 @@ std::string file_bytes(const std::string& path) {
 }
 
 void put_file(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string image_bytes(const ApplicationRecord& record) {
@@ -242,7 +242,8 @@ TEST_F(RecoveryCopy, FindsAWholeCopyAndSetsAsideEveryOtherKind) {
         {"missing", [](const std::string&, const std::string&) {}, RecoveryFound::none},
         {"whole", [](const std::string& p, const std::string& g) { put_file(p, g); },
          RecoveryFound::readable},
-        {"short", [](const std::string& p, const std::string& g) { put_file(p, g.substr(0, 4000)); },
+        {"short",
+         [](const std::string& p, const std::string& g) { put_file(p, g.substr(0, 4000)); },
          RecoveryFound::damaged},
         {"long", [](const std::string& p, const std::string& g) { put_file(p, g + "x"); },
          RecoveryFound::damaged},
