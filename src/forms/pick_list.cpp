@@ -151,13 +151,22 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
               TextAttr text_attr, TextAttr bar_attr, const char* const* items, int initial,
               PickListOpened opened) {
     if (items == nullptr || items[0] == nullptr) return -1;  // nothing to choose from
-    PickList list;
-    list.rows = items;
     // The window's width needs the longest item: its length is all that is read
     // of the rows not drawn.
     std::size_t longest = 0;
     for (const char* const* p = items; *p != nullptr; ++p) longest = std::max(longest, std::strlen(*p));
-    list.count = static_cast<int>(std::size_t(items_end(items) - items));
+    return pick_list(top, left, bottom, right, border_type, border_attr, text_attr, bar_attr, items,
+                     static_cast<int>(std::size_t(items_end(items) - items)), longest, initial,
+                     opened);
+}
+
+int pick_list(int top, int left, int bottom, int right, int border_type, TextAttr border_attr,
+              TextAttr text_attr, TextAttr bar_attr, const char* const* items, int count,
+              std::size_t longest, int initial, PickListOpened opened) {
+    if (items == nullptr || count <= 0 || items[0] == nullptr) return -1;  // nothing to choose from
+    PickList list;
+    list.rows = items;
+    list.count = count;
     list.width = static_cast<int>(std::min(longest, blanks.size()));
 
     const int border = border_type != border_none ? 1 : 0;

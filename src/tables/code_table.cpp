@@ -3,6 +3,7 @@
 // use, and the box that reports a table file that cannot be read.
 #include "tables/code_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "forms/keyboard.h"
@@ -41,9 +42,22 @@ std::size_t CodeTable::rows() const {
     return n;
 }
 
+void CodeTable::build_view() const {
+    items_.clear();
+    items_.reserve(capacity + 1);
+    longest_ = 0;
+    for (std::size_t i = 0; i < capacity && slots[i] != nullptr; ++i) {
+        items_.push_back(slots[i]);
+        longest_ = std::max(longest_, std::strlen(slots[i]));
+    }
+    items_.push_back(nullptr);
+    view_valid_ = true;
+}
+
 void clear_code_table(CodeTable& table, std::size_t capacity) {
     if (capacity > table.capacity) capacity = table.capacity;
     for (std::size_t i = 0; i < capacity; ++i) empty_slot(table, i);
+    table.build_view();
 }
 
 void load_code_table(CodeTable& table, const char* file_name) {
@@ -72,14 +86,23 @@ void load_code_table(CodeTable& table, const char* file_name) {
     // Rows a previous load left behind are released with the slot that ends the
     // table, so only the rows of this file are ever seen.
     for (std::size_t i = row; i < table.capacity; ++i) empty_slot(table, i);
+    table.build_view();
 }
 
 bool not_in_table(char* text, CodeTable& table) {
     trim_right(text);
-    for (std::size_t i = 0; i < table.capacity && table.slots[i] != nullptr; ++i) {
-        if (std::strcmp(trim_right(table.slots[i]), text) == 0) return false;
+    bool shortened = false;
+    bool found = false;
+    for (std::size_t i = 0; i < table.capacity && table.slots[i] != nullptr && !found; ++i) {
+        char* row = table.slots[i];
+        // The rows are trimmed as they are compared; a row that loses its trailing
+        // blanks changes what a pick list of the table measures.
+        const std::size_t before = std::strlen(row);
+        found = std::strcmp(trim_right(row), text) == 0;
+        if (std::strlen(row) != before) shortened = true;
     }
-    return true;
+    if (shortened) table.rows_changed();
+    return !found;
 }
 
 bool not_in_table_prefix(const char* text, const CodeTable& table, std::size_t n) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 struct CodeTable {
     explicit CodeTable(std::size_t slot_count) : capacity(slot_count), slots(new char*[slot_count]()) {}
@@ -19,6 +20,29 @@ struct CodeTable {
 
     std::size_t rows() const;
     const char* row(std::size_t i) const { return i < capacity ? slots[i] : nullptr; }
+
+    // What a pick list of the table needs, kept with the rows so that opening one
+    // costs the same on 10 rows as on 682: the rows ended by a null pointer, their
+    // number and the longest row's length. The loader builds it; whoever else
+    // changes the slots (or a row's text) calls rows_changed(), and it is built
+    // again once, on its next use.
+    const char* const* pick_items() const { return view().data(); }
+    std::size_t pick_count() const { return view().size() - 1; }
+    std::size_t longest_row() const {
+        view();
+        return longest_;
+    }
+    void rows_changed() { view_valid_ = false; }
+    void build_view() const;
+
+private:
+    const std::vector<const char*>& view() const {
+        if (!view_valid_) build_view();
+        return items_;
+    }
+    mutable std::vector<const char*> items_;
+    mutable std::size_t longest_ = 0;
+    mutable bool view_valid_ = false;
 };
 
 void clear_code_table(CodeTable& table, std::size_t capacity);

@@ -31,12 +31,14 @@ void set_row(CodeTable& table, std::size_t i, std::string_view text) {
     std::memcpy(row, text.data(), text.size());
     row[text.size()] = 0;
     table.slots[i] = row;
+    table.rows_changed();
 }
 
 void empty_row(CodeTable& table, std::size_t i) {
     if (i >= table.capacity) return;
     delete[] table.slots[i];
     table.slots[i] = nullptr;
+    table.rows_changed();
 }
 
 // A record number of the index: four decimal digits; -1 when they are not.

@@ -82,21 +82,18 @@ void free_entry_form(const char* word, int positions, std::span<char> answer) {
 TableChoice choose_table_row(const CodeTable& table, const ChoiceLook& look) {
     const int windows = open_explanation_windows(look);
 
-    std::vector<const char*> items;
-    items.reserve(table.capacity + 1);
-    for (std::size_t i = 0; i < table.capacity && table.row(i) != nullptr; ++i)
-        items.push_back(table.row(i));
-    const int rows = static_cast<int>(items.size());
-    items.push_back(nullptr);
+    // The table keeps its rows' pointers and longest row from its load.
+    const char* const* items = table.pick_items();
+    const int rows = static_cast<int>(table.pick_count());
     const int chosen = pick_list(3, look.left, look.bottom, -1, border_single, palette::list_frame, palette::list_text, palette::list_bar,
-                                 items.data(), 0, add_shadow);
+                                 items, rows, table.longest_row(), 0, add_shadow);
 
     TableChoice choice;
     if (chosen >= 0 && chosen < rows) {
         choice.row = chosen;
         const std::size_t size = look.answer_size == 0 ? 1 : look.answer_size;
         std::vector<char> answer(size, 0);
-        fit_text(answer.data(), size, items[static_cast<std::size_t>(chosen)], size - 1);
+        fit_text(answer.data(), size, items[chosen], size - 1);
         if (answer[0] == '?' && look.free_entry_word != nullptr) {
             // The form starts from the row's text, as the answer buffer holds it.
             free_entry_form(look.free_entry_word, look.free_entry_positions, answer);

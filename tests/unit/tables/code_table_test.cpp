@@ -73,6 +73,45 @@ TEST_F(CodeTableTest, ReloadShowsOnlyTheNewRows) {
     for (std::size_t i = 2; i < t.capacity; ++i) EXPECT_EQ(t.row(i), nullptr) << i;
 }
 
+// What a pick list of the table reads: the rows ended by a null pointer, their
+// number and the longest row, right after a load, a reload with other rows, a
+// clear, and after a lookup has cut a row's trailing blanks.
+TEST_F(CodeTableTest, PickListViewFollowsLoadReloadClearAndTrimming) {
+    auto view_of = [](const CodeTable& t) {
+        std::vector<std::string> out;
+        for (const char* const* p = t.pick_items(); *p != nullptr; ++p) out.emplace_back(*p);
+        EXPECT_EQ(out.size(), t.pick_count());
+        return out;
+    };
+    CodeTable t(10);
+    EXPECT_EQ(t.pick_count(), 0u);
+    EXPECT_EQ(t.longest_row(), 0u);
+
+    load_code_table(t, (fixtures + "six_rows.txt").c_str());
+    EXPECT_EQ(view_of(t), rows_of(t));
+    EXPECT_EQ(t.pick_count(), 6u);
+    EXPECT_EQ(t.longest_row(), 5u);  // THREE
+
+    load_code_table(t, (fixtures + "two_rows.txt").c_str());
+    EXPECT_EQ(view_of(t), (std::vector<std::string>{"NEW ONE", "NEW TWO"}));
+    EXPECT_EQ(t.longest_row(), 7u);
+
+    std::string path = write_temp("1:A\n2:A MUCH LONGER ROW    \n3:BB\n");
+    load_code_table(t, path.c_str());
+    std::remove(path.c_str());
+    EXPECT_EQ(t.pick_count(), 3u);
+    EXPECT_EQ(t.longest_row(), 21u);  // the trailing blanks count until they are cut
+    char text[] = "BB";
+    EXPECT_FALSE(not_in_table(text, t));  // compares (and trims) every row up to BB
+    EXPECT_EQ(view_of(t), (std::vector<std::string>{"A", "A MUCH LONGER ROW", "BB"}));
+    EXPECT_EQ(t.longest_row(), 17u);
+
+    clear_code_table(t, t.capacity);
+    EXPECT_EQ(t.pick_count(), 0u);
+    EXPECT_EQ(t.longest_row(), 0u);
+    EXPECT_EQ(t.pick_items()[0], nullptr);
+}
+
 TEST_F(CodeTableTest, OddBytesAreKeptAndCtrlZEndsTheFile) {
     CodeTable t(10);
     load_code_table(t, (fixtures + "binary.txt").c_str());
