@@ -16,10 +16,10 @@
 #include "forms/text.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "tables/campus.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
+#include "tables/campus.h"
 #include "tables/code_table.h"
 #include "tables/hs_directory.h"
 

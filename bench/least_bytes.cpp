@@ -56,7 +56,9 @@ std::string along_row(int from_col, int col) {
         const std::string f = col - from_col == 1 ? "\x1b[C" : "\x1b[" + num(col - from_col) + "C";
         if (f.size() < best.size()) best = f;
     }
-    const std::string cr = "\r" + (col == 0 ? std::string() : col == 1 ? "\x1b[C" : "\x1b[" + num(col) + "C");
+    const std::string cr = "\r" + (col == 0   ? std::string()
+                                   : col == 1 ? "\x1b[C"
+                                              : "\x1b[" + num(col) + "C");
     if (cr.size() < best.size()) best = cr;
     return best;
 }
@@ -122,7 +124,8 @@ std::string encode_row(const std::array<Cell, screen_cols>& now,
     const std::size_t base = attrs.size();
     for (int c = 0; c < screen_cols; ++c)
         if (blanks[c])
-            for (std::size_t i = 0; i < base; ++i) add((attrs[i] & 0x8F) | (bg_of(now[c].attr) << 4));
+            for (std::size_t i = 0; i < base; ++i)
+                add((attrs[i] & 0x8F) | (bg_of(now[c].attr) << 4));
     const int na = static_cast<int>(attrs.size());
     auto index_of = [&](int a) {
         return static_cast<int>(std::find(attrs.begin(), attrs.end(), a) - attrs.begin());
@@ -192,7 +195,8 @@ std::string encode_row(const std::array<Cell, screen_cols>& now,
                     }
                 }
                 if (blank) {
-                    if (k + run == screen_cols) finish(k, ai, wi, s.cost + set.size() + 3, k, set + "\x1b[K");
+                    if (k + run == screen_cols)
+                        finish(k, ai, wi, s.cost + set.size() + 3, k, set + "\x1b[K");
                     for (int n : {run, std::min(run, last - k + 1)}) {
                         if (n < 1) continue;
                         const std::string e = set + "\x1b[" + num(n) + "X";

@@ -130,9 +130,7 @@ TEST(LeastBytes, RepeatsErasesAndLineFeedsWhereTheyAreCheaper) {
          "\x1b[41m\x1b[12X"},
         // A letter at the start of the next row: CR LF, the letter, and back up
         // with ESC[4;6H.
-        {"the start of the next row",
-         [](Screen& s) { s.cells[4][0].ch = 'N'; },
-         "\r\nN\x1b[4;6H"},
+        {"the start of the next row", [](Screen& s) { s.cells[4][0].ch = 'N'; }, "\r\nN\x1b[4;6H"},
     };
     for (const auto& c : cases) {
         Screen before = blank_screen();

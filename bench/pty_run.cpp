@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     auto callgrind = [&](const char* what) {
         const std::string cmd = std::string("callgrind_control ") + what + " " +
                                 std::to_string(pid) + " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "pty_run: %s failed\n", cmd.c_str());
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "pty_run: %s failed\n", cmd.c_str());
     };
     for (std::size_t k = 0; k < keys.size() && !child_gone; ++k) {
         if (keys[k].part == measure_part && (k == 0 || keys[k - 1].part != measure_part))
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
                 at_last_key = now;
             }
         }
-        if (keys[k].part == measure_part && (k + 1 == keys.size() || keys[k + 1].part != measure_part))
+        if (keys[k].part == measure_part &&
+            (k + 1 == keys.size() || keys[k + 1].part != measure_part))
             callgrind("-d");
     }
     std::printf("keys_cpu_us %lld\n", (at_last_key - at_first_frame) / 1000);

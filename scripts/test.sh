@@ -24,6 +24,8 @@ run_suite() {
 }
 # No include from a lower layer of src/ to a higher one.
 scripts/check-includes.sh
+# Every C++ file formatted as .clang-format says.
+bash scripts/check-format.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
 cmake --build build -j "$jobs"
 run_suite build

@@ -155,7 +155,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vantoly: %s\n", error.c_str());
             return status_no_diskette;
         }
-        if (made) std::fprintf(stderr, "vantoly: made the folder %s for drive A:\n", drives.drive_a.c_str());
+        if (made)
+            std::fprintf(stderr, "vantoly: made the folder %s for drive A:\n",
+                         drives.drive_a.c_str());
     }
     set_drive_folder(drive_a, drives.drive_a);
     set_drive_folder(drive_b, request.drive_b);

@@ -163,9 +163,9 @@ int validate_current(InputForm& f) {
     if (refused != 0) {
         set_cursor(f, refused - 1);
         const bool blank = all_blank_text(d->edit_buffer, d->width);
-        f.refusal = !by_check           ? QuietRefusal::unfinished
-                    : blank             ? QuietRefusal::blank
-                                        : QuietRefusal::refused;
+        f.refusal = !by_check ? QuietRefusal::unfinished
+                    : blank   ? QuietRefusal::blank
+                              : QuietRefusal::refused;
     }
     return refused;
 }
@@ -593,8 +593,7 @@ FormResult run_form(InputForm& f) {
         const std::uint32_t bells = platform_bell_count();
         const std::uint16_t window = last_window_handle();
         f.refusal = QuietRefusal::none;
-        const std::optional<FormResult> result =
-            done != 0 ? accept_form(f, k) : handle_key(f, k);
+        const std::optional<FormResult> result = done != 0 ? accept_form(f, k) : handle_key(f, k);
         if (result) return *result;
         if (!(done != 0 || only_moves(field_action(k))) || bells != platform_bell_count() ||
             window != last_window_handle())

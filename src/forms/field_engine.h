@@ -14,14 +14,9 @@
 
 // Result codes of the form operations. A result says whether a field or form
 // exists at all, so none may be dropped unread.
-enum class [[nodiscard]] FormResult : std::uint8_t {
-    done = 0,
-    cancelled = 1,
-    no_memory = 2,
-    no_window = 4,
-    outside_window = 5,
-    invalid_mask = 6,
-    no_field = 7,
+enum class [[nodiscard]] FormResult : std::uint8_t{
+    done = 0,           cancelled = 1,    no_memory = 2, no_window = 4,
+    outside_window = 5, invalid_mask = 6, no_field = 7,
     mask_too_wide = 8,  // the mask has more positions than the buffer holds characters
     no_form = 19,
 };

@@ -132,8 +132,7 @@ bool mask_accepts(const MaskItem& element, unsigned char ch, BlankRule blanks) {
     }
 }
 
-bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,
-                     unsigned char before) {
+bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch, unsigned char before) {
     if (position < 0 || position >= mask.width) return false;
     constexpr std::string_view separators = " -/().";
     bool any_literal = false;
@@ -154,9 +153,9 @@ std::string_view plain_letters(unsigned char cp437) {
     // Code page 437 from 0x80: the accented Latin letters and the ligatures; every
     // other byte (currency, Greek, lines, blocks) has none.
     constexpr std::string_view letters[] = {
-        "C", "u", "e",  "a",  "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "A", "A",  // 80
+        "C", "u",  "e",  "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "A", "A",  // 80
         "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "",  "",  "",  "",  "",   // 90
-        "a", "i",  "o",  "u", "n", "N",                                                   // A0
+        "a", "i",  "o",  "u", "n", "N",                                                    // A0
     };
     constexpr std::size_t first = 0x80;
     if (cp437 == 0xE1) return "ss";  // sharp s

@@ -61,8 +61,7 @@ bool mask_accepts(const MaskItem& element, unsigned char ch, BlankRule blanks);
 // holds a character (`before`: the character before the cursor, 0 when none). "(555) 123-4567"
 // and "555 123 4567" then store their ten digits, while blanks typed over a whole
 // field (as the skip rules fill one) still blank it.
-bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch,
-                     unsigned char before);
+bool retypes_literal(const ParsedMask& mask, int position, unsigned char ch, unsigned char before);
 
 // The plain letters of an accented letter of code page 437 (0x82, e acute, gives
 // "e"; 0xE1, sharp s, gives "ss"; 0x92 gives "AE"), or nothing for a byte that is

@@ -154,7 +154,8 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
     // The window's width needs the longest item: its length is all that is read
     // of the rows not drawn.
     std::size_t longest = 0;
-    for (const char* const* p = items; *p != nullptr; ++p) longest = std::max(longest, std::strlen(*p));
+    for (const char* const* p = items; *p != nullptr; ++p)
+        longest = std::max(longest, std::strlen(*p));
     return pick_list(top, left, bottom, right, border_type, border_attr, text_attr, bar_attr, items,
                      static_cast<int>(std::size_t(items_end(items) - items)), longest, initial,
                      opened);

@@ -3,8 +3,8 @@
 // terminal backend (ncursesw) and the headless backend (key scripts) implement it.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Shows the screen model (only what changed since the last call) and its cursor.
     virtual void present(const Screen& s) = 0;

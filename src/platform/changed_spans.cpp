@@ -23,7 +23,8 @@ void find_changed_spans(const Screen& now, const Screen& shown, ChangedSpans& ou
         const int r = std::countr_zero(left);
         const ColumnSpan s = now.changed_span(r);
         int first = s.first, last = s.last;
-        if (narrow(now.cells[r], shown.cells[r], first, last)) out.spans[out.count++] = {r, first, last};
+        if (narrow(now.cells[r], shown.cells[r], first, last))
+            out.spans[out.count++] = {r, first, last};
     }
 }
 

@@ -33,8 +33,12 @@ const std::string& drive_folder(int drive) {
     return drive >= 0 && drive < 3 ? drive_folders[drive] : none;
 }
 
-void set_current_drive(int drive) { the_current_drive = drive; }
-int current_drive() { return the_current_drive; }
+void set_current_drive(int drive) {
+    the_current_drive = drive;
+}
+int current_drive() {
+    return the_current_drive;
+}
 
 std::string path_on_drive(int drive, std::string_view name) {
     const std::string& folder = drive_folder(drive);
@@ -45,8 +49,12 @@ std::string path_on_drive(int drive, std::string_view name) {
     return path;
 }
 
-void set_data_folder(std::string folder) { the_data_folder = std::move(folder); }
-const std::string& data_folder() { return the_data_folder; }
+void set_data_folder(std::string folder) {
+    the_data_folder = std::move(folder);
+}
+const std::string& data_folder() {
+    return the_data_folder;
+}
 
 bool is_student_file(std::string_view name) {
     if (name.empty() || name.front() == '.') return true;
@@ -83,7 +91,9 @@ bool file_exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool set_hidden(const std::string& path) { return file_exists(path); }
+bool set_hidden(const std::string& path) {
+    return file_exists(path);
+}
 
 std::optional<std::string> read_text_file(const std::string& name) {
     const std::string path = data_file_path(name);
@@ -122,14 +132,17 @@ bool TextFile::read_line(char* buffer, std::size_t size) {
     const std::size_t room = std::min(size - 1, text_.size() - pos_);
     const char* start = text_.data() + pos_;
     const void* nl = std::memchr(start, '\n', room);
-    const std::size_t n = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : room;
+    const std::size_t n =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : room;
     std::memcpy(buffer, start, n);
     buffer[n] = 0;
     pos_ += n;
     return true;
 }
 
-RecordFile::~RecordFile() { close(); }
+RecordFile::~RecordFile() {
+    close();
+}
 
 bool RecordFile::open(const std::string& name) {
     close();
@@ -160,4 +173,6 @@ std::size_t RecordFile::read_at(std::uint64_t offset, char* buffer, std::size_t 
     return got;
 }
 
-FileStats& file_stats() { return stats; }
+FileStats& file_stats() {
+    return stats;
+}

@@ -63,13 +63,13 @@ std::optional<std::string> read_text_file(const std::string& path);
 // A text-mode file read line by line as the C library's fgets does: at most
 // size - 1 characters, the line end included when it fits.
 class TextFile {
-public:
+  public:
     bool open(const std::string& path);
     bool is_open() const { return open_; }
     // False at the end of the file. The line is always zero-terminated.
     bool read_line(char* buffer, std::size_t size);
 
-private:
+  private:
     std::string text_;
     std::size_t pos_ = 0;
     bool open_ = false;
@@ -79,7 +79,7 @@ private:
 // that a large file is never read whole. Only the bytes asked for are read; line
 // ends inside the records are the caller's to ignore.
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
@@ -94,7 +94,7 @@ public:
     // (fewer at the end of the file, 0 past it or when the file is not open).
     std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t n);
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
 };

@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     // A test hook: with VANTOLY_TEST_KILL_AT_KEY=K (or K:SIGNAL, a signal number) the
     // run is ended by that signal, SIGKILL unless given, a real signal and no exit,
     // when it is about to read key K of the script (counted from 1).
@@ -29,7 +29,7 @@ public:
     int bells() const { return bells_; }
     std::size_t keys_left() const { return keys_.size() - next_; }
 
-private:
+  private:
     std::vector<KeyCode> keys_;
     std::size_t next_ = 0;
     std::string screen_file_;

@@ -113,7 +113,8 @@ bool is_folder(const std::string& path) {
 bool is_temp_suffix(std::string_view s) {
     if (s.size() != temp_suffix_length) return false;
     for (char c : s) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alnum) return false;
     }
     return true;
@@ -220,7 +221,8 @@ int open_regular_for_reading(const std::string& path) {
 FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes) {
     bytes.clear();
     const int fd = open_regular_for_reading(path);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::unreadable;
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::unreadable;
     struct stat st {};
     std::size_t expected = 0;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
@@ -289,7 +291,8 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
         const bool full = write_fault() == WriteFault::write ||
                           (write_fault() == WriteFault::write_second && i == 1);
         // A folder in the way could never be replaced: found before anything changes.
-        std::string temp = is_folder(path) ? std::string() : write_temporary(path, files[i].bytes, full);
+        std::string temp =
+            is_folder(path) ? std::string() : write_temporary(path, files[i].bytes, full);
         if (temp.empty()) {
             remove_all(temps);
             return false;

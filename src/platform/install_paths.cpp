@@ -157,8 +157,7 @@ DriveSetup choose_drives(const DriveRequest& r) {
         return s;
     }
     if (s.drive_a.empty()) {
-        if (!same_folder(r.current_folder, r.installed) &&
-            data_for(r.current_folder).empty()) {
+        if (!same_folder(r.current_folder, r.installed) && data_for(r.current_folder).empty()) {
             s.drive_a = r.current_folder;
         } else if (r.user_folder.empty()) {
             s.error =

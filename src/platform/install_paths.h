@@ -46,21 +46,21 @@ std::string user_drive_a_folder();
 
 // What the command line and the surroundings make of the drives.
 struct DriveRequest {
-    std::string drive_a;         // --drive-a (absolute), or empty
-    std::string drive_b;         // --drive-b (absolute), or empty
-    bool hard_disk = false;      // --hard-disk
-    std::string current_folder;  // where the program was started (absolute)
-    std::string installed;       // installed_diskette_folder()
-    std::string user_folder;     // user_drive_a_folder()
+    std::string drive_a;                     // --drive-a (absolute), or empty
+    std::string drive_b;                     // --drive-b (absolute), or empty
+    bool hard_disk = false;                  // --hard-disk
+    std::string current_folder;              // where the program was started (absolute)
+    std::string installed;                   // installed_diskette_folder()
+    std::string user_folder;                 // user_drive_a_folder()
     std::vector<std::string> startup_files;  // the data files start-up reads
 };
 
 struct DriveSetup {
-    std::string drive_a;      // the folder of drive A: (empty with --hard-disk)
-    std::string drive_c;      // the folder of drive C: (--hard-disk: the current folder)
-    std::string data_folder;  // where data files are read; empty: the current drive
-    bool user_folder = false; // drive A: is the user's own folder (made when missing)
-    std::string error;        // why the program cannot start (exit status 1)
+    std::string drive_a;       // the folder of drive A: (empty with --hard-disk)
+    std::string drive_c;       // the folder of drive C: (--hard-disk: the current folder)
+    std::string data_folder;   // where data files are read; empty: the current drive
+    bool user_folder = false;  // drive A: is the user's own folder (made when missing)
+    std::string error;         // why the program cannot start (exit status 1)
 };
 
 // Decides the drives without touching anything; see the rules at the top.

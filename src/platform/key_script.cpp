@@ -7,7 +7,9 @@
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 }  // namespace
 
@@ -49,11 +51,13 @@ KeyScript parse_key_script(std::string_view text) {
                 }
             } else {
                 std::size_t start = i;
-                while (i < line.size() && !is_space(line[i]) && line[i] != '*' && line[i] != '#') ++i;
+                while (i < line.size() && !is_space(line[i]) && line[i] != '*' && line[i] != '#')
+                    ++i;
                 std::string_view name = line.substr(start, i - start);
                 if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
                     unsigned value = 0;
-                    auto [p, ec] = std::from_chars(name.data() + 2, name.data() + name.size(), value, 16);
+                    auto [p, ec] =
+                        std::from_chars(name.data() + 2, name.data() + name.size(), value, 16);
                     if (ec != std::errc{} || p != name.data() + name.size() || value > 0xFFFF) {
                         fail("bad key code '" + std::string(name) + "'");
                         return out;
@@ -77,7 +81,8 @@ KeyScript parse_key_script(std::string_view text) {
                     return out;
                 }
             }
-            for (int r = 0; r < repeat; ++r) out.keys.insert(out.keys.end(), step.begin(), step.end());
+            for (int r = 0; r < repeat; ++r)
+                out.keys.insert(out.keys.end(), step.begin(), step.end());
         }
     }
     return out;

@@ -21,14 +21,15 @@ constexpr std::array<std::uint8_t, 128> make_scan_table() {
         }
     }
     const char* shifted = "!@#$%^&*()";
-    for (int i = 0; i < 10; ++i) t[static_cast<unsigned char>(shifted[i])] = static_cast<unsigned char>(0x02 + i);
+    for (int i = 0; i < 10; ++i)
+        t[static_cast<unsigned char>(shifted[i])] = static_cast<unsigned char>(0x02 + i);
     struct Pair {
         char a, b;
         std::uint8_t scan;
     };
-    const Pair pairs[] = {{'-', '_', 0x0C}, {'=', '+', 0x0D}, {'[', '{', 0x1A}, {']', '}', 0x1B},
+    const Pair pairs[] = {{'-', '_', 0x0C}, {'=', '+', 0x0D},  {'[', '{', 0x1A}, {']', '}', 0x1B},
                           {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29}, {'\\', '|', 0x2B},
-                          {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35}};
+                          {',', '<', 0x33}, {'.', '>', 0x34},  {'/', '?', 0x35}};
     for (const auto& p : pairs) {
         t[static_cast<unsigned char>(p.a)] = p.scan;
         t[static_cast<unsigned char>(p.b)] = p.scan;
@@ -91,7 +92,8 @@ std::optional<KeyCode> key_from_name(std::string_view name) {
     for (const auto& k : named_keys)
         if (k.name == name) return k.code;
     // C-A .. C-Z: the control character with its letter's scan code.
-    if (name.size() == 3 && name[0] == 'C' && name[1] == '-' && std::isalpha(static_cast<unsigned char>(name[2]))) {
+    if (name.size() == 3 && name[0] == 'C' && name[1] == '-' &&
+        std::isalpha(static_cast<unsigned char>(name[2]))) {
         auto letter = static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(name[2])));
         return static_cast<KeyCode>((scan_table[letter] << 8) | (letter - 'a' + 1));
     }

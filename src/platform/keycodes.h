@@ -45,8 +45,12 @@ constexpr KeyCode menu = 0x4100;
 }  // namespace key
 
 // The character byte and the scan code of a key.
-constexpr std::uint8_t key_char(KeyCode k) { return static_cast<std::uint8_t>(k & 0xFF); }
-constexpr std::uint8_t key_scan(KeyCode k) { return static_cast<std::uint8_t>(k >> 8); }
+constexpr std::uint8_t key_char(KeyCode k) {
+    return static_cast<std::uint8_t>(k & 0xFF);
+}
+constexpr std::uint8_t key_scan(KeyCode k) {
+    return static_cast<std::uint8_t>(k >> 8);
+}
 
 // The KeyCode a US-layout keyboard produces for a character: the scan code of the
 // key that carries it (control characters take their Ctrl+letter key, characters

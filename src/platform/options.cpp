@@ -146,7 +146,9 @@ std::string usage_text() {
 #endif
 
 std::string version_text(std::string_view program) {
-    return std::string(program) + " (VANTOLY) " VANTOLY_VERSION_TEXT "\n"
+    return std::string(program) +
+           " (VANTOLY) " VANTOLY_VERSION_TEXT
+           "\n"
            "Copyright (C) 2026 The VANTOLY authors.\n"
            "License MIT: the MIT License <https://opensource.org/license/mit>.\n"
            "This is free software: you are free to change and redistribute it.\n"

@@ -11,7 +11,7 @@
 namespace {
 
 class NoInputBackend final : public Backend {
-public:
+  public:
     void present(const Screen&) override {}
     std::optional<KeyCode> read_key() override { return std::nullopt; }
     void bell() override {}
@@ -34,7 +34,9 @@ void flush_console() {
 
 }  // namespace
 
-Screen& screen() { return the_screen; }
+Screen& screen() {
+    return the_screen;
+}
 
 void install_backend(std::unique_ptr<Backend> b) {
     the_backend = b ? std::move(b) : std::make_unique<NoInputBackend>();
@@ -51,7 +53,9 @@ void present_screen() {
 
 }  // namespace
 
-Backend& backend() { return *the_backend; }
+Backend& backend() {
+    return *the_backend;
+}
 
 KeyCode platform_read_key() {
     for (;;) {
@@ -67,9 +71,13 @@ KeyCode platform_read_key() {
     }
 }
 
-void platform_discard_typeahead() { the_backend->discard_typeahead(); }
+void platform_discard_typeahead() {
+    the_backend->discard_typeahead();
+}
 
-void platform_present() { present_screen(); }
+void platform_present() {
+    present_screen();
+}
 
 namespace {
 std::uint32_t bells_rung = 0;
@@ -85,7 +93,9 @@ std::uint32_t platform_bell_count() {
     return bells_rung;
 }
 
-bool platform_monochrome() { return the_backend->monochrome(); }
+bool platform_monochrome() {
+    return the_backend->monochrome();
+}
 
 void platform_exit(int status) {
     the_backend->present_last(the_screen);
@@ -99,15 +109,21 @@ void platform_exit(int status) {
     std::exit(status);
 }
 
-void set_key_wait_hook(void (*hook)()) { key_wait_hook = hook; }
+void set_key_wait_hook(void (*hook)()) {
+    key_wait_hook = hook;
+}
 
-void set_input_end_handler(std::function<void()> handler) { input_end_handler = std::move(handler); }
+void set_input_end_handler(std::function<void()> handler) {
+    input_end_handler = std::move(handler);
+}
 
 void set_leaving_loses_answers(std::function<bool()> check) {
     loses_answers_check = std::move(check);
 }
 
-bool leaving_loses_answers() { return !loses_answers_check || loses_answers_check(); }
+bool leaving_loses_answers() {
+    return !loses_answers_check || loses_answers_check();
+}
 
 void console_write(std::string_view text) {
     if (the_backend->owns_terminal()) {

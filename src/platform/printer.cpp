@@ -125,8 +125,8 @@ std::string Command::start(const std::vector<std::string>& words, char** env) {
     // A group of its own, so that a command that takes too long is ended with
     // everything it started.
     posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
@@ -314,7 +314,7 @@ std::string output_of(const std::vector<std::string>& words) {
     look.collect();
     look.close_all();
     return done && WIFEXITED(look.status) && WEXITSTATUS(look.status) == 0 ? look.said_out
-                                                                          : std::string();
+                                                                           : std::string();
 }
 
 // The queue a job of `lp` goes to: its -d, else the default destination.
@@ -394,8 +394,8 @@ std::string finish_command() {
     }
     job.collect();
     int unread = 0;
-    const bool left_some = job.input_unread >= 0 && ::ioctl(job.input_unread, FIONREAD, &unread) == 0 &&
-                           unread > 0;
+    const bool left_some =
+        job.input_unread >= 0 && ::ioctl(job.input_unread, FIONREAD, &unread) == 0 && unread > 0;
     job.close_all();
     const std::string name = command_name();
     if (WIFSIGNALED(job.status))

@@ -177,7 +177,7 @@ class TerminalBackend final : public Backend {
     RowFold fold_;            // the row left out on a terminal one row short
     bool redraw_all_ = true;  // the terminal's contents are not known cell by cell
     bool notice_up_ = false;
-    bool notice_asking_ = false;  // the notice asks whether to leave without saving
+    bool notice_asking_ = false;            // the notice asks whether to leave without saving
     int visibility_ = -1;                   // the cursor visibility last set (-1: not known)
     const char* shape_sequence_ = nullptr;  // sets the cursor shape (DECSCUSR), if known
     const char* shape_reset_ = nullptr;     // gives the terminal's own shape back
@@ -283,7 +283,8 @@ bool TerminalBackend::start() {
     }
     output_.start(normal, COLS);
     clear_crash_reset();
-    for (const char* cap : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"}) add_crash_reset_capability(cap);
+    for (const char* cap : {"sgr0", "cnorm", "Se", "rmkx", "rmcup"})
+        add_crash_reset_capability(cap);
     redraw_all_ = true;
     visibility_ = -1;
     return true;
@@ -600,8 +601,8 @@ void TerminalBackend::draw_notice() {
         attrset(A_NORMAL);
         erase();
         // A 25-row screen is shown on 24 rows too, with a row folded away.
-        const int need_rows = folds_a_row(shown_.rows, shown_.rows - 1) ? shown_.rows - 1
-                                                                       : shown_.rows;
+        const int need_rows =
+            folds_a_row(shown_.rows, shown_.rows - 1) ? shown_.rows - 1 : shown_.rows;
         const std::vector<std::string> lines =
             size_notice_lines(COLS, LINES, screen_cols, need_rows, notice_asking_);
         const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -675,8 +676,8 @@ void TerminalBackend::take_burst(std::vector<InputEvent>& burst) {
         // A printable character, Enter or Tab is never the start of a sequence the
         // library holds back: with nothing more from the terminal, the burst is
         // complete without asking the library again.
-        const bool plain = ch == '\r' || ch == '\t' ||
-                           (ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch >= 0xA0));
+        const bool plain =
+            ch == '\r' || ch == '\t' || (ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch >= 0xA0));
         if (r == OK && plain) {
             pollfd more{STDIN_FILENO, POLLIN, 0};
             if (::poll(&more, 1, 0) == 0) {

@@ -4,11 +4,11 @@
 #pragma once
 
 enum class WriteFault {
-    none,    // writes behave normally
-    create,  // the file cannot be created
-    write,   // the disk fills up part of the way through the data
-    sync,    // flushing the data to the disk fails
-    rename,  // the finished file cannot be put in place
+    none,          // writes behave normally
+    create,        // the file cannot be created
+    write,         // the disk fills up part of the way through the data
+    sync,          // flushing the data to the disk fails
+    rename,        // the finished file cannot be put in place
     write_second,  // the disk fills up part of the way through the second file of a set
 };
 

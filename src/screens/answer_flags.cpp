@@ -118,11 +118,16 @@ struct Section {
 };
 // English, mathematics, U.S. history and government, laboratory science, foreign
 // language, visual and performing arts, electives; then the other three grids.
-constexpr Section sections[] = {
-    {0, 5},   {6, 12},  {13, 17}, {18, 23}, {24, 29}, {30, 34}, {35, prep_course_section.last},
-    {college_section.first, college_section.last},
-    {current_course_section.first, current_course_section.last},
-    {planned_course_section.first, planned_course_section.last}};
+constexpr Section sections[] = {{0, 5},
+                                {6, 12},
+                                {13, 17},
+                                {18, 23},
+                                {24, 29},
+                                {30, 34},
+                                {35, prep_course_section.last},
+                                {college_section.first, college_section.last},
+                                {current_course_section.first, current_course_section.last},
+                                {planned_course_section.first, planned_course_section.last}};
 }  // namespace
 
 void set_section_bounds(int row) {

@@ -81,4 +81,3 @@ void skip_hook();
 // Before-entry hook of the key field of every grid row: a row is offered only when
 // it is its section's first or the row above it is filled.
 void grid_row_hook();
-

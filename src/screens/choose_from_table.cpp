@@ -209,7 +209,8 @@ std::string text_list_was_opened_on(const FieldDef* f, std::string_view text) {
     if (f == list_request_field && text.size() == text_before_list.size()) {
         bool only_question_marks_differ = true;
         for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] != text_before_list[i] && text[i] != '?') only_question_marks_differ = false;
+            if (text[i] != text_before_list[i] && text[i] != '?')
+                only_question_marks_differ = false;
         if (only_question_marks_differ) return text_before_list;
     }
     std::string without;

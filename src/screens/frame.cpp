@@ -72,10 +72,12 @@ KeyCode key_with_refusal_reason() {
     const std::string_view reason = refusal_reason(form_quiet_refusal());
     if (reason.empty() || !hint_row_shown()) return get_key();
     std::array<Cell, screen_cols> hint{};
-    for (int c = 0; c < screen_cols; ++c) hint[static_cast<std::size_t>(c)] = screen().get(hint_row, c);
+    for (int c = 0; c < screen_cols; ++c)
+        hint[static_cast<std::size_t>(c)] = screen().get(hint_row, c);
     show_hint_text(reason);
     const KeyCode k = get_key();
-    for (int c = 0; c < screen_cols; ++c) screen().put(hint_row, c, hint[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < screen_cols; ++c)
+        screen().put(hint_row, c, hint[static_cast<std::size_t>(c)]);
     return k;
 }
 
@@ -153,7 +155,8 @@ void close_left_open_window() {
 
 void run_screen(int n, ScreenDraw draw) {
     if (n == 13) close_left_open_window();
-    const std::uint16_t window = open_window(0, 0, 25, 79, border_none, palette::screen, palette::screen);
+    const std::uint16_t window =
+        open_window(0, 0, 25, 79, border_none, palette::screen, palette::screen);
     for (;;) {
         require_done(form_begin(palette::field_inactive, palette::field_active));
         draw_frame(n);

@@ -3,7 +3,6 @@
 // title, two semester grades and an honors mark; a row is offered only when the row
 // above it is filled, and Up from any column lands on the grade level of the row
 // above.
-#include "forms/palette.h"
 #include "screens/prep_courses.h"
 
 #include <charconv>
@@ -12,6 +11,7 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/backend.h"

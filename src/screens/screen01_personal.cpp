@@ -12,12 +12,12 @@
 #include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "screens/choose_from_table.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

@@ -11,16 +11,15 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {
-
 
 constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* stay_mask = "<01><0123456789>'/'<0123><0123456789>'/'<123456789><0123456789>";
@@ -55,7 +54,8 @@ void draw_residence_screen() {
     print_at(16, 2, palette::label,
              "List places you have lived before your present stay in Lorvane began,");
     print_at(17, 2, palette::label, "and the parent/guardian with whom you resided.");
-    print_at(19, 2, palette::label, "From Date  To Date  State or Country            Parent/Guardian");
+    print_at(19, 2, palette::label,
+             "From Date  To Date  State or Country            Parent/Guardian");
     const ScreenField prior[] = {
         {20, 0, nullptr, 2, app.prior1_from, month_year_mask, 0, check_prior_from, 215,
          show_help_line},

@@ -2,7 +2,6 @@
 // Screen 3, residency evidence: its layout, the notes for non-residents shown once,
 // and the licence number check. The blocks adapt through the answer flags of their
 // questions (licence, voting, armed forces) and of their first states.
-#include "forms/palette.h"
 #include "screens/screen03_evidence.h"
 
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
@@ -27,7 +27,6 @@ void reset_evidence_screen() {
 }
 
 namespace {
-
 
 constexpr const char* yes_no_mask = "<YNyn>";
 constexpr const char* state_mask = "UU";

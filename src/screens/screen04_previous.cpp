@@ -2,7 +2,6 @@
 // Screen 4, previous applications and the opportunity program: its layout (the
 // first question moves down for a student with college units), the pop-up that asks
 // for the previous application, and the checks of the program's block.
-#include "forms/palette.h"
 #include "screens/screen04_previous.h"
 
 #include <charconv>
@@ -14,16 +13,17 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/campus_screen.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

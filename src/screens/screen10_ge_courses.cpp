@@ -2,7 +2,6 @@
 // Screen 10, general education courses: the four area rows (institution, term,
 // year, course, units, grade), the term taken from the quarter terms and the grade
 // from a short list.
-#include "forms/palette.h"
 #include "screens/screen10_ge_courses.h"
 
 #include <string_view>
@@ -10,17 +9,17 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 
 namespace {
-
 
 // The categories of an area run institution, term, year, course, units, grade:
 // the institution of a field's row lies `offset` categories before it.
@@ -71,7 +70,8 @@ void define_area(const Area& a) {
 void draw_ge_courses_screen() {
     print_at(4, 2, palette::label,
              "For upper division transfers with 56 or more transferable semester");
-    print_at(5, 2, palette::label, "(84 quarter) units, please list courses completed or in progress");
+    print_at(5, 2, palette::label,
+             "(84 quarter) units, please list courses completed or in progress");
     print_at(6, 2, palette::label,
              "which meet the OVK General Education Courses in Oral Communications,");
     print_at(7, 2, palette::label,

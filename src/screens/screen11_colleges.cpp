@@ -2,7 +2,6 @@
 // Screen 11, colleges attended: the grid of six colleges with their dates, units,
 // term system and degree, the re-enrolment question and the college GPA; the
 // hooks and validators of the grid and its row deletion.
-#include "forms/palette.h"
 #include "screens/screen11_colleges.h"
 
 #include <cstring>
@@ -12,9 +11,11 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
@@ -23,7 +24,6 @@
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 
 char college_from_year[3] = {};
 

@@ -2,7 +2,6 @@
 // Screen 12, current and planned college courses: the two grids of courses, the
 // question that offers the college named last for a new row, the hooks of the
 // course columns and their validators.
-#include "forms/palette.h"
 #include "screens/screen12_courses.h"
 
 #include <cstdio>
@@ -11,9 +10,11 @@
 #include "forms/field_engine.h"
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
+#include "forms/palette.h"
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
 #include "screens/screen11_colleges.h"
@@ -21,7 +22,6 @@
 #include "screens/validators.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 
 std::int16_t up_count = 0;
 RememberedCollege remembered_college;
@@ -32,7 +32,6 @@ void reset_courses_screen() {
 }
 
 namespace {
-
 
 // The marks every college grid row carries.
 struct RowMarks {

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 void draw_certification_screen() {
     const ScreenText labels[] = {
         {4, 19, "Are you interested in on campus housing?"},

@@ -15,6 +15,8 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/major_block.h"
 #include "screens/screen04_previous.h"
@@ -24,8 +26,6 @@
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "platform/host_files.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 char altcamp_campus[41] = {};

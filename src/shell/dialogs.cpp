@@ -17,10 +17,10 @@
 #include "forms/windows.h"
 #include "platform/printer.h"
 #include "shell/completeness.h"
+#include "shell/drives.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "shell/drives.h"
 #include "storage/submission_file.h"
 
 namespace {

@@ -189,7 +189,8 @@ const char* campus_on_diskette(int drive, bool* unreadable) {
     if (status == SavedFileStatus::unreadable) storage_error_box("Cannot read disk mark");
     close_window();
     if (unreadable != nullptr)
-        *unreadable = status == SavedFileStatus::unreadable || status == SavedFileStatus::wrong_size;
+        *unreadable =
+            status == SavedFileStatus::unreadable || status == SavedFileStatus::wrong_size;
     // A missing file, or one that is not a whole saved application, holds no campus.
     if (status != SavedFileStatus::ok) return nullptr;
     if (trimmed_view(campus) == trimmed_view(text_of(app.campus))) return nullptr;

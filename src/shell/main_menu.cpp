@@ -16,12 +16,12 @@
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
 #include "shell/document_viewer.h"
+#include "shell/drives.h"
 #include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/save_application.h"
 #include "shell/seams.h"
 #include "storage/application_record.h"
-#include "shell/drives.h"
 #include "storage/saved_file.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "screens/frame.h"
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
+#include "shell/drives.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "shell/drives.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
 

@@ -17,15 +17,15 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
+#include "shell/drives.h"
 #include "shell/recovery_question.h"
 #include "shell/run_state.h"
 #include "shell/seams.h"
 #include "shell/sequence.h"
-#include "shell/drives.h"
 #include "storage/recovery_copy.h"
 #include "storage/saved_file.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "storage/saved_layout.h"
-#include "storage/submission_file.h"
 #include "storage/storage_services.h"
+#include "storage/submission_file.h"
 
 namespace {
 
@@ -114,8 +114,8 @@ void map_slots(const TextSlot<Owner> (&slots)[N], Owner& owner, const Applicatio
                std::size_t base, SlotMap& map) {
     for (const auto& slot : slots) {
         const Buffer text = slot.buffer(owner);
-        const auto at = static_cast<std::size_t>(text.data() -
-                                                 reinterpret_cast<const char*>(&record));
+        const auto at =
+            static_cast<std::size_t>(text.data() - reinterpret_cast<const char*>(&record));
         map.places.push_back({at, text.size(), base + slot.offset, slot.size});
     }
 }
@@ -282,8 +282,7 @@ bool save_to_diskette(int drive, bool with_submission) {
     settle_diskette(drive);
     the_image = saved_image(app);
     const std::array<char, submission_file_size> record = submission_file_bytes(submission);
-    const FileToWrite files[] = {{saved_file_name, the_image},
-                                 {submission_file_name, record}};
+    const FileToWrite files[] = {{saved_file_name, the_image}, {submission_file_name, record}};
     const std::string& folder = drive_folder(drive);
     if (folder.empty() ||
         !replace_files_together(folder, std::span(files, with_submission ? 2 : 1))) {
@@ -299,9 +298,9 @@ bool save_to_diskette(int drive, bool with_submission) {
 
 void settle_diskette(int drive) {
     // Every file the program writes on a diskette.
-    static constexpr std::string_view own_files[] = {
-        saved_file_name, submission_file_name, "DISKETTE.MRK", "FWMARK", "ALTCAMP.TXT",
-        "RECOVER.SAV"};
+    static constexpr std::string_view own_files[] = {saved_file_name, submission_file_name,
+                                                     "DISKETTE.MRK",  "FWMARK",
+                                                     "ALTCAMP.TXT",   "RECOVER.SAV"};
     settle_folder(drive_folder(drive), own_files);
 }
 

@@ -42,7 +42,7 @@ constexpr std::size_t member_size(F C::*) {
 // The buffer a slot belongs to, named by its member pointer.
 template <auto M>
 inline constexpr BufferOf<typename MemberOf<decltype(M)>::type> buffer{&member_buffer<M>,
-                                                                      member_size(M)};
+                                                                       member_size(M)};
 
 // A text slot: the buffer's text, a zero byte, zero bytes to the end of the slot.
 template <typename Owner>

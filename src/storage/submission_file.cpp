@@ -13,9 +13,9 @@
 #include "forms/text.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
-#include "tables/campus.h"
 #include "storage/storage_services.h"
 #include "storage/submission_layout.h"
+#include "tables/campus.h"
 
 #ifndef VANTOLY_VERSION_TEXT
 #define VANTOLY_VERSION_TEXT "2.00"
@@ -219,8 +219,7 @@ bool run_checks(ApplicationRecord& r) {
         return fail(1, r.alt_campus, "Alternate Campus of Application");
     if (blank(lookup_code(r.term, term_table.c_str())))
         return fail(1, r.term, "Term of Application");
-    if (blank(lookup_code(r.ethnicity, "ETHNIC.TXT")))
-        return fail(2, r.ethnicity, "Ethnicity");
+    if (blank(lookup_code(r.ethnicity, "ETHNIC.TXT"))) return fail(2, r.ethnicity, "Ethnicity");
     if (answer(r.county) != "N/A" && blank(lookup_code(r.county, "COUNTY.TXT")))
         return fail(3, r.county, "Lorvane County of Residence");
     if (r.residence_state_not_listed == 0 && answer(r.residence_state) != "N/A" &&
@@ -243,14 +242,12 @@ bool run_checks(ApplicationRecord& r) {
         return fail(1, r.credential_interest, "Teaching Credential Interest");
     if (blank(lookup_code(r.credential, "CRED_CD.TXT")))
         return fail(1, r.credential, "Teaching Credential Selected");
-    if (!empty(answer(r.prev_app_term)) &&
-        blank(lookup_code(r.prev_app_term, "TRM_QUA.TXT")))
+    if (!empty(answer(r.prev_app_term)) && blank(lookup_code(r.prev_app_term, "TRM_QUA.TXT")))
         return fail(5, r.prev_app_term, "Term of Previous Application");
     if (!empty(answer(r.last_term_attended)) &&
         blank(lookup_code(r.last_term_attended, "TRM_QUA.TXT")))
         return fail(5, r.last_term_attended, "Last Term Attended");
-    if (!empty(answer(r.eop_prev_campus)) &&
-        blank(lookup_code(r.eop_prev_campus, "EOP_OVK.TXT")))
+    if (!empty(answer(r.eop_prev_campus)) && blank(lookup_code(r.eop_prev_campus, "EOP_OVK.TXT")))
         return fail(5, r.eop_prev_campus, "OVK of Previous EOP Enrollment");
     if (r.eops_college_not_listed == 0 && !empty(answer(r.eops_prev_college)) &&
         blank(lookup_code(r.eops_prev_college, "EOP_CC.TXT")))
@@ -388,9 +385,8 @@ std::string encode(const RecordField<Owner>& f, Owner& owner, const Context& c) 
         case FieldSource::school_code:
             // Only a school of the home state has a code.
             if (answer(c.app.hs_state) != "LORVANE") return {};
-            return unless_not_listed(not_listed, [&] {
-                return lookup_high_school_code(text, answer(c.app.hs_city));
-            });
+            return unless_not_listed(
+                not_listed, [&] { return lookup_high_school_code(text, answer(c.app.hs_city)); });
         case FieldSource::institution:
             if (!c.institution_checked) return {};
             return unless_not_listed(c.institution_not_listed,

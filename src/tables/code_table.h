@@ -9,7 +9,8 @@
 #include <vector>
 
 struct CodeTable {
-    explicit CodeTable(std::size_t slot_count) : capacity(slot_count), slots(new char*[slot_count]()) {}
+    explicit CodeTable(std::size_t slot_count)
+        : capacity(slot_count), slots(new char*[slot_count]()) {}
     ~CodeTable();
     CodeTable(const CodeTable&) = delete;
     CodeTable& operator=(const CodeTable&) = delete;
@@ -35,7 +36,7 @@ struct CodeTable {
     void rows_changed() { view_valid_ = false; }
     void build_view() const;
 
-private:
+  private:
     const std::vector<const char*>& view() const {
         if (!view_valid_) build_view();
         return items_;

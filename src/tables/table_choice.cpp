@@ -85,8 +85,9 @@ TableChoice choose_table_row(const CodeTable& table, const ChoiceLook& look) {
     // The table keeps its rows' pointers and longest row from its load.
     const char* const* items = table.pick_items();
     const int rows = static_cast<int>(table.pick_count());
-    const int chosen = pick_list(3, look.left, look.bottom, -1, border_single, palette::list_frame, palette::list_text, palette::list_bar,
-                                 items, rows, table.longest_row(), 0, add_shadow);
+    const int chosen = pick_list(3, look.left, look.bottom, -1, border_single, palette::list_frame,
+                                 palette::list_text, palette::list_bar, items, rows,
+                                 table.longest_row(), 0, add_shadow);
 
     TableChoice choice;
     if (chosen >= 0 && chosen < rows) {

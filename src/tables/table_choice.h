@@ -19,15 +19,15 @@ enum class ChoiceHelp {
 
 // How one category's list is shown.
 struct ChoiceLook {
-    int left = 35;                    // the left column of the list window
-    int bottom = 15;                  // its bottom row
+    int left = 35;    // the left column of the list window
+    int bottom = 15;  // its bottom row
     ChoiceHelp help = ChoiceHelp::plain;
-    std::string_view campus;          // the campus named under a list of majors
+    std::string_view campus;  // the campus named under a list of majors
     // The free-entry row ("? ..."): the word of "Please enter the %s name" and the
     // positions of the entry field; nullptr where nothing may be typed.
     const char* free_entry_word = nullptr;
     int free_entry_positions = 0;
-    std::size_t answer_size = 1;      // the answer's size, its terminator included
+    std::size_t answer_size = 1;  // the answer's size, its terminator included
 };
 
 // What the student did with the list.

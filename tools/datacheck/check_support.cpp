@@ -31,7 +31,6 @@ const std::vector<TableRule> code_tables = {
     {"EOP_CC.TXT", 108, 30, 6, true}, {"CC.TXT", 576, 25, 6, true},
     {"SDEGREE.TXT", 6, 4, 1}};
 
-
 bool is_digits(std::string_view s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -39,7 +39,6 @@ struct TableRule {
     bool free_entry = false;
 };
 
-
 // The code tables of the diskette and the rules of each.
 extern const std::vector<TableRule> code_tables;
 

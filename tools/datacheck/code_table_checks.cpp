@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The checks of the code tables: every table's rows, the campuses and the built-in
 // campus table, the majors files, the term tables, the colleges and the states.
-#include "check_support.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "categories.hpp"
+#include "check_support.hpp"
 #include "help_file.hpp"
 #include "text_file.hpp"
 
@@ -113,7 +112,6 @@ void check_rows(const TableRule& rule, const std::vector<Row>& rows, Report& rep
         }
     }
 }
-
 
 // ---------------------------------------------------------------------------------------
 
@@ -329,6 +327,5 @@ void check_colleges(const std::map<std::string, std::vector<Row>>& tables, Repor
 void check_states(const std::vector<Row>& rows, Report& report) {
     check_controlling("STATE.TXT", rows, "LORVANE", report);
 }
-
 
 }  // namespace datatools

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The checks of the high-school directory: the city index and the school names.
-#include "check_support.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <string_view>
 
 #include "categories.hpp"
+#include "check_support.hpp"
 #include "help_file.hpp"
 #include "text_file.hpp"
 
@@ -214,6 +213,5 @@ void check_directory(const std::string& folder, const std::vector<Row>* city_row
         }
     }
 }
-
 
 }  // namespace datatools

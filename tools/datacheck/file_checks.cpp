@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The checks of the help file, the hint lines, the documents, the fee tables and the
 // names of the files shipped.
-#include "check_support.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "categories.hpp"
+#include "check_support.hpp"
 #include "help_file.hpp"
 #include "text_file.hpp"
 
@@ -236,6 +235,5 @@ void check_shipped_names(const std::string& folder,
         }
     }
 }
-
 
 }  // namespace datatools

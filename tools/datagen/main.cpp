@@ -424,8 +424,7 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
         while (names.names().size() < 58) names.add(invented_word(rng, 12));
         std::string file;
         int code = 1;
-        for (const auto& name : names.names())
-            file += format_code(2, code++) + ":" + name + "\n";
+        for (const auto& name : names.names()) file += format_code(2, code++) + ":" + name + "\n";
         if (!out.write("COUNTY.TXT", file)) return false;
     }
 
@@ -471,8 +470,8 @@ bool generate(const std::string& source_dir, const std::string& out_dir,
             }
             names += pad(not_listed, 30) + " \n";
             ++record;
-            index += pad(city.name, 20) + format_code(4, first) +
-                     format_code(4, record - 1) + " \n";
+            index +=
+                pad(city.name, 20) + format_code(4, first) + format_code(4, record - 1) + " \n";
         }
         city_file += "9999:" + not_listed + "\n";
         if (!out.write("CITY.TXT", city_file) || !out.write("hsnames.inx", index) ||

@@ -40,9 +40,7 @@ class FeeWaiverTest : public AdaptiveTest {
         load_fee_table(fee1_table, fee_fixture("FEE1.TBL").c_str());
         load_fee_table(fee2_table, fee_fixture("FEE2.TBL").c_str());
     }
-    void TearDown() override {
-        AdaptiveTest::TearDown();
-    }
+    void TearDown() override { AdaptiveTest::TearDown(); }
 };
 
 // --- The fee tables ---

@@ -96,7 +96,8 @@ TEST_F(FieldEngine, TypesIntoASmallFormAndShowsIt) {
     KeyCode last_key = 0;
     EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
     EXPECT_EQ(form_field(2, 10, name, "??????????", 'M', 1, nullptr, 100), FormResult::done);
-    EXPECT_EQ(form_field(3, 10, phone, "'('###') '###'-'####", 0, 0, nullptr, 101), FormResult::done);
+    EXPECT_EQ(form_field(3, 10, phone, "'('###') '###'-'####", 0, 0, nullptr, 101),
+              FormResult::done);
     EXPECT_EQ(form_field(4, 10, yes_no, "<YNyn>", 'U', 1, nullptr, 102), FormResult::done);
     EXPECT_EQ(form_key_filter(nullptr, &last_key), FormResult::done);
     // Drawn at once, before the form runs: mode 0 shows blanks between the literals.
@@ -224,10 +225,19 @@ TEST_F(FieldEngine, AccentedLettersAreTypedAsTheirPlainLettersAndOtherCharacters
         const char* stored;
         int bells;
     } cases[] = {
-        {"i acute in a name", "??????????", 'N', {'g', 'a', 'r', 'c', 0x00A1, 'a'}, "Garcia    ", 0},
+        {"i acute in a name",
+         "??????????",
+         'N',
+         {'g', 'a', 'r', 'c', 0x00A1, 'a'},
+         "Garcia    ",
+         0},
         {"n tilde upper-cased", "UUUUUU", 'U', {'p', 'e', 0x00A4, 'a'}, "PENA  ", 0},
-        {"sharp s where two positions remain", "???????", 'M', {'s', 't', 'r', 'a', 0x00E1, 'e'},
-         "Strasse", 0},
+        {"sharp s where two positions remain",
+         "???????",
+         'M',
+         {'s', 't', 'r', 'a', 0x00E1, 'e'},
+         "Strasse",
+         0},
         {"sharp s on the last position", "?????", 0, {'s', 't', 'r', 'a', 0x00E1}, "stra ", 1},
         {"AE ligature", "?????", 'U', {0x0092, 'r', 'o'}, "AERO ", 0},
         {"u umlaut in a letter field", "AAAA", 0, {'m', 0x0081, 'h'}, "muh ", 0},
@@ -692,7 +702,8 @@ TEST_F(FieldEngine, UpAndDownFindTheNearestFieldAndPreferTheLaterOnATie) {
         EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(form_field(places[i].row, places[i].col, bufs[i], "?????", 0, 0, nullptr,
-                       static_cast<HelpCategory>(places[i].name)), FormResult::done);
+                                 static_cast<HelpCategory>(places[i].name)),
+                      FormResult::done);
         EXPECT_EQ(read(), -1);
         EXPECT_EQ(static_cast<char>(form().current->help), c.field) << c.keys;
         EXPECT_EQ(form().buffer_pos, c.cursor) << c.keys;
@@ -884,10 +895,10 @@ TEST_F(FieldEngine, MaskWiderThanItsAnswerDefinesNoFieldAndWritesNothing) {
         const char* mask;
         FormResult expected;
     } cases[] = {
-        {"?????", FormResult::done},                   // five positions, six bytes: fits
-        {"??????", FormResult::mask_too_wide},         // one past the terminator
+        {"?????", FormResult::done},                          // five positions, six bytes: fits
+        {"??????", FormResult::mask_too_wide},                // one past the terminator
         {"'('###') '###'-'####", FormResult::mask_too_wide},  // ten positions
-        {"'(('#####'))'", FormResult::done},           // literals take no room
+        {"'(('#####'))'", FormResult::done},                  // literals take no room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -911,8 +922,7 @@ TEST_F(FieldEngine, MaskWiderThanItsAnswerDefinesNoFieldAndWritesNothing) {
     char none[1] = "";
     EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
     EXPECT_EQ(form_field(0, 0, none, "?", 0, 0, nullptr, 0), FormResult::mask_too_wide);
-    EXPECT_EQ(form_field(0, 0, std::span<char>(), "?", 0, 0, nullptr, 0),
-              FormResult::invalid_mask);
+    EXPECT_EQ(form_field(0, 0, std::span<char>(), "?", 0, 0, nullptr, 0), FormResult::invalid_mask);
 }
 
 namespace {

@@ -161,12 +161,33 @@ TEST(Mask, AccentedLettersOfCodePage437HaveTheirPlainLetters) {
         unsigned char cp437;
         const char* plain;
     } cases[] = {
-        {0x80, "C"},  {0x81, "u"},  {0x82, "e"}, {0x87, "c"}, {0x8E, "A"}, {0x90, "E"},
-        {0x91, "ae"}, {0x92, "AE"}, {0x94, "o"}, {0x98, "y"}, {0x9A, "U"}, {0xA0, "a"},
-        {0xA1, "i"},  {0xA4, "n"},  {0xA5, "N"}, {0xE1, "ss"},
+        {0x80, "C"},
+        {0x81, "u"},
+        {0x82, "e"},
+        {0x87, "c"},
+        {0x8E, "A"},
+        {0x90, "E"},
+        {0x91, "ae"},
+        {0x92, "AE"},
+        {0x94, "o"},
+        {0x98, "y"},
+        {0x9A, "U"},
+        {0xA0, "a"},
+        {0xA1, "i"},
+        {0xA4, "n"},
+        {0xA5, "N"},
+        {0xE1, "ss"},
         // No letter: currency, ordinal marks, Greek, lines and blocks, ASCII itself.
-        {0x9B, ""}, {0x9F, ""}, {0xA6, ""}, {0xA8, ""}, {0xB3, ""}, {0xE0, ""}, {0xE6, ""},
-        {0xFF, ""}, {'a', ""}, {0x7F, ""},
+        {0x9B, ""},
+        {0x9F, ""},
+        {0xA6, ""},
+        {0xA8, ""},
+        {0xB3, ""},
+        {0xE0, ""},
+        {0xE6, ""},
+        {0xFF, ""},
+        {'a', ""},
+        {0x7F, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(plain_letters(c.cp437), c.plain) << std::hex << int{c.cp437};
@@ -180,8 +201,8 @@ TEST(Mask, ASeparatorTypedWhereTheMaskShowsOneIsRetypingIt) {
         char before;  // what the position before holds (0: none)
         bool retypes;
     } cases[] = {
-        {"'('###') '###'-'####", 0, '(', 0, true},     // the opening literal of the field
-        {"'('###') '###'-'####", 0, ' ', 0, false},    // a blank there is typed
+        {"'('###') '###'-'####", 0, '(', 0, true},   // the opening literal of the field
+        {"'('###') '###'-'####", 0, ' ', 0, false},  // a blank there is typed
         {"'('###') '###'-'####", 3, ')', '5', true},
         {"'('###') '###'-'####", 3, ')', ' ', true},   // a literal character always
         {"'('###') '###'-'####", 3, ' ', '5', true},   // the run ") " holds a blank
@@ -198,11 +219,11 @@ TEST(Mask, ASeparatorTypedWhereTheMaskShowsOneIsRetypingIt) {
         {"<01>#'/'<0123>#'/'<01234567>#", 2, '/', '6', true},
         {"<01>#'/'<0123>#'/'<01234567>#", 4, ' ', '5', true},
         {"<01>#'/'<0123>#'/'<01234567>#", 4, '-', '5', false},
-        {"#.##", 1, '.', '3', true},                    // the decimal point
+        {"#.##", 1, '.', '3', true},  // the decimal point
         {"#'.'#?", 1, ' ', '3', true},
-        {"##'ab'##", 2, 'b', '1', true},                // any character of the run
-        {"##'ab'##", 2, ' ', '1', false},               // no separator in the run: a blank stays
-        {"#####", 2, ' ', '1', false},                  // no literal at all
+        {"##'ab'##", 2, 'b', '1', true},   // any character of the run
+        {"##'ab'##", 2, ' ', '1', false},  // no separator in the run: a blank stays
+        {"#####", 2, ' ', '1', false},     // no literal at all
     };
     for (const Case& c : cases) {
         ParsedMask m;
@@ -210,8 +231,7 @@ TEST(Mask, ASeparatorTypedWhereTheMaskShowsOneIsRetypingIt) {
         EXPECT_EQ(retypes_literal(m, c.position, static_cast<unsigned char>(c.typed),
                                   static_cast<unsigned char>(c.before)),
                   c.retypes)
-            << c.mask << " at " << c.position << " '" << c.typed << "' after '" << c.before
-            << "'";
+            << c.mask << " at " << c.position << " '" << c.typed << "' after '" << c.before << "'";
     }
 }
 

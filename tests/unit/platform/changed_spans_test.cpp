@@ -108,7 +108,8 @@ TEST(ChangedSpans, HeadlessBackendKeepsEveryChangeAcrossPresents) {
     b.present(s);
     b.shutdown();
     std::ifstream in(file, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     // The headless screen file shows exactly the screen presented last.
     Screen expect = other;
     expect.put(10, 0, {'d', 0x07});

@@ -9,7 +9,8 @@
 
 namespace {
 std::string write_temp(const std::string& bytes) {
-    auto path = std::filesystem::temp_directory_path() / ("vantoly_dos_" + std::to_string(::getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("vantoly_dos_" + std::to_string(::getpid()));
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -18,7 +19,10 @@ std::string write_temp(const std::string& bytes) {
 }  // namespace
 
 TEST(TextMode, FoldsCrLfAndEndsAtCtrlZ) {
-    auto path = write_temp(std::string("01:A\r\n02:B\r\r\n03:C\n\x1a" "04:D\n", 23));
+    auto path =
+        write_temp(std::string("01:A\r\n02:B\r\r\n03:C\n\x1a"
+                               "04:D\n",
+                               23));
     auto text = read_text_file(path);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "01:A\n02:B\r\n03:C\n");

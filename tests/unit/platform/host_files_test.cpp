@@ -193,8 +193,10 @@ TEST(HostFiles, ReadsAreBounded) {
         FileRead read;
         std::size_t kept;
     } cases[] = {
-        {0, 10, FileRead::ok, 0},           {10, 10, FileRead::ok, 10},
-        {11, 10, FileRead::too_large, 10},  {5000, 2, FileRead::too_large, 2},
+        {0, 10, FileRead::ok, 0},
+        {10, 10, FileRead::ok, 10},
+        {11, 10, FileRead::too_large, 10},
+        {5000, 2, FileRead::too_large, 2},
         {100000, 100000, FileRead::ok, 100000},  // beyond the first guess of the size
         {100001, 100000, FileRead::too_large, 100000},
     };
@@ -290,7 +292,8 @@ TEST(ReplaceTogether, AFolderInThePlaceOfEitherFileChangesNothing) {
             if (std::string_view(name) == blocked) {
                 EXPECT_TRUE(fs::is_directory(dir.path() / name));
             } else {
-                EXPECT_EQ(read_bytes(dir.file(name)), name == std::string_view("saved") ? old_saved : old_record);
+                EXPECT_EQ(read_bytes(dir.file(name)),
+                          name == std::string_view("saved") ? old_saved : old_record);
             }
         }
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"ovkapp.dat", "saved"}));
@@ -310,8 +313,9 @@ TEST(ReplaceTogether, OneFileIsAPlainWholeFileWrite) {
 // the folder makes of it: the old pair until the marker is whole on the disk, the
 // new pair from then on.
 TEST(ReplaceTogether, ACutShortReplacementIsFinishedOrForgotten) {
-    const std::string marker_text = "vantoly commit 1\n.saved.Ab12Cd saved 4691\n"
-                                    ".ovkapp.dat.Xy34Zw ovkapp.dat 3231\n";
+    const std::string marker_text =
+        "vantoly commit 1\n.saved.Ab12Cd saved 4691\n"
+        ".ovkapp.dat.Xy34Zw ovkapp.dat 3231\n";
     const struct {
         const char* when;
         bool marker, saved_renamed, record_renamed;
@@ -328,8 +332,10 @@ TEST(ReplaceTogether, ACutShortReplacementIsFinishedOrForgotten) {
         old_pair(dir);
         write_bytes(dir.file(c.saved_renamed ? "saved" : ".saved.Ab12Cd"), new_saved);
         write_bytes(dir.file(c.record_renamed ? "ovkapp.dat" : ".ovkapp.dat.Xy34Zw"), new_record);
-        if (c.marker) write_bytes(dir.file(".vantoly-commit"), marker_text);
-        else write_bytes(dir.file("..vantoly-commit.Qq11Rr"), marker_text.substr(0, 20));
+        if (c.marker)
+            write_bytes(dir.file(".vantoly-commit"), marker_text);
+        else
+            write_bytes(dir.file("..vantoly-commit.Qq11Rr"), marker_text.substr(0, 20));
         settle(dir);
         EXPECT_EQ(read_bytes(dir.file("saved")), c.new_pair ? new_saved : old_saved);
         EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), c.new_pair ? new_record : old_record);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class InstallPaths : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
                 ("vantoly_install_" + std::to_string(::getpid()) + "_" +
@@ -82,24 +82,24 @@ TEST_F(InstallPaths, ChoosesTheDrivesAndWhereDataFilesAreRead) {
          old_user, "", installed, true, nullptr},
         {"the earlier user's folder as the current one", "", "", false, old_user, installed,
          old_user, old_user, "", installed, true, nullptr},
-        {"--drive-a a program diskette", diskette, "", false, empty, installed, user, diskette,
-         "", "", false, nullptr},
-        {"--drive-a a folder of the student's", empty, "", false, diskette, installed, user,
-         empty, "", installed, false, nullptr},
-        {"--drive-a the installed folder", installed, "", false, empty, installed, user, "", "",
-         "", false, "--drive-a: '"},
-        {"--drive-b the installed folder", "", installed + "/.", false, empty, installed, user,
-         "", "", "", false, "--drive-b: '"},
-        {"--hard-disk on a program diskette", "", "", true, diskette, installed, user, "",
-         diskette, "", false, nullptr},
-        {"--hard-disk elsewhere", "", "", true, empty, installed, user, "", empty, installed,
-         false, nullptr},
+        {"--drive-a a program diskette", diskette, "", false, empty, installed, user, diskette, "",
+         "", false, nullptr},
+        {"--drive-a a folder of the student's", empty, "", false, diskette, installed, user, empty,
+         "", installed, false, nullptr},
+        {"--drive-a the installed folder", installed, "", false, empty, installed, user, "", "", "",
+         false, "--drive-a: '"},
+        {"--drive-b the installed folder", "", installed + "/.", false, empty, installed, user, "",
+         "", "", false, "--drive-b: '"},
+        {"--hard-disk on a program diskette", "", "", true, diskette, installed, user, "", diskette,
+         "", false, nullptr},
+        {"--hard-disk elsewhere", "", "", true, empty, installed, user, "", empty, installed, false,
+         nullptr},
         {"--hard-disk in the installed folder", "", "", true, installed, installed, user, "", "",
          "", false, "--hard-disk: the current folder '"},
         {"no HOME nor XDG_DATA_HOME", "", "", false, empty, installed, "", "", "", "", false,
          "neither HOME nor XDG_DATA_HOME is set"},
-        {"no HOME, --drive-a given", empty, "", false, empty, installed, "", empty, "",
-         installed, false, nullptr},
+        {"no HOME, --drive-a given", empty, "", false, empty, installed, "", empty, "", installed,
+         false, nullptr},
         {"a program diskette without HOME", "", "", false, diskette, installed, "", diskette, "",
          "", false, nullptr},
         // A program run from its build folder: as before, whatever the folder holds.
@@ -172,9 +172,9 @@ TEST_F(InstallPaths, ANewDisketteGetsTheDataFilesOnly) {
 }
 
 TEST_F(InstallPaths, TheStudentsFilesAndWhatIsMadeFromThem) {
-    for (const char* name : {"saved", "SAVED", "ovkapp.dat", "DISKETTE.MRK", "FWMARK",
-                             "ALTCAMP.TXT", "altcamp.txt", "RECOVER.SAV", "RECOVER.SAV.bad",
-                             "saved.Ab12Cd", ".saved.Ab12Cd", ".vantoly-drive", ""})
+    for (const char* name :
+         {"saved", "SAVED", "ovkapp.dat", "DISKETTE.MRK", "FWMARK", "ALTCAMP.TXT", "altcamp.txt",
+          "RECOVER.SAV", "RECOVER.SAV.bad", "saved.Ab12Cd", ".saved.Ab12Cd", ".vantoly-drive", ""})
         EXPECT_TRUE(is_student_file(name)) << name;
     for (const char* name : {"CAMPUS.TXT", "01.TXT", "OVKHELP.HLP", "helpline.txt", "savedx",
                              "FEE1.TBL", "hsnames.dat"})

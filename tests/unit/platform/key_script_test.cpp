@@ -11,16 +11,17 @@ TEST(KeyScript, ReadsNamesTextRepeatsAndComments) {
         "C-Home F1 0x4100\n"
         "\"say \\\"hi\\\"\"\n");
     ASSERT_EQ(s.error, "");
-    std::vector<KeyCode> want = {0x1E41, 0x3062, key::tab, key::tab, key::ctrl_home, key::f1, 0x4100,
-                                 0x1F73, 0x1E61, 0x1579, 0x3920, 0x2822, 0x2368, 0x1769, 0x2822};
+    std::vector<KeyCode> want = {0x1E41,  0x3062, key::tab, key::tab, key::ctrl_home,
+                                 key::f1, 0x4100, 0x1F73,   0x1E61,   0x1579,
+                                 0x3920,  0x2822, 0x2368,   0x1769,   0x2822};
     EXPECT_EQ(s.keys, want);
 }
 
 TEST(KeyScript, ControlLettersTakeTheirLetterScanCode) {
     KeyScript s = parse_key_script("C-K C-R C-T C-U C-Y Enter C-Enter BSpace C-BSpace Esc\n");
     ASSERT_EQ(s.error, "");
-    std::vector<KeyCode> want = {key::ctrl_k, key::ctrl_r,    key::ctrl_t,     key::ctrl_u,
-                                 key::ctrl_y, key::enter,     key::ctrl_enter, key::backspace,
+    std::vector<KeyCode> want = {key::ctrl_k,         key::ctrl_r, key::ctrl_t,     key::ctrl_u,
+                                 key::ctrl_y,         key::enter,  key::ctrl_enter, key::backspace,
                                  key::ctrl_backspace, key::esc};
     EXPECT_EQ(s.keys, want);
 }

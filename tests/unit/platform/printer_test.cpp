@@ -207,7 +207,8 @@ TEST_F(PrintCommandTest, ACommandPastTheLimitIsEndedWithEverythingItStarted) {
     EXPECT_TRUE(printer_write("report\r\n"));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(printer_end_job());
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(took, 0.4);
     EXPECT_LT(took, 3.0);
     EXPECT_EQ(printer_message(), "command did not finish within 0.5 seconds and was ended");
@@ -229,7 +230,8 @@ TEST_F(PrintCommandTest, ACommandThatNeverReadsIsEndedWhileTheReportWaits) {
     EXPECT_FALSE(all_sent);
     EXPECT_FALSE(printer_end_job());
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
-    EXPECT_EQ(printer_message(), "command did not take the report within 0.5 seconds and was ended");
+    EXPECT_EQ(printer_message(),
+              "command did not take the report within 0.5 seconds and was ended");
 }
 
 TEST_F(PrintCommandTest, ACommandThatReadsNoneOrPartOfTheReportHasNotPrintedIt) {
@@ -256,8 +258,9 @@ TEST_F(PrintCommandTest, ASlowCommandThatTakesEverythingHasPrinted) {
 }
 
 TEST_F(PrintCommandTest, WhatTheCommandSaysOnFailureIsKept) {
-    use_script("cat >/dev/null; echo 'lp: Error - no default destination available.' >&2; "
-               "echo 'second line' >&2; exit 1");
+    use_script(
+        "cat >/dev/null; echo 'lp: Error - no default destination available.' >&2; "
+        "echo 'second line' >&2; exit 1");
     ASSERT_TRUE(printer_ready());
     EXPECT_TRUE(printer_write("report"));
     EXPECT_FALSE(printer_end_job());
@@ -269,7 +272,8 @@ TEST_F(PrintCommandTest, WhatTheCommandSaysOnFailureIsKept) {
     // A command that cannot start says why; the next job starts with a clean slate.
     use("|vantoly-no-such-print-command");
     EXPECT_FALSE(printer_ready());
-    EXPECT_EQ(printer_message(), "cannot start vantoly-no-such-print-command: No such file or directory");
+    EXPECT_EQ(printer_message(),
+              "cannot start vantoly-no-such-print-command: No such file or directory");
     use_script("cat >/dev/null");
     ASSERT_TRUE(printer_ready());
     EXPECT_EQ(printer_message(), "");
@@ -284,8 +288,10 @@ TEST_F(PrintCommandTest, LpIsGivenTheJobTitleAsOneArgument) {
     struct Case {
         std::string printer, title, words;
     } cases[] = {
-        {"|" + lp, "VANTOLY application - O'NEIL; $(id), ANN", "-t\nVANTOLY application - O'NEIL; $(id), ANN\n"},
-        {"|" + lp + " -d office", "VANTOLY application - X, Y", "-t\nVANTOLY application - X, Y\n-d\noffice\n"},
+        {"|" + lp, "VANTOLY application - O'NEIL; $(id), ANN",
+         "-t\nVANTOLY application - O'NEIL; $(id), ANN\n"},
+        {"|" + lp + " -d office", "VANTOLY application - X, Y",
+         "-t\nVANTOLY application - X, Y\n-d\noffice\n"},
         {"|" + lp + " -t mine", "VANTOLY application - X, Y", "-t\nmine\n"},  // a title given stays
         {"|" + lp, "", ""},
         {"|" + lp, "line\nbreak\x1b[2J", "-t\nline break [2J\n"},  // controls never reach lp

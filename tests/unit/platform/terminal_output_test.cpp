@@ -119,7 +119,7 @@ TEST_F(TerminalOutputTest, CarriageReturnAndLineFeedMoveWhereTheyAreShorter) {
     out_.put("c", 1);
     out_.move_to(12, 3);  // the next row, a little way in
     out_.move_to(12, 79);
-    out_.put("d", 1);     // waiting on row 12 to wrap
+    out_.put("d", 1);  // waiting on row 12 to wrap
     out_.move_to(13, 0);
     EXPECT_EQ(sent(), "\x1b[11;11Ha\rb\r\nc\r\n\x1b[4G\x1b[80Gd\r\n");
 }
@@ -162,9 +162,9 @@ TEST(TerminalOutputPlain, WithoutRepOrBceRunsAreWrittenOut) {
     TerminalLook blue = normal;
     blue.background = 4;
     EXPECT_FALSE(out.can_erase(blue));
-    EXPECT_TRUE(out.can_erase(normal));     // el, in the normal colours
-    EXPECT_GE(out.erase_cost(12), 1000u);   // no ech
-    EXPECT_EQ(out.erase_cost(0), 3u);       // ESC [ K
+    EXPECT_TRUE(out.can_erase(normal));    // el, in the normal colours
+    EXPECT_GE(out.erase_cost(12), 1000u);  // no ech
+    EXPECT_EQ(out.erase_cost(0), 3u);      // ESC [ K
     set_curterm(previous);
     del_curterm(ours);
     ::close(fds[0]);

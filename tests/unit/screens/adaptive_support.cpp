@@ -8,11 +8,11 @@
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "shell/program_state.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // Answer flags: record_answer's table, the skip table with its fills and the
 // backwards pass-over, the grid before-hook and the deletion of a grid row.
 #include "screens/answer_flags.h"
-#include "screens/row_deletion.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/frame.h"
+#include "screens/row_deletion.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
 
@@ -248,11 +248,16 @@ struct ResidenceForm {
         install_keys(std::move(keys));
         open_window(0, 0, 25, 79, border_none, 27, 27);
         EXPECT_EQ(form_begin(112, 15), FormResult::done);
-        EXPECT_EQ(form_field(5, 2, app.residence_country, std::string(28, '?').c_str(), 'U', 1, nullptr, 205), FormResult::done);
+        EXPECT_EQ(form_field(5, 2, app.residence_country, std::string(28, '?').c_str(), 'U', 1,
+                             nullptr, 205),
+                  FormResult::done);
         EXPECT_EQ(field_hooks(skip_hook, nullptr), FormResult::done);
-        EXPECT_EQ(form_field(6, 2, app.citizenship, std::string(19, '?').c_str(), 'U', 1, nullptr, 206), FormResult::done);
-        EXPECT_EQ(form_field(7, 2, app.citizenship_country, std::string(28, '?').c_str(), 'U', 1, nullptr,
-                   207), FormResult::done);
+        EXPECT_EQ(
+            form_field(6, 2, app.citizenship, std::string(19, '?').c_str(), 'U', 1, nullptr, 206),
+            FormResult::done);
+        EXPECT_EQ(form_field(7, 2, app.citizenship_country, std::string(28, '?').c_str(), 'U', 1,
+                             nullptr, 207),
+                  FormResult::done);
         EXPECT_EQ(field_hooks(skip_hook, nullptr), FormResult::done);
         EXPECT_EQ(form_field(8, 2, app.prior1_from, "####", 0, 1, nullptr, 208), FormResult::done);
         EXPECT_EQ(form_field(9, 2, app.prior1_to, "####", 0, 1, nullptr, 210), FormResult::done);
@@ -290,7 +295,8 @@ TEST_F(AnswerFlags, UpPassesOverAFieldThatDoesNotApply) {
     open_window(0, 0, 25, 79, border_none, 27, 27);
     EXPECT_EQ(form_begin(112, 15), FormResult::done);
     EXPECT_EQ(form_field(3, 2, a, "??", 'U', 1, nullptr, 200), FormResult::done);
-    EXPECT_EQ(form_field(4, 2, b, std::string(15, '?').c_str(), 'U', 1, nullptr, 202), FormResult::done);
+    EXPECT_EQ(form_field(4, 2, b, std::string(15, '?').c_str(), 'U', 1, nullptr, 202),
+              FormResult::done);
     EXPECT_EQ(field_hooks(skip_hook, nullptr), FormResult::done);
     EXPECT_EQ(form_field(5, 2, c, "??", 'U', 1, nullptr, 203), FormResult::done);
     EXPECT_EQ(form_key_filter(screen_key_filter, &last_key), FormResult::done);

@@ -368,8 +368,9 @@ TEST_F(ChooseFromTable, AnEmptyOrMissingTableBlanksAndRefuses) {
 }
 
 TEST_F(ChooseFromTable, ACategoryNoTableServesLeavesTheTextAsItIs) {
-    for (const HelpCategory c : std::initializer_list<HelpCategory>{HelpCategory{0}, HelpCategory{105}, HelpCategory{8006},
-                           HelpCategory{9012}, HelpCategory{10001}, HelpCategory{65535}}) {
+    for (const HelpCategory c : std::initializer_list<HelpCategory>{
+             HelpCategory{0}, HelpCategory{105}, HelpCategory{8006}, HelpCategory{9012},
+             HelpCategory{10001}, HelpCategory{65535}}) {
         char field[16] = {};
         Outcome o = choose(c, field, 10, "TYPED");
         EXPECT_EQ(o.result, 0) << c;
@@ -378,9 +379,9 @@ TEST_F(ChooseFromTable, ACategoryNoTableServesLeavesTheTextAsItIs) {
 }
 
 TEST_F(ChooseFromTable, EveryCategoryFitsItsAnswerBuffer) {
-    for (const HelpCategory c :
-         std::initializer_list<HelpCategory>{1,   2,   4,   106, 202, 204, 205, 206, 207, 209, 210, 211, 212,  213,  300,
-          301, 311, 312, 314, 316, 317, 400, 401, 402, 505, 506, 806, 8000, 9000, 9006}) {
+    for (const HelpCategory c : std::initializer_list<HelpCategory>{
+             1,   2,   4,   106, 202, 204, 205, 206, 207, 209, 210, 211, 212,  213,  300,
+             301, 311, 312, 314, 316, 317, 400, 401, 402, 505, 506, 806, 8000, 9000, 9006}) {
         const PickCategory* p = find_pick_category(c);
         ASSERT_NE(p, nullptr) << c;
         EXPECT_LT(static_cast<std::size_t>(p->width), p->answer_size) << c;

@@ -155,8 +155,9 @@ TEST_F(DateRules, FormAndCalendar) {
 }
 
 TEST_F(DateRules, YearAboveTheApplicationYearIsRefusedInEveryDateField) {
-    for (const HelpCategory help : std::initializer_list<HelpCategory>{107, 201, 215, 216, 219, 220, 225, 229, 230, 232, 234,
-                              236, 238, 403, 405, 411, 415, 417, 802, 803, 807}) {
+    for (const HelpCategory help :
+         std::initializer_list<HelpCategory>{107, 201, 215, 216, 219, 220, 225, 229, 230, 232, 234,
+                                             236, 238, 403, 405, 411, 415, 417, 802, 803, 807}) {
         const bool six = help == 107 || help == 201;
         expect_verdict(help, six ? "010196" : "0196", {5, "Year greater than current: \"96\""});
     }
@@ -215,13 +216,15 @@ TEST_F(DateRules, StayDateComparesTheDayWithTheDateOfBirth) {
 }
 
 TEST_F(DateRules, FieldsWithoutARelationAcceptAnyCalendarDate) {
-    for (const HelpCategory help : std::initializer_list<HelpCategory>{236, 238, 999}) expect_verdict(help, "0100", {0, ""});
+    for (const HelpCategory help : std::initializer_list<HelpCategory>{236, 238, 999})
+        expect_verdict(help, "0100", {0, ""});
 }
 
 TEST_F(DateRules, EmptyBaseAcceptsEveryDate) {
     reset_application_record();
     reset_dates();
-    for (const HelpCategory help : std::initializer_list<HelpCategory>{201, 215, 216, 225, 229, 403, 405, 802, 803}) {
+    for (const HelpCategory help :
+         std::initializer_list<HelpCategory>{201, 215, 216, 225, 229, 403, 405, 802, 803}) {
         const bool six = help == 201;
         expect_verdict(help, six ? "010185" : "0185", {0, ""});
     }
@@ -325,7 +328,8 @@ void run_date_form(std::initializer_list<DateField> fields, std::vector<KeyCode>
     EXPECT_EQ(form_begin(112, 15), FormResult::done);
     int row = 3;
     for (const DateField& f : fields)
-        EXPECT_EQ(form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help), FormResult::done);
+        EXPECT_EQ(form_field(row++, 10, f.buffer, f.mask, 0, 1, check_date, f.help),
+                  FormResult::done);
     static_cast<void>(form_read());
     close_window();
 }

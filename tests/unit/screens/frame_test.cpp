@@ -101,22 +101,43 @@ void draw_refusal_screen() {
 
 TEST_F(Frame, ARefusalThatShowsNothingIsExplainedOnTheHintRowUntilTheNextKey) {
     std::string lines = "NULL\n";
-    for (int c = 100; c < 111; ++c) lines += c == 100 ? "Your last name\n" : c == 109 ? "Your city\n" : "\n";
+    for (int c = 100; c < 111; ++c)
+        lines += c == 100 ? "Your last name\n" : c == 109 ? "Your city\n" : "\n";
     lines += "Five digits\n";
     load_help_lines_from(lines);
     set_text(zip, "");
     set_text(name, "");
     set_text(city, "");
     hint_rows.clear();
-    install_keys({'1', '2', '3', key::pgdn, capture_key,  // a half-typed zip: PgDn refused
-                  '4', capture_key,                       // the next key: the hint is back
-                  key::esc, capture_key,                  // Esc refused likewise
-                  '5', key::enter,                        // the zip done: on to the name
-                  key::shift_tab, capture_key,            // a blank name refused
-                  'S', 'M', 'I', 'T', 'H', key::enter,    // all capitals: the box says so
-                  key::enter, capture_key,                // the box closed: no reason shown
-                  'S', 'm', 'i', 't', 'h', key::tab,      // Smith: on to the city
-                  key::up, capture_key,                   // a blank city passes going up
+    install_keys({'1',
+                  '2',
+                  '3',
+                  key::pgdn,
+                  capture_key,  // a half-typed zip: PgDn refused
+                  '4',
+                  capture_key,  // the next key: the hint is back
+                  key::esc,
+                  capture_key,  // Esc refused likewise
+                  '5',
+                  key::enter,  // the zip done: on to the name
+                  key::shift_tab,
+                  capture_key,  // a blank name refused
+                  'S',
+                  'M',
+                  'I',
+                  'T',
+                  'H',
+                  key::enter,  // all capitals: the box says so
+                  key::enter,
+                  capture_key,  // the box closed: no reason shown
+                  'S',
+                  'm',
+                  'i',
+                  't',
+                  'h',
+                  key::tab,  // Smith: on to the city
+                  key::up,
+                  capture_key,  // a blank city passes going up
                   key::pgup});
     set_hot_key(capture_key, capture_hint_row, 0);
     run_screen(5, draw_refusal_screen);
@@ -143,9 +164,13 @@ char plain[11] = {};
 void draw_small_screen() {
     ++draws;
     print_at(5, 2, 31, "County:");
-    EXPECT_EQ(form_field(5, 20, app.county, "???????????????", 'U', 1, pick_if_applicable, 202), FormResult::done);
-    EXPECT_EQ(form_field(6, 20, app.residence_state, "???????????????", 'U', 1, pick_if_applicable, 204), FormResult::done);
-    EXPECT_EQ(form_field(7, 20, plain, "??????????", 'U', 1, check_required, 105), FormResult::done);
+    EXPECT_EQ(form_field(5, 20, app.county, "???????????????", 'U', 1, pick_if_applicable, 202),
+              FormResult::done);
+    EXPECT_EQ(
+        form_field(6, 20, app.residence_state, "???????????????", 'U', 1, pick_if_applicable, 204),
+        FormResult::done);
+    EXPECT_EQ(form_field(7, 20, plain, "??????????", 'U', 1, check_required, 105),
+              FormResult::done);
 }
 
 struct SmallScreen : AdaptiveTest {
@@ -271,10 +296,12 @@ void draw_english_rows() {
     ++draws;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(form_field(5 + i, 2, app.prep_courses[i].level, "??", 'U', 1, nullptr,
-                   static_cast<HelpCategory>(10000 + i)), FormResult::done);
+                             static_cast<HelpCategory>(10000 + i)),
+                  FormResult::done);
         EXPECT_EQ(field_hooks(grid_row_hook, nullptr), FormResult::done);
-        EXPECT_EQ(form_field(5 + i, 6, app.prep_courses[i].title, std::string(25, '?').c_str(), 'U', 1,
-                   nullptr, 501), FormResult::done);
+        EXPECT_EQ(form_field(5 + i, 6, app.prep_courses[i].title, std::string(25, '?').c_str(), 'U',
+                             1, nullptr, 501),
+                  FormResult::done);
     }
 }
 

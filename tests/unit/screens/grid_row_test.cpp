@@ -10,10 +10,9 @@ TEST(GridRow, EachSectionsFirstAndLastRowsAreTheirGridsFirstAndLastEntries) {
         int row;
         const void* want;
     } cases[] = {
-        {0, &app.prep_courses[0]},       {44, &app.prep_courses[44]},
-        {45, &app.colleges[0]},          {50, &app.colleges[5]},
-        {51, &app.current_courses[0]},   {56, &app.current_courses[5]},
-        {57, &app.planned_courses[0]},   {62, &app.planned_courses[5]},
+        {0, &app.prep_courses[0]},     {44, &app.prep_courses[44]},   {45, &app.colleges[0]},
+        {50, &app.colleges[5]},        {51, &app.current_courses[0]}, {56, &app.current_courses[5]},
+        {57, &app.planned_courses[0]}, {62, &app.planned_courses[5]},
     };
     for (const auto& c : cases) {
         const GridRow r = grid_row(c.row);

@@ -112,9 +112,7 @@ class ScreenHints : public DisketteTest {
         nonres_pending = false;
         seen.clear();
     }
-    void TearDown() override {
-        DisketteTest::TearDown();
-    }
+    void TearDown() override { DisketteTest::TearDown(); }
 
     // Runs the screen until it waits for its first key and reads its fields there.
     void read_screen(void (*procedure)()) {

@@ -6,11 +6,11 @@
 #include "forms/windows.h"
 #include "screen_test_support.h"
 #include "screens/answer_flags.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/screen04_previous.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {

@@ -49,7 +49,8 @@ TEST_F(Screen10, FourBlankInstitutionsPassTheCursorThroughTheScreen) {
     EXPECT_EQ(last_key, key::enter) << "the form ended on the last grade";
     EXPECT_EQ(b.keys_left(), 0u);
     EXPECT_FALSE(window_open());
-    for (const HelpCategory h : std::initializer_list<HelpCategory>{505, 511, 517, 523}) EXPECT_EQ(answers[h], 1) << h;
+    for (const HelpCategory h : std::initializer_list<HelpCategory>{505, 511, 517, 523})
+        EXPECT_EQ(answers[h], 1) << h;
     EXPECT_EQ(std::string(app.ge_quantitative.grade), "  ");
     EXPECT_EQ(b.bells(), 0);
 }

@@ -69,11 +69,20 @@ TEST_F(Validators, GpaBoundaries) {
         const char* text;
         int want;
     } cases[] = {
-        {600, "450", 0}, {600, "451", 1}, {600, "46 ", 0}, {600, "099", 1},
-        {600, "100", 0}, {600, "399", 0}, {600, "400", 0}, {600, "500", 1},
-        {600, "   ", 1}, {600, "35X", 1}, {600, "3", 0},  // a short text reads as padded with
-                                                          // blanks: 3.
-        {809, "   ", 0}, {809, "320", 0},
+        {600, "450", 0},
+        {600, "451", 1},
+        {600, "46 ", 0},
+        {600, "099", 1},
+        {600, "100", 0},
+        {600, "399", 0},
+        {600, "400", 0},
+        {600, "500", 1},
+        {600, "   ", 1},
+        {600, "35X", 1},
+        {600, "3", 0},  // a short text reads as padded with
+                        // blanks: 3.
+        {809, "   ", 0},
+        {809, "320", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(validate(check_gpa, c.help, c.text), c.want) << c.text;
     row_filled[45] = 1;  // with a college listed its GPA is required

@@ -19,10 +19,10 @@
 #include "forms/keyboard.h"
 #include "forms/text.h"
 #include "forms/windows.h"
+#include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
-#include "screens/choose_from_table.h"
 #include "tables/tables.h"
 
 namespace {
@@ -70,11 +70,13 @@ void in_screen0_form(HelpCategory help, std::span<char> buffer, const std::funct
     // The checked field is the campus field's width, or narrower where its answer
     // is (the term).
     const std::string first_mask(std::min<std::size_t>(33, buffer.size() - 1), '?');
-    EXPECT_EQ(form_field(4, 29, buffer, first_mask.c_str(), 'U', 1, nullptr, help), FormResult::done);
+    EXPECT_EQ(form_field(4, 29, buffer, first_mask.c_str(), 'U', 1, nullptr, help),
+              FormResult::done);
     EXPECT_EQ(field_hooks(run_body, nullptr), FormResult::done);
     EXPECT_EQ(form_field(13, 50, app.term, term_mask, 'U', 1, nullptr, 4), FormResult::done);
     EXPECT_EQ(form_field(19, 35, app.major, major_mask, 'U', 1, nullptr, 210), FormResult::done);
-    EXPECT_EQ(form_field(20, 35, app.alt_major, major_mask, 'U', 1, nullptr, 211), FormResult::done);
+    EXPECT_EQ(form_field(20, 35, app.alt_major, major_mask, 'U', 1, nullptr, 211),
+              FormResult::done);
     on_campus_screen = true;
     static_cast<void>(form_read());
     close_window();
@@ -98,7 +100,8 @@ void in_other_campus_form(const std::function<void()>& body) {
     EXPECT_EQ(field_hooks(run_other_body, nullptr), FormResult::done);
     EXPECT_EQ(form_field(8, 19, app.term, term_mask, 'U', 1, nullptr, 4), FormResult::done);
     EXPECT_EQ(form_field(16, 19, app.major, major_mask, 'U', 1, nullptr, 210), FormResult::done);
-    EXPECT_EQ(form_field(18, 19, app.alt_major, major_mask, 'U', 1, nullptr, 211), FormResult::done);
+    EXPECT_EQ(form_field(18, 19, app.alt_major, major_mask, 'U', 1, nullptr, 211),
+              FormResult::done);
     on_campus_screen = false;
     static_cast<void>(form_read());
     close_window();

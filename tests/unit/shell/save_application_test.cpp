@@ -232,8 +232,9 @@ TEST_F(Save, UnreadableSavedFileAsksBeforeItIsOverwritten) {
             snapshots().clear();
             std::vector<KeyCode> first;
             if (c.cannot_open) first = {snap, any_key};
-            auto& b = overwrite ? keys(join({first, {snap, yes}}))
-                                : keys(join({first, {snap, no}, typed("B"), {key::enter, any_key}}));
+            auto& b = overwrite
+                          ? keys(join({first, {snap, yes}}))
+                          : keys(join({first, {snap, no}, typed("B"), {key::enter, any_key}}));
             EXPECT_EQ(save_application(false), 1);
             EXPECT_EQ(b.keys_left(), 0u);
             ASSERT_EQ(snapshots().size(), c.cannot_open ? 2u : 1u);

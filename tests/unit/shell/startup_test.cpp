@@ -210,12 +210,12 @@ TEST_F(StartUpTest, F2OpensTheListOfACodedFieldAndOnlyRingsInAnyOther) {
         HelpCategory help;
         bool has_list;
     } cases[] = {
-        {202, true},    // the county
-        {8003, true},   // a college of the colleges-attended grid
-        {9010, true},   // a college of the planned courses
-        {108, false},   // the street
-        {100, false},   // the last name
-        {10000, false}, // a college-preparatory course
+        {202, true},     // the county
+        {8003, true},    // a college of the colleges-attended grid
+        {9010, true},    // a college of the planned courses
+        {108, false},    // the street
+        {100, false},    // the last name
+        {10000, false},  // a college-preparatory course
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help);

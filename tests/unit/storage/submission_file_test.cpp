@@ -15,8 +15,8 @@
 #include "platform/dos.h"
 #include "storage/saved_layout.h"
 #include "storage/submission_layout.h"
-#include "tables/campus.h"
 #include "storage_test_support.h"
+#include "tables/campus.h"
 
 using namespace storage_test;
 
@@ -523,8 +523,7 @@ TEST(VerifyCodes, CutsTheTrailingBlanksOfTheAnswersItLooksUp) {
           "residence_country", "citizenship", "citizenship_country", "student_level",
           "credential_interest", "credential", "prev_app_term", "last_term_attended",
           "eop_prev_campus", "eops_prev_college", "hs_state"}) {
-        EXPECT_EQ(buffer_text(r, name), without_trailing_blanks(buffer_text(before, name)))
-            << name;
+        EXPECT_EQ(buffer_text(r, name), without_trailing_blanks(buffer_text(before, name))) << name;
     }
     EXPECT_STREQ(r.colleges[0].name, "ALDER VALLEY COLLEGE");
     EXPECT_STREQ(r.colleges[0].degree, "AA");
@@ -903,63 +902,63 @@ TEST(SubmissionRecord, HandWrittenRecordOfASmallApplication) {
     auto at = [&](std::size_t offset, std::string_view text) {
         expected.replace(offset, text.size(), text);
     };
-    at(0, "2.00");                     // version
-    at(4, "0");                        // payment method
-    at(6, "N");                        // fee waiver: veteran
-    at(30, "JANE Q SMITH");            // fee waiver signature
-    at(55, "50");                      // campus
-    at(57, "51");                      // alternate campus
-    at(59, "95");                      // term year
-    at(61, term);                      // term
-    at(62, "SMITH");                   // last name
-    at(87, "QUINN");                   // middle name
-    at(102, "JANE");                   // first name
-    at(117, "123456789");              // social security number
-    at(126, "F");                      // sex
-    at(127, "W");                      // ethnicity
-    at(143, "040777");                 // date of birth
-    at(181, "12 ELM STREET");          // street
-    at(206, "ALDER");                  // city
-    at(231, "LV");                     // state
-    at(233, "90210");                  // zip
-    at(242, "5551234567");             // home phone
-    at(295, "01");                     // county
-    at(298, "0420");                   // state of residence
-    at(302, "0200");                   // country of residence
-    at(306, "1");                      // citizenship
-    at(307, "0200");                   // country of citizenship
-    at(490, "1");                      // student level
-    at(491, "   123");                 // major, right-aligned
-    at(497, "3");                      // major is a (BS)
-    at(498, "  4567");                 // alternate major
-    at(504, "1");                      // alternate major is a (BA)
-    at(505, "0");                      // credential interest
-    at(506, "000");                    // credential
-    at(511, "4");                      // term of the previous application
-    at(514, "2");                      // last term attended
-    at(527, "000101");                 // EOP campus
-    at(533, "000201");                 // EOPS college
-    at(539, "Y");                      // dependent student
-    at(540, "01");                     // income, from the dependent table
-    at(544, "2");                      // mother's education
-    at(545, "1");                      // father's education
-    at(546, "0420");                   // high-school state
-    at(550, "123456");                 // high-school code
-    at(556, "WEST ALDER HIGH");        // high-school name
-    at(588, "ALDER");                  // high-school city
-    at(617, "340");                    // high-school GPA
-    at(638, "550");                    // SAT verbal
-    at(666, "5");                      // TOEFL TWE
-    at(667, "09ENGLISH 9");            // first preparatory course...
-    at(667 + 27, "AB");                // ...and its grades
-    at(667 + 44 * 30, "12ORCHESTRA");  // the last preparatory course...
-    at(667 + 44 * 30 + 29, "H");       // ...with honours
-    at(2145, "000301ALDER VALLEY COLLEGE");  // first college attended
-    at(2145 + 48, "1");                      // its degree
-    at(2463, "Y");                           // eligible to re-enrol
-    at(2464, "310");                         // college GPA
-    at(2467, "000301ALDER VALLEY COLLEGE");  // first current course's college
-    at(2467 + 31, "4");                      // its term
+    at(0, "2.00");                                         // version
+    at(4, "0");                                            // payment method
+    at(6, "N");                                            // fee waiver: veteran
+    at(30, "JANE Q SMITH");                                // fee waiver signature
+    at(55, "50");                                          // campus
+    at(57, "51");                                          // alternate campus
+    at(59, "95");                                          // term year
+    at(61, term);                                          // term
+    at(62, "SMITH");                                       // last name
+    at(87, "QUINN");                                       // middle name
+    at(102, "JANE");                                       // first name
+    at(117, "123456789");                                  // social security number
+    at(126, "F");                                          // sex
+    at(127, "W");                                          // ethnicity
+    at(143, "040777");                                     // date of birth
+    at(181, "12 ELM STREET");                              // street
+    at(206, "ALDER");                                      // city
+    at(231, "LV");                                         // state
+    at(233, "90210");                                      // zip
+    at(242, "5551234567");                                 // home phone
+    at(295, "01");                                         // county
+    at(298, "0420");                                       // state of residence
+    at(302, "0200");                                       // country of residence
+    at(306, "1");                                          // citizenship
+    at(307, "0200");                                       // country of citizenship
+    at(490, "1");                                          // student level
+    at(491, "   123");                                     // major, right-aligned
+    at(497, "3");                                          // major is a (BS)
+    at(498, "  4567");                                     // alternate major
+    at(504, "1");                                          // alternate major is a (BA)
+    at(505, "0");                                          // credential interest
+    at(506, "000");                                        // credential
+    at(511, "4");                                          // term of the previous application
+    at(514, "2");                                          // last term attended
+    at(527, "000101");                                     // EOP campus
+    at(533, "000201");                                     // EOPS college
+    at(539, "Y");                                          // dependent student
+    at(540, "01");                                         // income, from the dependent table
+    at(544, "2");                                          // mother's education
+    at(545, "1");                                          // father's education
+    at(546, "0420");                                       // high-school state
+    at(550, "123456");                                     // high-school code
+    at(556, "WEST ALDER HIGH");                            // high-school name
+    at(588, "ALDER");                                      // high-school city
+    at(617, "340");                                        // high-school GPA
+    at(638, "550");                                        // SAT verbal
+    at(666, "5");                                          // TOEFL TWE
+    at(667, "09ENGLISH 9");                                // first preparatory course...
+    at(667 + 27, "AB");                                    // ...and its grades
+    at(667 + 44 * 30, "12ORCHESTRA");                      // the last preparatory course...
+    at(667 + 44 * 30 + 29, "H");                           // ...with honours
+    at(2145, "000301ALDER VALLEY COLLEGE");                // first college attended
+    at(2145 + 48, "1");                                    // its degree
+    at(2463, "Y");                                         // eligible to re-enrol
+    at(2464, "310");                                       // college GPA
+    at(2467, "000301ALDER VALLEY COLLEGE");                // first current course's college
+    at(2467 + 31, "4");                                    // its term
     at(2833 + 3 * 61, "000302BRACKEN COMMUNITY COLLEGE");  // fourth planned course
     at(2833 + 3 * 61 + 31, "1");                           // its term
     at(3199, "Y");                                         // housing
@@ -971,7 +970,7 @@ TEST(SubmissionRecord, HandWrittenRecordOfASmallApplication) {
     const auto first = std::mismatch(expected.begin(), expected.end(), got.begin()).first;
     const std::size_t offset = static_cast<std::size_t>(first - expected.begin());
     EXPECT_EQ(offset, submission_record_size)
-        << "first difference at offset " << offset << ": expected \""
-        << expected.substr(offset, 12) << "\", written \"" << got.substr(offset, 12) << "\"";
+        << "first difference at offset " << offset << ": expected \"" << expected.substr(offset, 12)
+        << "\", written \"" << got.substr(offset, 12) << "\"";
     EXPECT_EQ(got, expected);
 }

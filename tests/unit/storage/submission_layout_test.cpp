@@ -67,5 +67,6 @@ void expect_sources_named(const Fields& fields, const std::string& where) {
 TEST(SubmissionLayout, EveryFieldNamesItsAnswerAndCodeFieldsTheirTable) {
     using namespace submission_layout;
     expect_sources_named(record_fields, "");
-    for_each_rows([](const auto& rows) { expect_sources_named(rows.fields, std::string(rows.name) + "."); });
+    for_each_rows(
+        [](const auto& rows) { expect_sources_named(rows.fields, std::string(rows.name) + "."); });
 }

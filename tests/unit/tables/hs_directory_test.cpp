@@ -14,8 +14,8 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
-#include "storage/application_record.h"
 #include "screens/choose_from_table.h"
+#include "storage/application_record.h"
 
 namespace fs = std::filesystem;
 
