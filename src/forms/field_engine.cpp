@@ -79,7 +79,10 @@ bool hidden_position(const FieldDef* d, const MaskItem& e) {
 // (a blank for a password position). What falls outside the window is cut.
 void draw_field(const FieldDef* d, TextAttr attr) {
     const ParsedMask& m = mask_of(d);
-    std::string line;
+    // Drawn on every key: the line keeps its room from one draw to the next, so typing
+    // allocates nothing once the widest field has been drawn.
+    static std::string line;
+    line.clear();
     line.reserve(static_cast<std::size_t>(m.display_length));
     int p = 0;
     for (const MaskItem& item : m.items) {
