@@ -17,6 +17,10 @@ bool help_line_off = false;
 
 namespace {
 
+// The hint row blanked before each hint: a constant, so a field move allocates nothing.
+constexpr std::string_view blank_hint_row =
+    "                                                                                ";
+
 constexpr int help_line_groups = 13;
 constexpr int help_line_entries = 47;
 constexpr std::size_t help_line_read = 511;  // characters of a line that are kept
@@ -80,7 +84,7 @@ void show_help_line() {
     if (help_line_off) return;
     const FieldDef* field = current_field();
     if (field == nullptr) {
-        print_at(hint_row, 0, hint_row_attr, std::string(80, ' '));
+        print_at(hint_row, 0, hint_row_attr, blank_hint_row);
         return;
     }
     show_hint_text(help_line_text(hint_category(field->help)));
@@ -88,7 +92,7 @@ void show_help_line() {
 
 void show_hint_text(std::string_view text) {
     if (help_line_off) return;
-    print_at(hint_row, 0, hint_row_attr, std::string(80, ' '));
+    print_at(hint_row, 0, hint_row_attr, blank_hint_row);
     print_at(hint_row, 0, hint_attr, text);
 }
 
