@@ -35,6 +35,10 @@ run_suite build
 # A distribution's build: configured without GoogleTest, installed with DESTDIR, run
 # from an empty folder, uninstalled.
 bash scripts/install_check.sh build-package
+# The Debian package from the same build (nothing compiled again): lintian, and
+# installed into this machine, run and purged (as root; skipped elsewhere). The release
+# tarball's own check (the whole suite again) is left to scripts/package.sh.
+bash scripts/package.sh --quick --build build-package
 
 sanitized=(-DVANTOLY_SANITIZE=ON "${strict[@]}")
 fuzz=0
