@@ -13,7 +13,8 @@ need=()
 # lines, CSV and databases; postgresql: the test that loads its CSV into a server;
 # time (/usr/bin/time): the peak memory of vantoly-read in the benchmarks.
 # clang-format: scripts/check-format.sh.
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
+# libutf8proc-dev: the test that builds the base-letter table of typed characters again.
+for p in cmake ninja-build g++ libncurses-dev libutf8proc-dev libgtest-dev googletest tmux clang clang-format strace \
          cups cups-bsd printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev \
          libsqlite3-dev python3 postgresql time; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")

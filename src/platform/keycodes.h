@@ -40,6 +40,9 @@ constexpr KeyCode ctrl_left = 0x7300;
 constexpr KeyCode ctrl_right = 0x7400;
 constexpr KeyCode ctrl_end = 0x7500;
 constexpr KeyCode ctrl_home = 0x7700;
+// A character the PC keyboard cannot type, in a key script: the headless backend
+// rings the bell for it, as a terminal does, and reads on.
+constexpr KeyCode untypable = 0x0000;
 // Not produced by any key: the screens' key filter turns Esc into it.
 constexpr KeyCode menu = 0x4100;
 }  // namespace key
