@@ -22,8 +22,7 @@ struct TypedKeys {
 };
 TypedKeys keys_for_typed_char(char32_t ch);
 
-// The first of those keys, or 0 when there is none.
-KeyCode key_for_typed_char(char32_t ch);
+// key_for_typed_char (platform/keycodes.h) is the first of those keys, or 0.
 
 // The base letters of a Latin letter with diacritics, or empty when `ch` is none.
 std::string_view base_letters(char32_t ch);
