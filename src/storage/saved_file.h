@@ -70,6 +70,15 @@ bool save_to_diskette(int drive, const ApplicationRecord& record, const Submissi
 // temporary files the program's own writes left behind. Nothing is shown.
 void settle_diskette(int drive);
 
+// True when the record holds no answer the saved file keeps (the payment method,
+// which the main menu sets by itself, aside): nothing has been typed or loaded.
+bool answers_blank(const ApplicationRecord& record);
+
+// Reads "saved" from the drive, which is known and in place, and replaces the run's
+// answers with it, as load_from_diskette does once it has its drive; false, with the
+// error shown, when nothing was loaded.
+bool load_from_drive(int drive);
+
 // Asks for the drive, reads "saved" from it and replaces the run's answers with it.
 // False when nothing was loaded (Esc at the drive prompt, or an error shown in the
 // storage error box); the answers are then unchanged.
