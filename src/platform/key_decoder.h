@@ -68,7 +68,3 @@ class KeyDecoder {
 
     bool library_key(std::uint32_t value, DecodedKey& out) const;
 };
-
-// The PC key code of a character typed at the terminal (Unicode), or 0 when the
-// character has no place on the PC keyboard.
-KeyCode key_for_typed_char(char32_t ch);

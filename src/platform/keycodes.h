@@ -57,6 +57,11 @@ constexpr std::uint8_t key_scan(KeyCode k) {
 // above 127 scan code 0) in the high byte, the character in the low byte.
 KeyCode key_for_char(std::uint8_t ch);
 
+// The PC key code of a character typed at the keyboard (Unicode), or 0 when the
+// character has no place on the PC keyboard. Every backend's typed characters go
+// through here, so they follow the same rules everywhere.
+KeyCode key_for_typed_char(char32_t ch);
+
 // Key names as the key scripts and the documentation write them ("Enter", "C-Home",
 // "F1"...). Returns nothing for an unknown name.
 std::optional<KeyCode> key_from_name(std::string_view name);
