@@ -17,7 +17,7 @@ class CellWriter {
     virtual ~CellWriter() = default;
 
     // The terminal's width, after a resize.
-    virtual void set_columns(int columns) = 0;
+    virtual void set_columns(int width) = 0;
     // Every cell of `screen` (its rows where `fold` puts them), the rest of the
     // terminal blank, whatever the terminal showed before.
     virtual void draw_all(const Screen& screen, const RowFold& fold) = 0;
@@ -42,6 +42,6 @@ class CellWriter {
 
 // The backend's own sequences on `fd` (standard output but in tests); null when the terminal's
 // description lacks what they need (the library writer is then used).
-std::unique_ptr<CellWriter> make_escape_writer(const LookRules& rules, int columns, int fd = 1);
+std::unique_ptr<CellWriter> make_escape_writer(const LookRules& rules, int width, int fd = 1);
 // The library's drawing, for any terminal it can drive.
 std::unique_ptr<CellWriter> make_library_writer(const LookRules& rules);

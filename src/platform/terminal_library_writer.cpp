@@ -2,13 +2,16 @@
 // The cell writer that draws through the library, for terminals whose
 // description lacks what the backend's own sequences need: the library works
 // out what to send.
+// The screen model's header comes before the library's, whose `struct screen`
+// the model's screen() would otherwise hide.
+#include "platform/cell_writer.h"
+#include "platform/colour_pairs.h"
+
+// The library.
 #include <curses.h>
 
 #include <algorithm>
 #include <array>
-
-#include "platform/cell_writer.h"
-#include "platform/colour_pairs.h"
 
 namespace {
 

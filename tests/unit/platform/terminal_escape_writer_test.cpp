@@ -2,6 +2,11 @@
 // The escape-sequence cell writer: what a whole screen and a change cost under
 // the descriptions of a terminal that erases in the current background (xterm)
 // and of one that does not (tmux).
+// The model's headers come before the library's, whose macros and `struct
+// screen` they would otherwise meet.
+#include "platform/cell_writer.h"
+
+// The library and the rest.
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <term.h>
@@ -9,8 +14,6 @@
 
 #include <algorithm>
 #include <string>
-
-#include "platform/cell_writer.h"
 
 namespace {
 
