@@ -10,6 +10,8 @@ enum class WriteFault {
     sync,          // flushing the data to the disk fails
     rename,        // the finished file cannot be put in place
     write_second,  // the disk fills up part of the way through the second file of a set
+    rename_first,   // the first file of a set cannot be put in place
+    rename_second,  // the second file of a set cannot be put in place
 };
 
 // Stays in force until it is set back to WriteFault::none.
