@@ -9,14 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/pending_signal.h"
@@ -89,8 +88,7 @@ Written write_all(int fd, std::span<const char> bytes, bool fail_half_way) {
 // whatever the umask. The temporary file's path, or "" (nothing left behind).
 std::string write_temporary(const std::string& path, std::span<const char> bytes,
                             bool fail_half_way, bool private_file = false) {
-    std::string temp =
-        folder_of(path) + "/." + name_of(path) + std::string(temp_infix) + "XXXXXX";
+    std::string temp = folder_of(path) + "/." + name_of(path) + std::string(temp_infix) + "XXXXXX";
     if (write_fault() == WriteFault::create) return {};
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return {};
@@ -400,7 +398,8 @@ FileRead read_private_file(const std::string& path, std::size_t limit, std::stri
     // Never through a link, never waiting on a FIFO; checked once open, so that what
     // is read is what was checked.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::unreadable;
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::unreadable;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -491,9 +490,10 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
         return false;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const bool failed = (i == 0 && write_fault() == WriteFault::rename_first) ||
-                            (i == 1 && write_fault() == WriteFault::rename_second) ||
-                            ::rename(temps[i].c_str(), in_folder(folder, files[i].name).c_str()) != 0;
+        const bool failed =
+            (i == 0 && write_fault() == WriteFault::rename_first) ||
+            (i == 1 && write_fault() == WriteFault::rename_second) ||
+            ::rename(temps[i].c_str(), in_folder(folder, files[i].name).c_str()) != 0;
         if (!failed) continue;
         if (i == 0) {
             // Nothing replaced yet: the marker goes first, then the new files, and the
@@ -530,8 +530,8 @@ std::string settle_folder(const std::string& folder, std::span<const std::string
         const std::string aside = marker_path + ".foreign";
         if (!is_folder(aside) && ::rename(marker_path.c_str(), aside.c_str()) == 0) {
             sync_folder(folder);
-            said = "a folder named " + std::string(commit_marker_name) + " was in the way; it is now " +
-                   name_of(aside);
+            said = "a folder named " + std::string(commit_marker_name) +
+                   " was in the way; it is now " + name_of(aside);
         } else {
             said = "a folder named " + std::string(commit_marker_name) +
                    " is in the way and could not be renamed";
@@ -578,7 +578,8 @@ std::vector<std::string> pending_replacement(const std::string& folder,
     temporaries.clear();
     std::vector<std::string> named;
     std::string text;
-    if (read_whole_file(in_folder(folder, commit_marker_name), largest_marker, text) != FileRead::ok)
+    if (read_whole_file(in_folder(folder, commit_marker_name), largest_marker, text) !=
+        FileRead::ok)
         return named;
     std::vector<MarkerEntry> entries;
     if (!parse_marker(text, names, entries)) return named;

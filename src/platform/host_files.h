@@ -62,8 +62,7 @@ FolderPrivacy folder_privacy(const std::string& folder);
 // a second; a pending ending signal ends the program meanwhile.
 class FolderWriteLock {
   public:
-    explicit FolderWriteLock(const std::string& folder, int wait_ms,
-                             void (*waiting)() = nullptr);
+    explicit FolderWriteLock(const std::string& folder, int wait_ms, void (*waiting)() = nullptr);
     ~FolderWriteLock();
     FolderWriteLock(const FolderWriteLock&) = delete;
     FolderWriteLock& operator=(const FolderWriteLock&) = delete;

@@ -31,12 +31,12 @@ struct RecoveryState {
     bool copy_on_disk = false;  // this run's copy is at `path`
     bool was_changed = false;   // application_changed at the last sync
     bool unprotected_said = false;
-    bool primary_left = false;  // a copy may still lie at `primary` after the move
-    bool write_pending = false; // the last write failed: tried again at the next key
+    bool primary_left = false;            // a copy may still lie at `primary` after the move
+    bool write_pending = false;           // the last write failed: tried again at the next key
     std::vector<std::string> superseded;  // older copies found beside the one offered
-    unsigned long key_waits = 0;   // syncs so far (one per key the program waited for)
-    unsigned long answers_at = 0;  // test hook: write the answers at this key wait...
-    std::string answers_file;      // ...to this file
+    unsigned long key_waits = 0;          // syncs so far (one per key the program waited for)
+    unsigned long answers_at = 0;         // test hook: write the answers at this key wait...
+    std::string answers_file;             // ...to this file
 };
 
 RecoveryState state;
@@ -322,8 +322,8 @@ RecoveryFound recovery_find(SavedApplication& found_image) {
     // A copy older than the saved application beside it was taken by a save that
     // succeeded after it: never offered again.
     if (!state.primary.empty() && present[newest].at != 0) {
-        const std::int64_t saved_at = file_written_at(folder_of(state.primary) + "/" +
-                                                      saved_file_name);
+        const std::int64_t saved_at =
+            file_written_at(folder_of(state.primary) + "/" + saved_file_name);
         if (saved_at > present[newest].at) {
             recovery_discard_found();
             return RecoveryFound::none;
@@ -332,15 +332,13 @@ RecoveryFound recovery_find(SavedApplication& found_image) {
 
     std::uint64_t size = 0;
     const PathKind kind = path_kind(chosen, &size);
-    if (kind != PathKind::regular || size != saved_application_size)
-        return RecoveryFound::damaged;
+    if (kind != PathKind::regular || size != saved_application_size) return RecoveryFound::damaged;
     if (&chosen == &state.fallback) {
         // The state folder's copy is read only when it is the user's own, unreadable
         // to anyone else: one planted there is never taken for the student's answers.
         std::string bytes;
         bool not_private = false;
-        const FileRead read =
-            read_private_file(chosen, saved_application_size, bytes, not_private);
+        const FileRead read = read_private_file(chosen, saved_application_size, bytes, not_private);
         if (not_private) {
             say_not_private("the recovery copy " + chosen +
                             " is not private to you (another user owns it or may read it): "
@@ -446,8 +444,7 @@ void recovery_end() {
 }
 
 std::string recovery_path() {
-    return state.active && state.copy_on_disk && !state.write_pending ? state.path
-                                                                      : std::string();
+    return state.active && state.copy_on_disk && !state.write_pending ? state.path : std::string();
 }
 
 std::string recovery_state_path(const std::string& diskette_folder) {

@@ -304,8 +304,8 @@ TEST(ReplaceTogether, AFailedRenameStopsTheSave) {
             continue;
         }
         std::vector<std::string> temps;
-        const std::vector<std::string> pending = pending_replacement(dir.path().string(),
-                                                                     own_names, temps);
+        const std::vector<std::string> pending =
+            pending_replacement(dir.path().string(), own_names, temps);
         EXPECT_EQ(pending, (std::vector<std::string>{"ovkapp.dat"}));
         ASSERT_EQ(temps.size(), 1u);
         EXPECT_EQ(read_bytes(dir.file(temps[0])), new_record);
@@ -404,9 +404,8 @@ TEST(ReplaceTogether, AForeignMarkerRenamesNothing) {
         EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), old_record);
         EXPECT_FALSE(fs::exists(dir.path() / ".vantoly-commit"));
         EXPECT_FALSE(fs::exists(dir.path() / "passwd"));
-        EXPECT_EQ(names_in(dir.path()),
-                  (std::vector<std::string>{".passwd.vantoly-Ab12Cd", "other", "ovkapp.dat",
-                                            "saved"}));
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".passwd.vantoly-Ab12Cd", "other",
+                                                                  "ovkapp.dat", "saved"}));
     }
 }
 
@@ -419,13 +418,24 @@ TEST(SettleFolder, RemovesOnlyTheProgramsOwnTemporaryFiles) {
     for (const char* name : {".saved.vantoly-Ab12Cd", ".ovkapp.dat.vantoly-000000",
                              ".DISKETTE.MRK.vantoly-zzZZ99", "..vantoly-commit.vantoly-Qq11Rr"})
         write_bytes(dir.file(name), "left over");
-    const std::vector<std::string> kept = {
-        ".notes.vantoly-Ab12Cd", ".ovkapp.dat.Folder",      ".ovkapp.dat.orig01",
-        ".saved.Ab-2Cd",         ".saved.Ab12Cd",           ".saved.backup",
-        ".saved.short",          ".saved.toolong7",         ".saved.vantoly-Ab12C",
-        "DISKETTE.MRK.a1b2c3",   "FWMARK.mycopy",           "ovkapp.dat",
-        "ovkapp.dat.orig01",     "saved",                   "saved.Ab12Cd.bak",
-        "saved.backup",          "saved.bak",               "saved.vantoly-Ab12Cd"};
+    const std::vector<std::string> kept = {".notes.vantoly-Ab12Cd",
+                                           ".ovkapp.dat.Folder",
+                                           ".ovkapp.dat.orig01",
+                                           ".saved.Ab-2Cd",
+                                           ".saved.Ab12Cd",
+                                           ".saved.backup",
+                                           ".saved.short",
+                                           ".saved.toolong7",
+                                           ".saved.vantoly-Ab12C",
+                                           "DISKETTE.MRK.a1b2c3",
+                                           "FWMARK.mycopy",
+                                           "ovkapp.dat",
+                                           "ovkapp.dat.orig01",
+                                           "saved",
+                                           "saved.Ab12Cd.bak",
+                                           "saved.backup",
+                                           "saved.bak",
+                                           "saved.vantoly-Ab12Cd"};
     for (const std::string& name : kept) {
         if (name == "saved" || name == "ovkapp.dat" || name == ".ovkapp.dat.Folder") continue;
         write_bytes(dir.file(name), "mine: " + name);

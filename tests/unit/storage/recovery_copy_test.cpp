@@ -210,8 +210,9 @@ TEST_F(RecoveryCopy, ASecondProgramOnTheSameDisketteKeepsNoCopy) {
     put_file(copy(), image_bytes(with_answers()));
     // The first program holds the diskette's lock: its lock file in the state folder.
     const std::string lock_file =
-        recovery_state_path(fs::canonical(disk_.path()).string()).replace(
-            recovery_state_path(fs::canonical(disk_.path()).string()).size() - 4, 4, ".lock");
+        recovery_state_path(fs::canonical(disk_.path()).string())
+            .replace(recovery_state_path(fs::canonical(disk_.path()).string()).size() - 4, 4,
+                     ".lock");
     fs::create_directories(fs::path(lock_file).parent_path());
     fs::permissions(fs::path(lock_file).parent_path(), fs::perms::owner_all);
     const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT, 0600);
