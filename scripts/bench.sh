@@ -7,6 +7,8 @@
 #   bash scripts/bench.sh [RUNS]     RUNS: timed repetitions for CPU times (default 11)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What the benchmarks need beyond what building needs (scripts/setup.sh lists both).
+bash scripts/setup.sh --bench
 root=$PWD
 runs=${1:-11}
 build=$root/build-bench

@@ -1,25 +1,76 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the packages the build and the tests need (Debian), when missing.
+# Installs the Debian packages a command needs, when missing.
+#   bash scripts/setup.sh           what building and running the two programs need
+#                                   (scripts/run.sh): a compiler, CMake, Ninja, ncursesw
+#                                   and SQLite for vantoly-read --sqlite. Nothing that
+#                                   starts a service.
+#   bash scripts/setup.sh --tests   also what the tests and the packaging need
+#                                   (scripts/test.sh runs this itself first).
+#   bash scripts/setup.sh --bench   what building and running need and what the
+#                                   benchmarks need (scripts/bench.sh runs this itself).
+# Add a package to the list of the command that needs it, in a block of its own with a
+# comment saying what needs it.
 set -euo pipefail
-need=()
+
+run_packages=(cmake ninja-build g++ libncurses-dev libsqlite3-dev)
+
+# The benchmarks (scripts/bench.sh): valgrind and libbenchmark-dev for the figures,
+# GoogleTest for the check of the least-bytes reference, tmux to replay a screen's
+# bytes, time (/usr/bin/time) for the peak memory of vantoly-read.
+bench_packages=(valgrind libbenchmark-dev libgtest-dev googletest tmux time)
+
+test_packages=()
+# GoogleTest: the unit tests.
+test_packages+=(libgtest-dev googletest)
+# tmux: the terminal tests drive the program in a real terminal.
+test_packages+=(tmux)
+# clang: the sanitizer build and the fuzz targets; clang-format: scripts/check-format.sh.
+test_packages+=(clang clang-format)
+# strace: the key fuzzing checks every file the program writes; the save-fault test
+# kills a save at each of its system calls.
+test_packages+=(strace)
 # cups, printer-driver-cups-pdf and poppler-utils: the test of printing through a real
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back);
 # cups-bsd: lpq, which shows the job titles in a queue.
-# valgrind and libbenchmark-dev: the benchmarks (scripts/bench.sh).
-# strace: the key fuzzing checks every file the program writes; the save-fault test
-# kills a save at each of its system calls.
-# libsqlite3-dev: vantoly-read --sqlite; python3: the tests of vantoly-read's JSON
-# lines, CSV and databases; postgresql: the test that loads its CSV into a server;
-# time (/usr/bin/time): the peak memory of vantoly-read in the benchmarks.
-# clang-format: scripts/check-format.sh.
-for p in cmake ninja-build g++ libncurses-dev libgtest-dev googletest tmux clang clang-format strace \
-         cups cups-bsd printer-driver-cups-pdf poppler-utils valgrind libbenchmark-dev \
-         libsqlite3-dev python3 postgresql time; do
-  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
+test_packages+=(cups cups-bsd printer-driver-cups-pdf poppler-utils)
+# The benchmarks are part of the tests (their own checks run in the suite).
+test_packages+=("${bench_packages[@]}")
+# python3: the tests of vantoly-read's JSON lines, CSV and databases; postgresql: the
+# test that loads its CSV into a server.
+test_packages+=(python3 postgresql)
+# libutf8proc-dev: the test that builds the base-letter table of typed characters again
+# from the Unicode decomposition data.
+test_packages+=(libutf8proc-dev)
+# dpkg-dev (dpkg-shlibdeps) and lintian: the Debian package (scripts/package.sh) and its
+# test.
+test_packages+=(dpkg-dev lintian)
+
+wanted=("${run_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) wanted+=("${test_packages[@]}") ;;
+  --bench) wanted+=("${bench_packages[@]}") ;;
+  *)
+    echo "usage: bash scripts/setup.sh [--tests | --bench]" >&2
+    exit 2
+    ;;
+esac
+
+# A package counts as present only when it is installed, not when only its
+# configuration files are left after a removal.
+need=()
+declare -A seen=()
+for p in "${wanted[@]}"; do
+  [ -z "${seen[$p]:-}" ] || continue
+  seen[$p]=1
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO=sudo
+  echo "Installing: ${need[*]}"
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${need[@]}"
 fi

@@ -7,6 +7,8 @@
 # seeds. scripts/fuzz.sh runs them longer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What the tests need beyond what building needs (scripts/setup.sh lists both).
+bash scripts/setup.sh --tests
 jobs=$(nproc 2>/dev/null || echo 2)
 # Both builds use the strict warnings as errors (VANTOLY_DEV_WARNINGS).
 strict=(-DVANTOLY_DEV_WARNINGS=ON)
