@@ -160,6 +160,9 @@ void TerminalBackend::act_on(const std::vector<DecodedKey>& decoded) {
                 redraw_all_ = true;
                 render();
                 break;
+            case KeyAction::refused:
+                if (!notice_up_) platform_bell();
+                break;
         }
     }
 }

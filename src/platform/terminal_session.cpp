@@ -122,6 +122,8 @@ void TerminalSession::start() {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    // All eight bits of every byte: the decoder reads UTF-8 itself.
+    meta(stdscr, TRUE);
     set_escdelay(escape_delay_ms);
 
     if (mode_ != ColourMode::monochrome) {
@@ -269,20 +271,22 @@ void TerminalSession::read_burst(std::vector<DecodedKey>& decoded) {
     while (burst_.size() < max_burst) {
         // After a resize the library redraws on its own as it reads.
         if (resized && is_wintouched(stdscr)) writer_->suspend();
-        wint_t ch = 0;
-        const int r = wget_wch(stdscr, &ch);
-        if (r == ERR) {
+        // Bytes, not the locale's characters: the key decoder reads UTF-8 whatever
+        // the locale says, so a C or POSIX locale loses no accented letter, and a
+        // byte that is not UTF-8 never costs the bytes after it.
+        const int ch = wgetch(stdscr);
+        if (ch == ERR) {
             drained_ = true;
             break;
         }
-        burst_.push_back({r == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
-        if (r == KEY_CODE_YES && ch == KEY_RESIZE) resized = true;
-        // A printable character, Enter or Tab is never the start of a sequence the
-        // library holds back: with nothing more from the terminal, the burst is
-        // complete without asking the library again.
-        const bool plain =
-            ch == '\r' || ch == '\t' || (ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch >= 0xA0));
-        if (r == OK && plain) {
+        const bool is_key = ch > 0xFF;
+        burst_.push_back({is_key, static_cast<std::uint32_t>(ch)});
+        if (ch == KEY_RESIZE) resized = true;
+        // A printable ASCII character, Enter or Tab is never the start of a sequence
+        // the library holds back (nor inside a UTF-8 character): with nothing more
+        // from the terminal, the burst is complete without asking the library again.
+        const bool plain = ch == '\r' || ch == '\t' || (ch >= 0x20 && ch < 0x7F);
+        if (plain) {
             pollfd more{STDIN_FILENO, POLLIN, 0};
             if (::poll(&more, 1, 0) == 0) {
                 drained_ = true;
