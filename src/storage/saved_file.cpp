@@ -168,6 +168,11 @@ void put_flags(const ApplicationRecord& record, SavedApplication& image) {
 
 SavedApplication the_image{};  // the one record buffer every save and load uses
 
+bool typed_byte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u <= 0x7E;
+}
+
 }  // namespace
 
 SavedApplication saved_image(const ApplicationRecord& answers) {
@@ -211,6 +216,27 @@ void update_saved_image(SavedApplication& image, const ApplicationRecord& before
         }
     }
     put_flags(answers, image);
+}
+
+bool saved_text_is_typed(const SavedApplication& image) {
+    for (const SlotPlace& place : slot_map().places) {
+        for (std::size_t i = 0; i < place.slot_size; ++i) {
+            const char c = image[place.image_offset + i];
+            if (c == 0) break;
+            if (!typed_byte(c)) return false;
+        }
+    }
+    return true;
+}
+
+void blank_untyped_text(SavedApplication& image) {
+    for (const SlotPlace& place : slot_map().places) {
+        for (std::size_t i = 0; i < place.slot_size; ++i) {
+            char& c = image[place.image_offset + i];
+            if (c == 0) break;
+            if (!typed_byte(c)) c = ' ';
+        }
+    }
 }
 
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record) {

@@ -37,6 +37,13 @@ void update_saved_image(SavedApplication& image, const ApplicationRecord& before
 // reach the screen or the printer as a control code.
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record);
 
+// Whether every text slot holds only what a field takes from the keyboard (ASCII
+// 0x20 to 0x7E before its zero bytes), and the same made true by blanking the rest:
+// the recovery copy holds only such text, so a copy with any other byte was not
+// written by the program.
+bool saved_text_is_typed(const SavedApplication& image);
+void blank_untyped_text(SavedApplication& image);
+
 enum class SavedFileStatus {
     ok,
     missing,     // no such file
