@@ -253,6 +253,39 @@ void printer_queue_paused_notice() {
     d.wait();
 }
 
+bool print_saved_question() {
+    Dialog d(9, 12, 14, 68, palette::dialog, 0);
+    print_centered(1, palette::dialog, "There are no answers on the screens.");
+    print_at(3, 3, palette::dialog, "Print the application saved on this diskette? Y");
+    goto_rc(3, 50);
+    show_cursor();
+    discard_pending_keys();
+    return get_choice("YN", 'Y') == 'Y';
+}
+
+void nothing_to_print_notice() {
+    Dialog d(9, 15, 13, 65, palette::dialog, 0);
+    hide_cursor();
+    print_centered(1, palette::dialog, "There is no application to print yet.");
+    print_centered(2, note_attr, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
+void printed_notice() {
+    const std::vector<std::string> where =
+        notice_rows("It went to " + printer_delivered() + ".", 3);
+    const int n = static_cast<int>(where.size());
+    Dialog d(9, 10, 13 + n, 70, palette::dialog, 0);
+    hide_cursor();
+    print_centered(1, palette::dialog, "The application was printed.");
+    for (int i = 0; i < n; ++i)
+        print_centered(2 + i, palette::dialog, where[static_cast<std::size_t>(i)]);
+    print_centered(2 + n, note_attr, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
 bool print_saved_application() {
     Dialog d(9, 20, 13, 60, palette::dialog, 0);
     hide_cursor();

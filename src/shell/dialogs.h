@@ -43,6 +43,14 @@ void mandatory_fields_notice();
 void printer_offline_notice();
 // The copy was taken by a print queue that is paused: says so; waits for a key.
 void printer_queue_paused_notice();
+// Menu choice 5 with no answers in memory and a saved application on the diskette:
+// whether to print that one ("Print the application saved on this diskette? Y").
+bool print_saved_question();
+// Menu choice 5 with no answers anywhere: "There is no application to print yet";
+// waits for a key.
+void nothing_to_print_notice();
+// After a copy was printed: where it went (printer_delivered); waits for a key.
+void printed_notice();
 // The student copy, with "Printing..." shown while it prints: what
 // print_student_copy reports.
 bool print_saved_application();

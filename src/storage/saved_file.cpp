@@ -389,6 +389,36 @@ constexpr const char* application_diskette = "original application diskette";
 
 }  // namespace
 
+namespace {
+
+// Reads "saved" from the drive into the_image under the status box ("Loading..",
+// left up); false, with the error shown, when it cannot be read.
+bool read_for_loading(int drive) {
+    storage_show_status("Loading..");
+    settle_diskette(drive);
+    SavedFileStatus status = read_saved_file(path_on_drive(drive, saved_file_name), the_image);
+    if (status == SavedFileStatus::ok) return true;
+    storage_error(status == SavedFileStatus::missing ? "No save file found"
+                                                     : "Cannot read save file");
+    return false;
+}
+
+}  // namespace
+
+bool answers_blank(const ApplicationRecord& record) {
+    static const ApplicationRecord blank{};
+    ApplicationRecord copy = record;
+    std::memcpy(copy.payment_method, blank.payment_method, sizeof copy.payment_method);
+    return saved_image(copy) == saved_image(blank);
+}
+
+bool load_from_drive(int drive) {
+    const bool read = read_for_loading(drive);
+    if (read) load_saved_image(the_image, app);
+    storage_close_status();
+    return read;
+}
+
 bool load_from_diskette() {
     int drive;
     for (;;) {
@@ -409,12 +439,7 @@ bool load_from_diskette() {
         return false;
     }
 
-    storage_show_status("Loading..");
-    settle_diskette(drive);
-    SavedFileStatus status = read_saved_file(path_on_drive(drive, saved_file_name), the_image);
-    if (status != SavedFileStatus::ok) {
-        storage_error(status == SavedFileStatus::missing ? "No save file found"
-                                                         : "Cannot read save file");
+    if (!read_for_loading(drive)) {
         if (swap_needed) ask_until_program_diskette_is_back(application_diskette, drive);
         storage_close_status();
         return false;

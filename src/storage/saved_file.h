@@ -84,6 +84,15 @@ std::string settle_diskette(int drive);
 constexpr std::string_view diskette_files[] = {saved_file_name, "ovkapp.dat",  "DISKETTE.MRK",
                                                "FWMARK",        "ALTCAMP.TXT", "RECOVER.SAV"};
 
+// True when the record holds no answer the saved file keeps (the payment method,
+// which the main menu sets by itself, aside): nothing has been typed or loaded.
+bool answers_blank(const ApplicationRecord& record);
+
+// Reads "saved" from the drive, which is known and in place, and replaces the run's
+// answers with it, as load_from_diskette does once it has its drive; false, with the
+// error shown, when nothing was loaded.
+bool load_from_drive(int drive);
+
 // Asks for the drive, reads "saved" from it and replaces the run's answers with it.
 // False when nothing was loaded (Esc at the drive prompt, or an error shown in the
 // storage error box); the answers are then unchanged.
