@@ -5,7 +5,9 @@
 
 #include <curses.h>
 
-#include "platform/cp437.h"
+#include <string>
+
+#include "platform/typed_char.h"
 
 namespace {
 
@@ -100,26 +102,6 @@ const LibraryKey library_keys[] = {
     {KEY_SDC, key::del},              // Shift-Del
 };
 
-struct ControlChar {
-    char32_t ch;
-    KeyCode code;
-};
-
-// Control characters whose PC key is not their Ctrl+letter.
-constexpr ControlChar control_chars[] = {
-    {0x1B, key::esc},             // Esc (every terminal)
-    {0x0D, key::enter},           // Enter (with nonl(), every terminal)
-    {0x0A, key::ctrl_enter},      // Ctrl-J: no terminal tells Ctrl-Enter from Enter
-    {0x09, key::tab},             // Tab
-    {0x7F, key::backspace},       // Backspace (xterm, tmux, linux console)
-    {0x08, key::ctrl_backspace},  // Ctrl-Backspace (xterm, tmux C-h)
-    {0x00, 0x0300},               // Ctrl-Space / Ctrl-@
-    {0x1C, 0x2B1C},               // Ctrl-Backslash (arrives as a character in raw mode)
-    {0x1D, 0x1B1D},               // Ctrl-]
-    {0x1E, 0x071E},               // Ctrl-^
-    {0x1F, 0x0C1F},               // Ctrl-_
-};
-
 constexpr char32_t esc_char = 0x1B;
 constexpr char32_t suspend_char = 0x1A;  // Ctrl-Z: raw mode delivers it as a character
 
@@ -144,14 +126,6 @@ std::span<const FallbackSequence> fallback_sequences() {
 }
 std::span<const ExtendedKeyName> extended_key_names() {
     return extended_table;
-}
-
-KeyCode key_for_typed_char(char32_t ch) {
-    for (const auto& c : control_chars)
-        if (c.ch == ch) return c.code;
-    if (ch < 0x80) return key_for_char(static_cast<std::uint8_t>(ch));
-    // Characters above ASCII arrive as the PC's code page 437 byte, scan code 0.
-    return unicode_to_cp437(ch);
 }
 
 void KeyDecoder::add_extended_key(int library_code, KeyCode code) {
@@ -247,6 +221,25 @@ void KeyDecoder::decode(std::span<const InputEvent> burst, std::vector<DecodedKe
             i = j - 1;
             continue;
         }
-        emit(key_for_typed_char(e.value));
+        char32_t typed = e.value;
+        if (typed >= 0x80 && typed <= 0xFF) {
+            // Bytes above ASCII are read one by one, whatever the locale: those that
+            // make a UTF-8 character are that character; any other byte is taken as
+            // the Latin-1 character of its value, and what follows it is read on.
+            char bytes[4];
+            std::size_t have = 0;
+            for (std::size_t j = i; j < burst.size() && have < sizeof bytes; ++j) {
+                if (burst[j].is_key || burst[j].value < 0x80 || burst[j].value > 0xFF) break;
+                bytes[have++] = static_cast<char>(burst[j].value);
+            }
+            char32_t cp = 0;
+            if (const std::size_t n = decode_utf8({bytes, have}, cp); n > 1) {
+                typed = cp;
+                i += n - 1;
+            }
+        }
+        const TypedKeys k = keys_for_typed_char(typed);
+        if (k.count == 0) out.push_back({KeyAction::refused, 0});
+        for (std::size_t n = 0; n < k.count; ++n) emit(k.keys[n]);
     }
 }

@@ -4,6 +4,12 @@
 // while it waits for a key, and also while it reads or writes a file.
 #pragma once
 
+// Notes an ending signal (or the host's like of one) for the program to act on. Safe
+// in a signal handler and from another thread; the latest one counts.
+void note_ending_signal(int sig);
+// The ending signal noted (0: none).
+int pending_ending_signal();
+
 // True when an ending signal waits to be acted on.
 bool ending_signal_pending();
 

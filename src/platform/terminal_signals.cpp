@@ -12,7 +12,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t pending_signal = 0;
 volatile std::sig_atomic_t pending_stop = 0;
 volatile std::sig_atomic_t pending_continue = 0;
 constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
@@ -30,7 +29,7 @@ std::size_t reset_length = 0;
 volatile std::sig_atomic_t terminal_up = 0;
 
 void on_ending_signal(int sig) {
-    pending_signal = sig;
+    note_ending_signal(sig);
 }
 
 void on_job_signal(int sig) {
@@ -115,12 +114,8 @@ void add_crash_reset_capability(const char* name) {
     }
 }
 
-int pending_ending_signal() {
-    return pending_signal;
-}
-
 bool any_signal_pending() {
-    return pending_signal != 0 || pending_stop != 0 || pending_continue != 0;
+    return pending_ending_signal() != 0 || pending_stop != 0 || pending_continue != 0;
 }
 
 bool take_pending_stop() {

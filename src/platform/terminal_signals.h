@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "platform/pending_signal.h"
+
 // While the terminal is up: the handlers are in place, and a crash writes the
 // reset sequence and puts back the terminal modes saved by save_terminal_modes.
 void install_terminal_signal_handlers();
@@ -19,8 +21,7 @@ void save_terminal_modes();
 void clear_crash_reset();
 void add_crash_reset_capability(const char* name);
 
-// The ending signal received (0: none).
-int pending_ending_signal();
+// The ending signal received is pending_ending_signal() (pending_signal.h).
 // True while a signal waits to be acted on (an ending one, a stop, a continue).
 bool any_signal_pending();
 // True once after SIGTSTP came from outside while the handlers were in place.
