@@ -16,6 +16,7 @@ import hashlib
 import io
 import json
 import os
+import pwd
 import resource
 import shutil
 import signal
@@ -364,8 +365,10 @@ try:
             q = run(["--sqlite", db, "-r", "--data", diskette, inputs])
             if q.returncode != 1:
                 fail(f"--sqlite run {attempt}: status {q.returncode} ({q.stderr.decode()[-300:]})")
+            # A copy of a file under another path is a duplicate, in every run; the
+            # files loaded before are already there.
             want = f"{count if attempt == 1 else 0} applications loaded, " \
-                   f"{copies if attempt == 1 else len(valid_submissions)} already there"
+                   f"{0 if attempt == 1 else count} already there, {copies} duplicate files"
             if want not in q.stdout.decode():
                 fail(f"--sqlite run {attempt}: '{q.stdout.decode().strip()}', expected '{want}'")
         if stat.S_IMODE(os.stat(db).st_mode) != 0o600:
@@ -470,12 +473,14 @@ try:
         os.makedirs(ro_dir)
         ro = os.path.join(ro_dir, "ro.db")
         shutil.copyfile(db, ro)
-        os.chmod(ro, 0o444)
+        # Its owner's own (a database others may read is refused before it is opened).
+        os.chmod(ro, 0o400)
         os.chmod(ro_dir, 0o555)
         os.chmod(work, 0o755)
         cmd = [reader, "--sqlite", ro, "-r", "--data", diskette, extra]
         if os.geteuid() == 0:
             # The owner of everything may write anything: run as a user who may not.
+            os.chown(ro, pwd.getpwnam("nobody").pw_uid, -1)
             cmd = ["runuser", "-u", "nobody", "--"] + cmd
             for d in (extra, os.path.join(extra, "other.dat")):
                 os.chmod(d, 0o755)
