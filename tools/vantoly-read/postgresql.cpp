@@ -326,12 +326,16 @@ class PostgresqlDatabase : public Database {
                     ", newer than this vantoly-read's " + std::to_string(schema_version);
             return false;
         }
-        if (has_applications > 0 && version < 2 && !upgrade_from_1(error)) return false;
-        if (!exec(schema_sql(Dialect::postgresql), error)) return false;
-        if (!exec("DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
-                      std::to_string(schema_version) + ")",
-                  error))
-            return false;
+        // A schema that is up to date is left alone: its statements would lock the tables
+        // that other loads are filling.
+        if (has_applications == 0 || version < static_cast<std::size_t>(schema_version)) {
+            if (has_applications > 0 && version < 2 && !upgrade_from_1(error)) return false;
+            if (!exec(schema_sql(Dialect::postgresql), error)) return false;
+            if (!exec("DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
+                          std::to_string(schema_version) + ")",
+                      error))
+                return false;
+        }
         const std::vector<CodeLine> lines = code_lines(options_.data_folder);
         for (std::size_t from = 0; from < lines.size(); from += 1000) {
             std::string sql = "INSERT INTO code_tables (table_name, code, description) VALUES ";
