@@ -443,6 +443,21 @@ try:
             fail(f"a full disk: status {q.returncode}, {q.stderr.decode().strip()}")
         elif b"full" not in q.stderr and b"large" not in q.stderr and b"I/O" not in q.stderr:
             fail(f"a full disk is not named: {q.stderr.decode().strip()}")
+        # The database file is whole on its own: no journal left to roll it back later,
+        # and a copy of the file alone (a backup) passes the integrity check.
+        if os.path.exists(db + "-journal") and os.path.getsize(db + "-journal") > 0:
+            fail("a full disk left a journal beside the database")
+        alone = os.path.join(work, "alone.db")
+        shutil.copyfile(db, alone)
+        c = sqlite3.connect(alone)
+        try:
+            check = c.execute("PRAGMA integrity_check").fetchone()[0]
+        finally:
+            c.close()
+        if check != "ok":
+            fail(f"after a full disk the database file alone is not whole: {check}")
+        if q.stderr.count(b"\n") > 3:
+            fail(f"the run went on reading files after the database failed: {q.stderr.decode()}")
 
         # Interrupted: the run waits on standard input after loading the folder, and is
         # killed there; what it had loaded is not kept.
