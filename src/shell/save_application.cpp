@@ -19,9 +19,13 @@
 bool application_saved = false;
 bool first_campus_pending = true;
 char first_campus[41] = {};
+std::string picked_folder_saved;
+bool picked_folder_complete = false;
 
 void reset_save_application() {
     application_saved = false;
+    picked_folder_saved.clear();
+    picked_folder_complete = false;
     first_campus_pending = true;
     std::memset(first_campus, 0, sizeof first_campus);
 }
@@ -153,5 +157,23 @@ int save_application(bool another) {
     // program asks to save them again instead of losing them.
     if (!saved) return 0;
     application_changed = false;
+    // An unfinished application leaves the submission file of an earlier complete
+    // one in place (the campus may rely on it): the student is told.
+    if (!complete && file_exists(path_on_drive(target.drive, submission_file_name)))
+        earlier_submission_notice(target.drive);
+    if (drive_folder_picked(target.drive)) {
+        // The student never chose this folder: it is said where the files are (once
+        // the answers count as saved, so that the recovery copy is gone meanwhile).
+        picked_folder_saved = drive_folder(target.drive);
+        picked_folder_complete = complete;
+        saved_in_notice(picked_folder_saved, complete);
+    }
     return 1;
+}
+
+std::string saved_in_console_line() {
+    if (picked_folder_saved.empty()) return {};
+    return "The application is saved in " + picked_folder_saved +
+           (picked_folder_complete ? ": saved and ovkapp.dat\n"
+                                   : ": saved (ovkapp.dat once the application is complete)\n");
 }
