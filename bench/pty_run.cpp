@@ -126,7 +126,8 @@ std::size_t drain(int settle_ms, bool need_output, int limit_ms, long switches_b
         pollfd p{master, POLLIN, 0};
         const auto now = Clock::now();
         auto ms = [](Clock::duration d) {
-            return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+            return static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
         };
         long wait = settle_ms - ms(now - last);
         if (need_output && total == 0) wait = limit_ms - ms(now - start);
