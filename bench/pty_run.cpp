@@ -121,7 +121,7 @@ std::size_t drain(int settle_ms, bool need_output, int limit_ms, long switches_b
     const auto start = Clock::now();
     auto last = start;
     // How often the program's state is looked at while nothing comes.
-    const int look_ms = 2;
+    const int look_ms = 1;
     for (;;) {
         pollfd p{master, POLLIN, 0};
         const auto now = Clock::now();
@@ -139,26 +139,25 @@ std::size_t drain(int settle_ms, bool need_output, int limit_ms, long switches_b
         int r = ::poll(&p, 1, static_cast<int>(wait));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return total;
-        if (r == 0) {
-            if (detect_idle && waits_for_input(child) &&
-                voluntary_switches(child) > switches_before) {
-                // Blocked for input: what it wrote before is all in the terminal.
-                pollfd q{master, POLLIN, 0};
-                if (::poll(&q, 1, 0) > 0) continue;
-                ++idle_ends;
+        if (r > 0) {
+            char buf[65536];
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) {
+                child_gone = true;
                 return total;
             }
-            continue;
+            total += static_cast<std::size_t>(n);
+            last = Clock::now();
+            if (raw_out) std::fwrite(buf, 1, static_cast<std::size_t>(n), raw_out);
         }
-        char buf[65536];
-        ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) {
-            child_gone = true;
+        // Looked at after each read too: the program has often blocked by then.
+        if (detect_idle && waits_for_input(child) && voluntary_switches(child) > switches_before) {
+            // Blocked for input: what it wrote before is all in the terminal.
+            pollfd q{master, POLLIN, 0};
+            if (::poll(&q, 1, 0) > 0) continue;
+            ++idle_ends;
             return total;
         }
-        total += static_cast<std::size_t>(n);
-        last = Clock::now();
-        if (raw_out) std::fwrite(buf, 1, static_cast<std::size_t>(n), raw_out);
     }
 }
 
