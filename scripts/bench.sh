@@ -72,7 +72,12 @@ pty_out() {
   local d args=()
   d=$(fresh)
   for k in "$@"; do args+=(--keys "$(keyfile "$k")"); done
-  (cd "$d/A" && "$pty" --settle "${SETTLE:-150}" "${args[@]}" -- "$prog" --drive-b "$d/B")
+  (cd "$d/A" && "$pty" --settle "${SETTLE:-150}" "${args[@]}" -- "$prog" --drive-b "$d/B") >"$d/report"
+  # Every wait should end by the program waiting for input: one that ended by the
+  # quiet time means the harness could not see the program's state (the figures are
+  # still right, only slower to take).
+  awk '$1=="settle_ends" && $2>0 {print "bench: " $2 " waits ended by the quiet time, not by the program waiting for input" > "/dev/stderr"}' "$d/report"
+  cat "$d/report"
 }
 # The least bytes for the same keys: least_out KEYFILE...
 least_out() {
