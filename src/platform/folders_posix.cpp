@@ -2,6 +2,7 @@
 // Folders, file kinds and folder locks on the host.
 #include "platform/folders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+#ifndef VANTOLY_DATADIR
+#define VANTOLY_DATADIR "share"
+#endif
 
 namespace {
 
@@ -26,6 +38,97 @@ PathKind path_kind(const std::string& path, std::uint64_t* size) {
     if (!S_ISREG(st.st_mode)) return PathKind::other;
     if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
     return PathKind::regular;
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool can_list_folder(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return false;
+    ::closedir(d);
+    return true;
+}
+
+bool is_absolute_path(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || is_absolute_path(path)) return path;
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+bool change_folder(const std::string& folder) {
+    return ::chdir(folder.c_str()) == 0;
+}
+
+std::string unreadable_reason(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "cannot be read";
+}
+
+std::string running_program_path() {
+#if defined(__APPLE__)
+    // No /proc here: the loader knows the path the program was started by.
+    std::uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::string path(size, '\0');
+    if (size == 0 || _NSGetExecutablePath(path.data(), &size) != 0) return {};
+    path.resize(std::strlen(path.c_str()));
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    path = resolved;
+    std::free(resolved);
+    return path;
+#else
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+#endif
+}
+
+std::string installed_diskette_place(const std::string& program) {
+    if (program.empty()) return {};
+    const std::filesystem::path exe(program);
+    return (exe.parent_path().parent_path() / VANTOLY_DATADIR / "vantoly" / "diskette").string();
+}
+
+std::string user_data_folder() {
+    // XDG_DATA_HOME counts only when it is an absolute path.
+    std::filesystem::path data_home;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        data_home = xdg;
+    else if (home != nullptr && home[0] == '/')
+        data_home = std::filesystem::path(home) / ".local" / "share";
+    else
+        return {};
+    return (data_home / "vantoly").string();
+}
+
+bool is_reserved_device_name(std::string_view) {
+    return false;
+}
+
+std::string make_one_private_folder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0) return {};
+    const int error = errno;
+    return is_folder(folder) ? std::string() : std::strerror(error);
 }
 
 std::string canonical_folder(const std::string& folder) {

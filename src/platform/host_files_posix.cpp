@@ -10,20 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/commit_marker.h"
 #include "platform/pending_signal.h"
 #include "platform/write_fault.h"
 
 namespace {
-
-constexpr std::string_view marker_heading = "vantoly commit 1";
-constexpr std::size_t largest_marker = 4096;
-constexpr std::size_t temp_suffix_length = 6;  // the XXXXXX of mkstemp
 
 std::string folder_of(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -108,68 +104,6 @@ void remove_all(const std::vector<std::string>& paths) {
 bool is_folder(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool is_temp_suffix(std::string_view s) {
-    if (s.size() != temp_suffix_length) return false;
-    for (char c : s) {
-        const bool alnum =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) return false;
-    }
-    return true;
-}
-
-// True when `entry` is a temporary file the program's writes of `name` make.
-bool is_temporary_of(std::string_view entry, std::string_view name) {
-    for (std::string_view dot : {std::string_view("."), std::string_view()}) {
-        if (entry.size() != dot.size() + name.size() + 1 + temp_suffix_length) continue;
-        if (entry.substr(0, dot.size()) != dot) continue;
-        if (entry.substr(dot.size(), name.size()) != name) continue;
-        if (entry[dot.size() + name.size()] != '.') continue;
-        if (is_temp_suffix(entry.substr(dot.size() + name.size() + 1))) return true;
-    }
-    return false;
-}
-
-struct MarkerEntry {
-    std::string_view temp, name;
-    std::uint64_t size = 0;
-};
-
-// Splits "TEMP NAME SIZE"; false for anything else.
-bool parse_marker_line(std::string_view line, MarkerEntry& e) {
-    const auto first = line.find(' ');
-    if (first == std::string_view::npos) return false;
-    const auto second = line.find(' ', first + 1);
-    if (second == std::string_view::npos) return false;
-    e.temp = line.substr(0, first);
-    e.name = line.substr(first + 1, second - first - 1);
-    const std::string_view size = line.substr(second + 1);
-    auto [p, ec] = std::from_chars(size.data(), size.data() + size.size(), e.size);
-    return ec == std::errc{} && p == size.data() + size.size();
-}
-
-// The entries of a marker, each a temporary file of one of `names` renamed onto it;
-// false for a marker the program did not write.
-bool parse_marker(std::string_view text, std::span<const std::string_view> names,
-                  std::vector<MarkerEntry>& entries) {
-    if (!text.starts_with(marker_heading) || text.size() <= marker_heading.size() ||
-        text[marker_heading.size()] != '\n')
-        return false;
-    text.remove_prefix(marker_heading.size() + 1);
-    while (!text.empty()) {
-        const auto nl = text.find('\n');
-        if (nl == std::string_view::npos) return false;  // cut short: not ours
-        MarkerEntry e;
-        if (!parse_marker_line(text.substr(0, nl), e)) return false;
-        bool owned = false;
-        for (std::string_view n : names) owned = owned || n == e.name;
-        if (!owned || !is_temporary_of(e.temp, e.name) || e.temp.front() != '.') return false;
-        entries.push_back(e);
-        text.remove_prefix(nl + 1);
-    }
-    return !entries.empty();
 }
 
 // Carries out the renames a marker names. False when one of them failed (the
@@ -298,8 +232,7 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
             return false;
         }
         temps.push_back(temp);
-        marker += name_of(temp) + ' ' + std::string(files[i].name) + ' ' +
-                  std::to_string(files[i].bytes.size()) + '\n';
+        marker += marker_line(name_of(temp), files[i].name, files[i].bytes.size());
     }
     if (write_fault() == WriteFault::rename) {
         remove_all(temps);
