@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,17 @@ bool is_folder(const std::string& path);
 bool is_regular_file(const std::string& path);
 // True when the folder's entries can be listed.
 bool can_list_folder(const std::string& folder);
+
+// What the path names, for a message: "a folder", "a FIFO", "a character device",
+// "a block device", "a socket", "a device", else "not a regular file".
+std::string describe_path_type(const std::string& path);
+
+// Calls `visit` with each entry of the folder, "." and ".." left out, in the order the
+// folder lists them, one at a time (a folder of any size takes the same memory), and
+// whether the entry is a link that leads to a folder. "" when the whole folder was
+// read, else the system's reason (entries visited before it stay visited).
+std::string for_each_entry(const std::string& folder,
+                           const std::function<void(std::string_view, bool)>& visit);
 
 // True when the path says where it is by itself: it starts at the root ("/..."), or
 // on Windows also at a drive or a server ("C:\Users\...", "Z:/...", "\\server\share").

@@ -57,6 +57,49 @@ bool can_list_folder(const std::string& folder) {
     return true;
 }
 
+std::string describe_path_type(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "not a regular file";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    if (S_ISBLK(st.st_mode)) return "a block device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string for_each_entry(const std::string& folder,
+                           const std::function<void(std::string_view, bool)>& visit) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return std::strerror(errno);
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    std::string entry;
+    std::string problem;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (e == nullptr) {
+            if (errno != 0) problem = std::strerror(errno);
+            break;
+        }
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        entry = prefix;
+        entry += name;
+        bool link = e->d_type == DT_LNK;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            link = ::lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        }
+        struct stat target {};
+        const bool to_folder =
+            link && ::stat(entry.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+        visit(name, to_folder);
+    }
+    ::closedir(dir);
+    return problem;
+}
+
 bool is_absolute_path(std::string_view path) {
     return !path.empty() && path.front() == '/';
 }

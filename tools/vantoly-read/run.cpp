@@ -2,9 +2,6 @@
 // The command line: every input (files, folders with -r, standard input) opened
 // safely, classified by its content, checked, and written in the chosen form as it
 // is read, so that memory stays the same whatever the number of files.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +14,8 @@
 
 #include "database.h"
 #include "output.h"
+#include "platform/folders.h"
+#include "platform/host_files.h"
 #include "platform/install_paths.h"
 #include "platform/options.h"
 #include "reader.h"
@@ -87,22 +86,14 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
-const char* type_name(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 // Reads all of an open file, at most read_limit + 1 bytes, into `buffer` (kept from
 // file to file); `bytes` is what was read.
 bool read_all(int fd, std::vector<char>& buffer, std::string_view& bytes, std::string& problem) {
     buffer.resize(read_limit + 1);
     std::size_t got = 0;
     while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        // The buffer is far below the host's largest read (an unsigned int on Windows).
+        const auto n = ::read(fd, buffer.data() + got, static_cast<unsigned>(buffer.size() - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             problem = "cannot read: " + reason(errno);
@@ -138,23 +129,15 @@ class Run {
             if (!read_all(STDIN_FILENO, buffer_, bytes_, problem)) return unreadable(path, problem);
             return check(path, ".");
         }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return unreadable(path, "cannot open: " + reason(errno));
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            const int e = errno;
-            ::close(fd);
-            return unreadable(path, "cannot open: " + reason(e));
-        }
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
+        // Nothing but a regular file is opened, without waiting on it.
+        const int fd = open_regular_for_reading(path);
+        if (fd < 0 && errno == EISDIR) {
             if (!o_.recursive) return unreadable(path, "is a folder (-r reads the files in it)");
             return folder(path);
         }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return unreadable(path, std::string("is ") + type_name(st.st_mode) + ", not a file");
-        }
+        if (fd < 0 && errno == ENODEV)
+            return unreadable(path, "is " + describe_path_type(path) + ", not a file");
+        if (fd < 0) return unreadable(path, "cannot open: " + reason(errno));
         std::string problem;
         const bool ok = read_all(fd, buffer_, bytes_, problem);
         ::close(fd);
@@ -188,34 +171,17 @@ class Run {
     // The folder's entries are read one at a time, in the order the folder lists them,
     // so that memory stays the same however many files it holds.
     void folder(const std::string& path) {
-        DIR* dir = ::opendir(path.c_str());
-        if (dir == nullptr) return unreadable(path, "cannot read the folder: " + reason(errno));
         const std::string prefix = path.ends_with('/') ? path : path + "/";
         std::string entry;
-        for (;;) {
-            errno = 0;
-            const dirent* e = ::readdir(dir);
-            if (e == nullptr) {
-                if (errno != 0) unreadable(path, "cannot read the folder: " + reason(errno));
-                break;
-            }
-            const std::string_view name = e->d_name;
-            if (name == "." || name == "..") continue;
-            entry = prefix;
-            entry += name;
-            bool link = e->d_type == DT_LNK;
-            if (e->d_type == DT_UNKNOWN) {
-                struct stat st {};
-                link = ::lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-            }
-            // A link to a folder is not followed, so that no walk goes round in circles.
-            if (link) {
-                struct stat target {};
-                if (::stat(entry.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) continue;
-            }
-            input(entry);
-        }
-        ::closedir(dir);
+        const std::string problem =
+            for_each_entry(path, [&](std::string_view name, bool link_to_folder) {
+                // A link to a folder is not followed, so that no walk goes round in circles.
+                if (link_to_folder) return;
+                entry = prefix;
+                entry += name;
+                input(entry);
+            });
+        if (!problem.empty()) unreadable(path, "cannot read the folder: " + problem);
     }
 
     Tables& tables_for(const std::string& folder) {
