@@ -39,6 +39,9 @@ test_packages+=("${bench_packages[@]}")
 # python3: the tests of vantoly-read's JSON lines, CSV and databases; postgresql: the
 # test that loads its CSV into a server.
 test_packages+=(python3 postgresql)
+# libutf8proc-dev: the test that builds the base-letter table of typed characters again
+# from the Unicode decomposition data.
+test_packages+=(libutf8proc-dev)
 # dpkg-dev (dpkg-shlibdeps) and lintian: the Debian package (scripts/package.sh) and its
 # test.
 test_packages+=(dpkg-dev lintian)

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "platform/host_files.h"
+
 namespace {
 
 bool is_temp_suffix(std::string_view s) {
@@ -19,14 +21,17 @@ bool is_temp_suffix(std::string_view s) {
 }  // namespace
 
 bool is_temporary_of(std::string_view entry, std::string_view name) {
-    for (std::string_view dot : {std::string_view("."), std::string_view()}) {
-        if (entry.size() != dot.size() + name.size() + 1 + temp_suffix_length) continue;
-        if (entry.substr(0, dot.size()) != dot) continue;
-        if (entry.substr(dot.size(), name.size()) != name) continue;
-        if (entry[dot.size() + name.size()] != '.') continue;
-        if (is_temp_suffix(entry.substr(dot.size() + name.size() + 1))) return true;
-    }
-    return false;
+    if (entry.size() != 1 + name.size() + temp_infix.size() + temp_suffix_length) return false;
+    if (entry.front() != '.' || entry.substr(1, name.size()) != name) return false;
+    if (entry.substr(1 + name.size(), temp_infix.size()) != temp_infix) return false;
+    return is_temp_suffix(entry.substr(1 + name.size() + temp_infix.size()));
+}
+
+bool is_marker_temporary_of(std::string_view entry, std::string_view name) {
+    if (is_temporary_of(entry, name)) return true;
+    return entry.size() == 1 + name.size() + 1 + temp_suffix_length && entry.front() == '.' &&
+           entry.substr(1, name.size()) == name && entry[1 + name.size()] == '.' &&
+           is_temp_suffix(entry.substr(2 + name.size()));
 }
 
 namespace {
@@ -59,7 +64,7 @@ bool parse_marker(std::string_view text, std::span<const std::string_view> names
         if (!parse_marker_line(text.substr(0, nl), e)) return false;
         bool owned = false;
         for (std::string_view n : names) owned = owned || n == e.name;
-        if (!owned || !is_temporary_of(e.temp, e.name) || e.temp.front() != '.') return false;
+        if (!owned || !is_marker_temporary_of(e.temp, e.name)) return false;
         entries.push_back(e);
         text.remove_prefix(nl + 1);
     }
@@ -74,4 +79,11 @@ std::string marker_line(std::string_view temp, std::string_view name, std::size_
     line += std::to_string(size);
     line += '\n';
     return line;
+}
+
+bool is_program_temporary(std::string_view entry, std::span<const std::string_view> names) {
+    if (is_temporary_of(entry, commit_marker_name)) return true;
+    for (std::string_view n : names)
+        if (is_marker_temporary_of(entry, n)) return true;
+    return false;
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-HANDLE lock_mutex = nullptr;
+HANDLE lock_handle = INVALID_HANDLE_VALUE;
+std::string lock_path;
 
 DWORD attributes_of(const std::string& path) {
     return GetFileAttributesW(to_wide(path).c_str());
@@ -206,6 +207,20 @@ std::string make_one_private_folder(const std::string& folder) {
     return is_folder(folder) ? std::string() : system_error_text(error);
 }
 
+std::int64_t file_written_at(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(to_wide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return 0;
+    // 100-nanosecond steps since 1601.
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime;
+    constexpr std::uint64_t from_1601_to_1970 = 116444736000000000u;
+    if (ticks < from_1601_to_1970) return 0;
+    return static_cast<std::int64_t>(ticks - from_1601_to_1970) * 100;
+}
+
 std::string canonical_folder(const std::string& folder) {
     const std::string full = full_path(folder);
     HANDLE h = CreateFileW(to_wide(full).c_str(), 0,
@@ -257,36 +272,52 @@ bool remove_file(const std::string& path) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-FolderLock lock_folder(const std::string& folder) {
+FolderLock lock_with_file(const std::string& lock_file) {
     unlock_folder();
-    if (!is_folder(folder)) return FolderLock::unknown;
-    // A named mutex keyed on the folder's canonical path: it goes with the program
-    // however it ends, and a program the run starts does not inherit it. A mutex's
-    // name may not hold a backslash, so the path is hashed (FNV-1a, case folded as
-    // Windows folds file names).
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (wchar_t c : to_wide(canonical_folder(folder))) {
-        const auto folded = reinterpret_cast<std::uintptr_t>(
-            CharUpperW(reinterpret_cast<wchar_t*>(static_cast<std::uintptr_t>(c))));
-        hash = (hash ^ static_cast<std::uint64_t>(folded & 0xFFFF)) * 0x100000001b3u;
+    // A handle that shares nothing: a second program's open fails with a sharing
+    // violation for as long as this one runs, and the handle goes with the program
+    // however it ends. Never through a link; not inherited by a program the run starts.
+    HANDLE h =
+        CreateFileW(to_wide(lock_file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? FolderLock::busy : FolderLock::unknown;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        CloseHandle(h);
+        return FolderLock::unknown;
     }
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Local\\VANTOLY-folder-%016llx",
-                  static_cast<unsigned long long>(hash));
-    HANDLE m = CreateMutexW(nullptr, TRUE, name);
-    if (m == nullptr) return FolderLock::unknown;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(m);
-        return FolderLock::busy;
-    }
-    lock_mutex = m;
+    lock_handle = h;
+    lock_path = lock_file;
     return FolderLock::held;
 }
 
-void unlock_folder() {
-    if (lock_mutex != nullptr) {
-        ReleaseMutex(lock_mutex);
-        CloseHandle(lock_mutex);
+void unlock_folder(bool remove) {
+    if (lock_handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(lock_handle);
+        if (remove) DeleteFileW(to_wide(lock_path).c_str());
     }
-    lock_mutex = nullptr;
+    lock_handle = INVALID_HANDLE_VALUE;
+    lock_path.clear();
+}
+
+std::uint64_t folder_free_bytes(const std::string& folder) {
+    ULARGE_INTEGER free_to_user{};
+    if (!GetDiskFreeSpaceExW(to_wide(folder).c_str(), &free_to_user, nullptr, nullptr))
+        return UINT64_MAX;
+    return free_to_user.QuadPart;
+}
+
+std::uint64_t bytes_taken(std::uint64_t size, const std::string& folder) {
+    // The cluster of the folder's volume: its root is what GetDiskFreeSpaceW asks for.
+    std::uint64_t block = 512;
+    std::wstring root(MAX_PATH, L'\0');
+    if (GetVolumePathNameW(to_wide(absolute_path(folder)).c_str(), root.data(), MAX_PATH)) {
+        DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
+        if (GetDiskFreeSpaceW(root.c_str(), &sectors, &bytes, &free_clusters, &clusters) &&
+            sectors * bytes > 0)
+            block = static_cast<std::uint64_t>(sectors) * bytes;
+    }
+    return (size + block - 1) / block * block;
 }

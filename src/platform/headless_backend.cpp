@@ -62,6 +62,11 @@ std::optional<KeyCode> HeadlessBackend::read_key() {
         std::fflush(nullptr);
         std::raise(kill_signal_);
     }
+    while (next_ < keys_.size() && keys_[next_] == key::untypable) {
+        ++next_;
+        platform_bell();
+    }
+    if (next_ >= keys_.size()) return std::nullopt;
     return keys_[next_++];
 }
 

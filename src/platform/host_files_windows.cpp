@@ -132,7 +132,7 @@ std::string temp_suffix() {
     return s;
 }
 
-// Writes the bytes to a new temporary file ".NAME.XXXXXX" beside `path` and flushes
+// Writes the bytes to a new temporary file ".NAME.vantoly-XXXXXX" beside `path` and flushes
 // them to the disk. The temporary file's path, or "" (nothing left behind).
 std::string write_temporary(const std::string& path, std::span<const char> bytes,
                             bool fail_half_way) {
@@ -140,7 +140,8 @@ std::string write_temporary(const std::string& path, std::span<const char> bytes
     std::string temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = in_folder(folder_of(path), "." + name_of(path) + "." + temp_suffix());
+        temp = in_folder(folder_of(path),
+                         "." + name_of(path) + std::string(temp_infix) + temp_suffix());
         h = CreateFileW(to_wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return {};
@@ -217,7 +218,101 @@ HANDLE open_regular_handle(const std::string& path) {
     return h;
 }
 
+// The folders whose write lock this program holds, with how many holders each has
+// (a save holds its folder's lock and writes its marker under it).
+struct HeldLock {
+    std::string key;
+    HANDLE mutex = nullptr;
+    int holders = 0;
+};
+std::vector<HeldLock> held_locks;
+
+// How long a single file's write waits for another program's save on the same folder.
+constexpr int single_write_wait_ms = 2000;
+
+// The name of a folder's write lock: a named mutex keyed on the folder's canonical
+// path (a mutex's name may not hold a backslash, so the path is hashed, its letters
+// folded as Windows folds file names).
+std::wstring write_lock_name(const std::string& folder) {
+    std::wstring path = to_wide(canonical_folder(folder.empty() ? std::string(".") : folder));
+    if (!path.empty()) CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (wchar_t c : path) hash = (hash ^ static_cast<std::uint16_t>(c)) * 0x100000001b3u;
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Local\\VANTOLY-write-%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+bool write_one_file(const std::string& path, std::span<const char> bytes) {
+    if (path.empty() || name_of(path).empty() || is_reserved_device_name(path)) return false;
+    // Another program's tidying of the folder must not take the temporary file away
+    // half way; a folder that stays busy is written all the same.
+    const FolderWriteLock lock(folder_of(path), single_write_wait_ms);
+    const std::string temp = write_temporary(path, bytes, write_fault() == WriteFault::write);
+    if (temp.empty()) return false;
+    if (write_fault() == WriteFault::rename || !move_replacing(temp, path)) {
+        remove_path(temp);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+FolderWriteLock::FolderWriteLock(const std::string& folder, int wait_ms, void (*waiting)()) {
+    const std::wstring name = write_lock_name(folder);
+    key_ = to_utf8(name);
+    for (HeldLock& h : held_locks) {
+        if (h.key == key_) {
+            ++h.holders;
+            state_ = State::held;
+            return;
+        }
+    }
+    HANDLE m = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (m == nullptr) {
+        state_ = State::unlockable;
+        return;
+    }
+    int waited = 0;
+    bool said = false;
+    for (;;) {
+        const DWORD got = WaitForSingleObject(m, 0);
+        if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) {
+            held_locks.push_back({key_, m, 1});
+            state_ = State::held;
+            return;
+        }
+        if (got != WAIT_TIMEOUT || waited >= wait_ms) break;
+        // Another program is writing here: after a second the student is told why
+        // nothing happens.
+        if (!said && waited >= 1000 && waiting != nullptr) {
+            waiting();
+            said = true;
+        }
+        Sleep(50);
+        waited += 50;
+        if (ending_signal_pending()) {
+            CloseHandle(m);
+            end_if_signal_pending();
+        }
+    }
+    state_ = State::busy;
+    CloseHandle(m);
+}
+
+FolderWriteLock::~FolderWriteLock() {
+    if (state_ != State::held) return;
+    for (std::size_t i = 0; i < held_locks.size(); ++i) {
+        if (held_locks[i].key != key_) continue;
+        if (--held_locks[i].holders == 0) {
+            ReleaseMutex(held_locks[i].mutex);
+            CloseHandle(held_locks[i].mutex);
+            held_locks.erase(held_locks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+}
 
 int open_regular_for_reading(const std::string& path) {
     HANDLE h = open_regular_handle(path);
@@ -272,19 +367,51 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, std::string
 }
 
 bool safe_write_file(const std::string& path, std::span<const char> bytes) {
-    if (path.empty() || name_of(path).empty() || is_reserved_device_name(path)) return false;
-    const std::string temp = write_temporary(path, bytes, write_fault() == WriteFault::write);
-    if (temp.empty()) return false;
-    if (write_fault() == WriteFault::rename || !move_replacing(temp, path)) {
-        remove_path(temp);
-        return false;
+    return write_one_file(path, bytes);
+}
+
+// A file made under the user's local application data folder takes that folder's
+// rights, which are the user's alone: the private write is the normal one.
+bool safe_write_private_file(const std::string& path, std::span<const char> bytes) {
+    return write_one_file(path, bytes);
+}
+
+FileRead read_private_file(const std::string& path, std::size_t limit, std::string& bytes,
+                           bool& not_private) {
+    bytes.clear();
+    not_private = false;
+    // Never through a link: a reparse point in the file's place is refused.
+    const DWORD a = attributes_of(path);
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? FileRead::missing
+                   : FileRead::unreadable;
     }
-    return true;
+    if ((a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return FileRead::unreadable;
+    return read_whole_file(path, limit, bytes);
+}
+
+FolderPrivacy folder_privacy(const std::string& folder) {
+    const DWORD a = attributes_of(folder);
+    if (a == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
+                   ? FolderPrivacy::missing
+                   : FolderPrivacy::not_private;
+    const bool plain_folder =
+        (a & FILE_ATTRIBUTE_DIRECTORY) != 0 && (a & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    return plain_folder ? FolderPrivacy::private_folder : FolderPrivacy::not_private;
 }
 
 bool replace_files_together(const std::string& folder, std::span<const FileToWrite> files) {
     if (files.empty()) return true;
     if (files.size() == 1) return safe_write_file(in_folder(folder, files[0].name), files[0].bytes);
+
+    // Held for the whole write-rename sequence, so that no other program's save or
+    // tidying runs in the folder meanwhile (the caller normally holds it already).
+    const FolderWriteLock lock(folder, 0);
+    if (lock.busy()) return false;
 
     // Every new file complete on the disk before any old one is touched.
     std::vector<std::string> temps;
@@ -317,19 +444,45 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
         remove_all(temps);
         return false;
     }
-    bool all = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!move_replacing(temps[i], in_folder(folder, files[i].name))) all = false;
+        const bool failed = (i == 0 && write_fault() == WriteFault::rename_first) ||
+                            (i == 1 && write_fault() == WriteFault::rename_second) ||
+                            !move_replacing(temps[i], in_folder(folder, files[i].name));
+        if (!failed) continue;
+        if (i == 0) {
+            // Nothing replaced yet: the marker goes first, then the new files, and the
+            // folder holds the old pair alone.
+            if (DeleteFileW(to_wide(marker_path).c_str())) remove_all(temps);
+            return false;
+        }
+        // Part of the pair is in place: the marker and the rest of the new files stay,
+        // so that the next look at the folder finishes the pair as a whole.
+        return false;
     }
-    // A rename that failed leaves the marker, so that the next look tries it again.
-    if (!all) return false;
     remove_path(marker_path);
     return true;
 }
 
-void settle_folder(const std::string& folder, std::span<const std::string_view> names) {
-    if (folder.empty()) return;
+std::string settle_folder(const std::string& folder, std::span<const std::string_view> names) {
+    if (folder.empty()) return {};
+    // A program saving here holds the lock: its marker and temporary files are its own
+    // until it has finished.
+    const FolderWriteLock lock(folder, 0);
+    if (lock.busy()) return {};
+    std::string said;
     const std::string marker_path = in_folder(folder, commit_marker_name);
+    if (is_folder_here(marker_path)) {
+        // Not a marker of the program's: set aside, or every save would fail on it.
+        const std::string aside = marker_path + ".foreign";
+        if (!is_folder_here(aside) &&
+            MoveFileExW(to_wide(marker_path).c_str(), to_wide(aside).c_str(), 0)) {
+            said = "a folder named " + std::string(commit_marker_name) +
+                   " was in the way; it is now " + name_of(aside);
+        } else {
+            said = "a folder named " + std::string(commit_marker_name) +
+                   " is in the way and could not be renamed";
+        }
+    }
     std::string text;
     const FileRead read = read_whole_file(marker_path, largest_marker, text);
     bool marker_done = read == FileRead::missing;
@@ -342,11 +495,11 @@ void settle_folder(const std::string& folder, std::span<const std::string_view> 
         marker_done = true;
         remove_path(marker_path);
     }
-    if (!marker_done) return;  // its temporary files are still wanted
+    if (!marker_done) return said;  // its temporary files are still wanted
 
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileW(to_wide(in_folder(folder, "*")).c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
+    if (find == INVALID_HANDLE_VALUE) return said;
     std::vector<std::string> leftovers;
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
@@ -357,4 +510,33 @@ void settle_folder(const std::string& folder, std::span<const std::string_view> 
     } while (FindNextFileW(find, &found));
     FindClose(find);
     for (const std::string& p : leftovers) remove_path(p);
+    return said;
+}
+
+std::vector<std::string> pending_replacement(const std::string& folder,
+                                             std::span<const std::string_view> names,
+                                             std::vector<std::string>& temporaries) {
+    temporaries.clear();
+    std::vector<std::string> named;
+    std::string text;
+    if (read_whole_file(in_folder(folder, commit_marker_name), largest_marker, text) !=
+        FileRead::ok)
+        return named;
+    std::vector<MarkerEntry> entries;
+    if (!parse_marker(text, names, entries)) return named;
+    for (const MarkerEntry& e : entries) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(to_wide(in_folder(folder, e.temp)).c_str(), GetFileExInfoStandard,
+                                  &data))
+            continue;  // already in place
+        const std::uint64_t size =
+            (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+                0 ||
+            size != e.size)
+            continue;
+        named.emplace_back(e.name);
+        temporaries.emplace_back(e.temp);
+    }
+    return named;
 }

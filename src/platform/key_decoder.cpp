@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/typed_char.h"
+
 namespace {
 
 // Sequences taught to the library when the terminal description lacks them, and
@@ -219,6 +221,25 @@ void KeyDecoder::decode(std::span<const InputEvent> burst, std::vector<DecodedKe
             i = j - 1;
             continue;
         }
-        emit(key_for_typed_char(e.value));
+        char32_t typed = e.value;
+        if (typed >= 0x80 && typed <= 0xFF) {
+            // Bytes above ASCII are read one by one, whatever the locale: those that
+            // make a UTF-8 character are that character; any other byte is taken as
+            // the Latin-1 character of its value, and what follows it is read on.
+            char bytes[4];
+            std::size_t have = 0;
+            for (std::size_t j = i; j < burst.size() && have < sizeof bytes; ++j) {
+                if (burst[j].is_key || burst[j].value < 0x80 || burst[j].value > 0xFF) break;
+                bytes[have++] = static_cast<char>(burst[j].value);
+            }
+            char32_t cp = 0;
+            if (const std::size_t n = decode_utf8({bytes, have}, cp); n > 1) {
+                typed = cp;
+                i += n - 1;
+            }
+        }
+        const TypedKeys k = keys_for_typed_char(typed);
+        if (k.count == 0) out.push_back({KeyAction::refused, 0});
+        for (std::size_t n = 0; n < k.count; ++n) emit(k.keys[n]);
     }
 }

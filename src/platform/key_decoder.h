@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/keycodes.h"
+#include "platform/typed_char.h"
 
 // One result of get_wch(): a character, or (is_key) one of the library's key codes.
 struct InputEvent {
@@ -19,8 +20,9 @@ struct InputEvent {
 };
 
 // What a burst of input asks for: a key for the program, a redraw after the
-// terminal changed size, or a suspend (Ctrl-Z).
-enum class KeyAction : std::uint8_t { key, resize, suspend };
+// terminal changed size, a suspend (Ctrl-Z), or the bell for a character the PC
+// keyboard cannot type.
+enum class KeyAction : std::uint8_t { key, resize, suspend, refused };
 
 struct DecodedKey {
     KeyAction action = KeyAction::key;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/typed_char.h"
+
 namespace {
 
 bool is_space(char c) {
@@ -43,7 +45,21 @@ KeyScript parse_key_script(std::string_view text) {
                         break;
                     }
                     if (c == '\\' && i < line.size()) c = line[i++];
-                    step.push_back(key_for_char(static_cast<unsigned char>(c)));
+                    if (static_cast<unsigned char>(c) < 0x80) {
+                        step.push_back(key_for_char(static_cast<unsigned char>(c)));
+                        continue;
+                    }
+                    // Text is UTF-8 and types what a terminal would type for it.
+                    char32_t cp = 0;
+                    const std::size_t n = decode_utf8(line.substr(i - 1), cp);
+                    if (n == 0) {
+                        fail("quoted text that is not UTF-8");
+                        return out;
+                    }
+                    i += n - 1;
+                    const TypedKeys typed = keys_for_typed_char(cp);
+                    if (typed.count == 0) step.push_back(key::untypable);
+                    for (std::size_t k = 0; k < typed.count; ++k) step.push_back(typed.keys[k]);
                 }
                 if (!closed) {
                     fail("unclosed quoted text");

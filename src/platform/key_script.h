@@ -2,7 +2,9 @@
 // Key scripts: the keys of a headless run, one step per line.
 //
 //   # a comment runs to the end of the line
-//   "SMITH" Tab          quoted text types each character; \" and \\ inside quotes
+//   "SMITH" Tab          quoted text types each character; \" and \\ inside quotes;
+//                        the text is UTF-8 and types what a terminal would ("García";
+//                        "Łukasz" types Lukasz; a character no PC has rings the bell)
 //   Enter*3              a key name, optionally repeated
 //   C-K 0x3B00           Ctrl+letter names, and raw key codes in hexadecimal
 #pragma once

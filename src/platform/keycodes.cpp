@@ -5,29 +5,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/cp437.h"
-
 namespace {
-
-struct ControlChar {
-    char32_t ch;
-    KeyCode code;
-};
-
-// Control characters whose PC key is not their Ctrl+letter.
-constexpr ControlChar control_chars[] = {
-    {0x1B, key::esc},             // Esc (every terminal)
-    {0x0D, key::enter},           // Enter (with nonl(), every terminal)
-    {0x0A, key::ctrl_enter},      // Ctrl-J: no terminal tells Ctrl-Enter from Enter
-    {0x09, key::tab},             // Tab
-    {0x7F, key::backspace},       // Backspace (xterm, tmux, linux console)
-    {0x08, key::ctrl_backspace},  // Ctrl-Backspace (xterm, tmux C-h)
-    {0x00, 0x0300},               // Ctrl-Space / Ctrl-@
-    {0x1C, 0x2B1C},               // Ctrl-Backslash (arrives as a character in raw mode)
-    {0x1D, 0x1B1D},               // Ctrl-]
-    {0x1E, 0x071E},               // Ctrl-^
-    {0x1F, 0x0C1F},               // Ctrl-_
-};
 
 // Scan code of the key that carries each ASCII character on a US keyboard
 // (shifted symbols use their key's code).
@@ -120,12 +98,4 @@ std::optional<KeyCode> key_from_name(std::string_view name) {
         return static_cast<KeyCode>((scan_table[letter] << 8) | (letter - 'a' + 1));
     }
     return std::nullopt;
-}
-
-KeyCode key_for_typed_char(char32_t ch) {
-    for (const auto& c : control_chars)
-        if (c.ch == ch) return c.code;
-    if (ch < 0x80) return key_for_char(static_cast<std::uint8_t>(ch));
-    // Characters above ASCII arrive as the PC's code page 437 byte, scan code 0.
-    return unicode_to_cp437(ch);
 }

@@ -40,6 +40,9 @@ constexpr KeyCode ctrl_left = 0x7300;
 constexpr KeyCode ctrl_right = 0x7400;
 constexpr KeyCode ctrl_end = 0x7500;
 constexpr KeyCode ctrl_home = 0x7700;
+// A character the PC keyboard cannot type, in a key script: the headless backend
+// rings the bell for it, as a terminal does, and reads on.
+constexpr KeyCode untypable = 0x0000;
 // Not produced by any key: the screens' key filter turns Esc into it.
 constexpr KeyCode menu = 0x4100;
 }  // namespace key
@@ -58,8 +61,9 @@ constexpr std::uint8_t key_scan(KeyCode k) {
 KeyCode key_for_char(std::uint8_t ch);
 
 // The PC key code of a character typed at the keyboard (Unicode), or 0 when the
-// character has no place on the PC keyboard. Every backend's typed characters go
-// through here, so they follow the same rules everywhere.
+// character has no place on the PC keyboard: the first of keys_for_typed_char
+// (platform/typed_char.h), which every backend's typed characters go through, so
+// that they follow the same rules everywhere.
 KeyCode key_for_typed_char(char32_t ch);
 
 // Key names as the key scripts and the documentation write them ("Enter", "C-Home",

@@ -204,6 +204,30 @@ void printer_offline_notice() {
     d.wait();
 }
 
+void saved_in_notice(const std::string& folder, bool complete) {
+    // A path has no blanks to break at: it is cut where a row is full, and a path
+    // too long for the box keeps its end, the part that tells folders apart.
+    constexpr std::size_t most_rows = 4;
+    std::string line = "Saved in " + folder;
+    if (line.size() > notice_width * most_rows)
+        line = "Saved in ..." + line.substr(line.size() - (notice_width * most_rows - 12));
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < line.size(); at += notice_width)
+        rows.push_back(line.substr(at, notice_width));
+    const int n = static_cast<int>(rows.size());
+    Dialog d(8, 10, 13 + n, 70, palette::dialog, 0);
+    hide_cursor();
+    print_centered(1, palette::dialog, "The application was saved.");
+    for (int i = 0; i < n; ++i)
+        print_centered(2 + i, palette::dialog, rows[static_cast<std::size_t>(i)]);
+    print_centered(2 + n, palette::dialog,
+                   complete ? "Files: saved and ovkapp.dat"
+                            : "File: saved (ovkapp.dat once the application is complete)");
+    print_centered(3 + n, note_attr, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
 void printer_queue_paused_notice() {
     Dialog d(9, 10, 14, 70, palette::dialog, 0);
     show_cursor();

@@ -4,6 +4,8 @@
 // N, Enter giving its default, and is true for "Y".
 #pragma once
 
+#include <string>
+
 // "The application is not complete." with the screen and label of the answer the
 // code verification could not find (invalid_screen, invalid_value).
 bool invalid_value_notice();
@@ -27,6 +29,10 @@ bool new_application_notice();
 // Whether to overwrite a saved file on the diskette that cannot be read as an
 // application (damaged, of the wrong length, or not a file at all).
 bool unreadable_saved_notice(int drive);
+// "Saved in FOLDER" and the files written there (the saved application, and the
+// submission file when `complete`), after a save into a folder the program picked by
+// itself, so that the student knows where the application is; waits for a key.
+void saved_in_notice(const std::string& folder, bool complete);
 // Shown when a screen is left forward with required answers missing; waits for a key.
 void mandatory_fields_notice();
 // "The printer is off-line, out of paper, or disconnected.", with what the printer

@@ -100,6 +100,7 @@ void another_campus() {
     close_window();  // the screen's own window
     clear_screen();
     closing_message();
+    if (const std::string line = saved_in_console_line(); !line.empty()) console_write(line);
     platform_exit(0);
 }
 

@@ -42,7 +42,8 @@ void recovery_sync(bool changed);
 // The program ends normally: the copy is removed and no other is written.
 void recovery_end();
 
-// Where the copy is written now (empty when the run keeps none), and the path of the
+// Where the copy holding every accepted answer lies now (empty when the run keeps
+// none, or the last write of it failed), and the path of the
 // copy a run keeps in the state folder for a diskette folder.
 std::string recovery_path();
 std::string recovery_state_path(const std::string& diskette_folder);

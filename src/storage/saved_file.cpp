@@ -168,6 +168,11 @@ void put_flags(const ApplicationRecord& record, SavedApplication& image) {
 
 SavedApplication the_image{};  // the one record buffer every save and load uses
 
+bool typed_byte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u <= 0x7E;
+}
+
 }  // namespace
 
 SavedApplication saved_image(const ApplicationRecord& answers) {
@@ -211,6 +216,27 @@ void update_saved_image(SavedApplication& image, const ApplicationRecord& before
         }
     }
     put_flags(answers, image);
+}
+
+bool saved_text_is_typed(const SavedApplication& image) {
+    for (const SlotPlace& place : slot_map().places) {
+        for (std::size_t i = 0; i < place.slot_size; ++i) {
+            const char c = image[place.image_offset + i];
+            if (c == 0) break;
+            if (!typed_byte(c)) return false;
+        }
+    }
+    return true;
+}
+
+void blank_untyped_text(SavedApplication& image) {
+    for (const SlotPlace& place : slot_map().places) {
+        for (std::size_t i = 0; i < place.slot_size; ++i) {
+            char& c = image[place.image_offset + i];
+            if (c == 0) break;
+            if (!typed_byte(c)) c = ' ';
+        }
+    }
 }
 
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record) {
@@ -273,19 +299,19 @@ SavedFileStatus saved_file_campus(const std::string& path, std::string& campus) 
     return status;
 }
 
-bool save_to_diskette(int drive) {
-    return save_to_diskette(drive, false);
-}
+namespace {
 
-bool save_to_diskette(int drive, bool with_submission) {
+// The saved file of the record and, `with` a submission, "ovkapp.dat" beside it.
+bool save_files(int drive, const ApplicationRecord& record, const Submission* with) {
     storage_show_status("Saving..");
     settle_diskette(drive);
-    the_image = saved_image(app);
-    const std::array<char, submission_file_size> record = submission_file_bytes(submission);
-    const FileToWrite files[] = {{saved_file_name, the_image}, {submission_file_name, record}};
+    the_image = saved_image(record);
+    const std::array<char, submission_file_size> bytes =
+        with != nullptr ? submission_file_bytes(*with) : std::array<char, submission_file_size>{};
+    const FileToWrite files[] = {{saved_file_name, the_image}, {submission_file_name, bytes}};
     const std::string& folder = drive_folder(drive);
     if (folder.empty() ||
-        !replace_files_together(folder, std::span(files, with_submission ? 2 : 1))) {
+        !replace_files_together(folder, std::span(files, with != nullptr ? 2 : 1))) {
         storage_error("Cannot create save file");
         storage_close_status();
         return false;
@@ -294,6 +320,16 @@ bool save_to_diskette(int drive, bool with_submission) {
     set_hidden(path_on_drive(drive, saved_file_name));
     storage_close_status();
     return true;
+}
+
+}  // namespace
+
+bool save_to_diskette(int drive, const ApplicationRecord& record) {
+    return save_files(drive, record, nullptr);
+}
+
+bool save_to_diskette(int drive, const ApplicationRecord& record, const Submission& with) {
+    return save_files(drive, record, &with);
 }
 
 void settle_diskette(int drive) {
@@ -306,12 +342,7 @@ void settle_diskette(int drive) {
 
 namespace {
 
-// Until the application diskette is back in its drive, ask for it.
-void return_of_diskette(int drive) {
-    do {
-        storage_ask_to_insert("original application diskette", drive);
-    } while (storage_check_drive(drive) != 0 || !storage_program_diskette_present());
-}
+constexpr const char* application_diskette = "original application diskette";
 
 }  // namespace
 
@@ -331,7 +362,7 @@ bool load_from_diskette() {
 
     if (storage_check_drive(drive) != 0) {
         storage_error("Cannot open the save file");
-        if (swap_needed) return_of_diskette(drive);
+        if (swap_needed) ask_until_program_diskette_is_back(application_diskette, drive);
         return false;
     }
 
@@ -341,11 +372,11 @@ bool load_from_diskette() {
     if (status != SavedFileStatus::ok) {
         storage_error(status == SavedFileStatus::missing ? "No save file found"
                                                          : "Cannot read save file");
-        if (swap_needed) return_of_diskette(drive);
+        if (swap_needed) ask_until_program_diskette_is_back(application_diskette, drive);
         storage_close_status();
         return false;
     }
-    if (swap_needed) return_of_diskette(drive);
+    if (swap_needed) ask_until_program_diskette_is_back(application_diskette, drive);
     load_saved_image(the_image, app);
     storage_close_status();
     return true;

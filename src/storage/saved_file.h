@@ -11,6 +11,8 @@
 
 #include "storage/application_record.h"
 
+struct Submission;
+
 constexpr std::size_t saved_application_size = 4691;
 constexpr const char* saved_file_name = "saved";
 
@@ -35,6 +37,13 @@ void update_saved_image(SavedApplication& image, const ApplicationRecord& before
 // reach the screen or the printer as a control code.
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record);
 
+// Whether every text slot holds only what a field takes from the keyboard (ASCII
+// 0x20 to 0x7E before its zero bytes), and the same made true by blanking the rest:
+// the recovery copy holds only such text, so a copy with any other byte was not
+// written by the program.
+bool saved_text_is_typed(const SavedApplication& image);
+void blank_untyped_text(SavedApplication& image);
+
 enum class SavedFileStatus {
     ok,
     missing,     // no such file
@@ -53,15 +62,15 @@ SavedFileStatus read_saved_file(const std::string& path, SavedApplication& image
 // characters (only when ok; a file of the wrong size holds no campus).
 SavedFileStatus saved_file_campus(const std::string& path, std::string& campus);
 
-// Saves the answers of the run's application to "saved" on the drive (0 = A:,
-// 1 = B:), with the status box; on failure shows "Cannot create save file" and
-// returns false, and the answers and the file that was there are unchanged.
-bool save_to_diskette(int drive);
-// The same, and with `with_submission` also "ovkapp.dat" from the run's submission
-// record (build_submission_record): the two files replace the old ones together,
-// so that after a failure, a kill or a power cut the diskette holds either both old
-// files or both new ones (the latter once settle_diskette has looked at it).
-bool save_to_diskette(int drive, bool with_submission);
+// Saves the record's answers to "saved" on the drive (0 = A:, 1 = B:), with the
+// status box; on failure shows "Cannot create save file" and returns false, and the
+// file that was there is unchanged.
+bool save_to_diskette(int drive, const ApplicationRecord& record);
+// The same, and also "ovkapp.dat" from the submission record: the two files replace
+// the old ones together, so that after a failure, a kill or a power cut the diskette
+// holds either both old files or both new ones (the latter once settle_diskette has
+// looked at it).
+bool save_to_diskette(int drive, const ApplicationRecord& record, const Submission& with);
 
 // Looks at the drive's folder before the program reads or writes its saved files:
 // finishes a save that was cut short after both files were written, and removes

@@ -112,6 +112,25 @@ narrow-locale)
   check_screen narrow
   ;;
 
+utf8-input)
+  # Typed and pasted letters beyond ASCII, whatever the locale: UTF-8 is read as UTF-8,
+  # a letter the PC lacks types its base letter, and nothing after an accented letter
+  # or a character no PC has is lost.
+  for lang in C C.UTF-8; do
+    start_demo tmux-256color $lang
+    n=$(frame)
+    T send-keys -t app -l 'García'
+    wait_frame $((n + 6))
+    [ "$(last_keys 6)" = "2247 1E61 1372 2E63 00A1 1E61" ] ||
+      fail "García arrived as $(last_keys 6) ($lang)"
+    n=$(frame)
+    T send-keys -t app -l 'Łø😀z'
+    wait_frame $((n + 3))
+    [ "$(last_keys 3)" = "264C 186F 2C7A" ] || fail "Łø😀z arrived as $(last_keys 3) ($lang)"
+    new_server
+  done
+  ;;
+
 resize)
   start_demo tmux-256color C.UTF-8
   T resize-window -t app -x 60 -y 20

@@ -109,11 +109,50 @@ TEST(KeyDecoder, CharactersGetTheirPcKeys) {
             << std::hex << static_cast<std::uint32_t>(c.c);
 }
 
-TEST(KeyDecoder, CharactersThePcCannotTypeAreDropped) {
+TEST(KeyDecoder, CharactersThePcCannotTypeRingTheBell) {
     KeyDecoder d;
-    for (char32_t c : {U'中', U'€', U'\u0085', U'\U0001F600'})
-        EXPECT_TRUE(d.decode(std::vector<InputEvent>{ch(c)}).empty())
+    for (char32_t c : {U'中', U'€', U'\u0085', U'\U0001F600', U'\u0301'})
+        EXPECT_EQ(d.decode(std::vector<InputEvent>{ch(c)}),
+                  (std::vector<DecodedKey>{{KeyAction::refused, 0}}))
             << std::hex << static_cast<std::uint32_t>(c);
+}
+
+// The terminal is read byte by byte, whatever the locale: the decoder puts UTF-8
+// characters together, takes any other byte as its Latin-1 character, and never
+// loses what follows.
+TEST(KeyDecoder, BytesAboveAsciiAreReadAsUtf8) {
+    auto bytes = [](std::string_view s) {
+        std::vector<InputEvent> out;
+        for (char c : s) out.push_back(ch(static_cast<unsigned char>(c)));
+        return out;
+    };
+    struct Case {
+        std::string_view bytes;
+        std::u32string_view want;  // the characters typed
+    } cases[] = {
+        {"Garc\xC3\xAD"
+         "a",
+         U"Garc\u00EDa"},                          // García pasted in one burst
+        {"\xC5\x81ukasz", U"Lukasz"},              // Ł folds to L
+        {"Dvo\xC5\x99\xC3\xA1k", U"Dvor\u00E1k"},  // ř folds, á is on the PC
+        {"Nguy\xE1\xBB\x85n", U"Nguyen"},          // ễ: three bytes
+        {"Garc\xED"
+         "a",
+         U"Garc\u00EDa"},               // a Latin-1 terminal's í
+        {"\xBF\x41\x42", U"\u00BFAB"},  // stray byte, then the rest
+        {"ab\xC3", U"ab\u00C3"},        // cut off at the end of a burst
+    };
+    KeyDecoder d;
+    for (const auto& c : cases) {
+        std::vector<KeyCode> want;
+        for (char32_t t : c.want) want.push_back(key_for_typed_char(t));
+        EXPECT_EQ(decode(d, bytes(c.bytes)), want) << c.bytes;
+    }
+    // A character with two base letters gives two keys; one with none, the bell,
+    // and the letters after it still arrive.
+    EXPECT_EQ(decode(d, bytes("\xC5\x92z")), (std::vector<KeyCode>{0x184F, 0x1245, 0x2C7A}));
+    EXPECT_EQ(d.decode(bytes("\xF0\x9F\x98\x80x")),
+              (std::vector<DecodedKey>{{KeyAction::refused, 0}, {KeyAction::key, 0x2D78}}));
 }
 
 TEST(KeyDecoder, EscapeSequencesPassedOnByteByByte) {

@@ -17,6 +17,20 @@ TEST(KeyScript, ReadsNamesTextRepeatsAndComments) {
     EXPECT_EQ(s.keys, want);
 }
 
+TEST(KeyScript, QuotedTextIsUtf8AndTypesWhatATerminalWould) {
+    KeyScript s = parse_key_script(
+        "\"Garc\xC3\xAD"
+        "a\" \"\xC5\x81\xF0\x9F\x98\x80\xC5\x92\"\n");
+    ASSERT_EQ(s.error, "");
+    std::vector<KeyCode> want = {0x2247, 0x1E61, 0x1372,         0x2E63, 0x00A1,
+                                 0x1E61, 0x264C, key::untypable, 0x184F, 0x1245};
+    EXPECT_EQ(s.keys, want);
+    EXPECT_EQ(parse_key_script("\"Garc\xED"
+                               "a\"\n")
+                  .error,
+              "line 1: quoted text that is not UTF-8");
+}
+
 TEST(KeyScript, ControlLettersTakeTheirLetterScanCode) {
     KeyScript s = parse_key_script("C-K C-R C-T C-U C-Y Enter C-Enter BSpace C-BSpace Esc\n");
     ASSERT_EQ(s.error, "");
