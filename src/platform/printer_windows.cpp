@@ -19,7 +19,9 @@ namespace {
 
 PrinterDestination destination;
 std::string job_title;
-std::string message;  // what the last job's printer said, for the notice
+std::string message;    // what the last job's printer said, for the notice
+std::string delivered;  // where the last job that went well went (printer_delivered)
+std::wstring job_printer_name;
 std::vector<std::string> console_notes;
 
 HANDLE job_file = INVALID_HANDLE_VALUE;  // Kind::file
@@ -87,6 +89,7 @@ bool open_spooler() {
         return false;
     }
     job_printer = printer;
+    job_printer_name = name;
     job_open = true;
     job_bytes.clear();
     return true;
@@ -169,6 +172,7 @@ bool printer_ready() {
     job_failed = false;
     job_problem.clear();
     message.clear();
+    delivered.clear();
     switch (destination.kind) {
         case PrinterDestination::Kind::none:
             return false;
@@ -211,6 +215,7 @@ bool printer_end_job() {
             problem = spool_job();
             ok = problem.empty();
         }
+        if (ok) delivered = "the printer " + to_utf8(job_printer_name);
         ClosePrinter(job_printer);
         job_printer = nullptr;
         job_bytes.clear();
@@ -220,6 +225,7 @@ bool printer_end_job() {
             problem = "the printer failed: " + because(GetLastError());
         }
         job_file = INVALID_HANDLE_VALUE;
+        if (ok) delivered = "the file " + destination.path;
     }
     if (!ok && !problem.empty()) {
         message = problem;
@@ -229,6 +235,10 @@ bool printer_end_job() {
     job_failed = false;
     job_problem.clear();
     return ok;
+}
+
+const std::string& printer_delivered() {
+    return delivered;
 }
 
 const std::string& printer_message() {
@@ -250,5 +260,6 @@ void reset_printer() {
     destination = PrinterDestination{};
     job_title.clear();
     message.clear();
+    delivered.clear();
     console_notes.clear();
 }
