@@ -112,6 +112,11 @@ int main(int argc, char** argv) {
     // A relative printer file is kept relative to where the program was started.
     PrinterDestination printer = parse_printer_destination(printer_text);
     if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
+    // A name the system keeps for a device (LPT1, PRN, NUL... on Windows) is never a file.
+    if (printer.kind == PrinterDestination::Kind::file && is_reserved_device_name(printer.path))
+        return refuse("--printer: '" + printer_text +
+                      "' is a device name the system keeps for itself, not a file; "
+                      "choose another file name");
     set_printer_destination(printer);
 
     DriveRequest request;

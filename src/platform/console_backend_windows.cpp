@@ -270,6 +270,11 @@ void ConsoleBackend::end_by_signal(int sig) {
     platform_exit(128 + sig);
 }
 
+bool console_alive() {
+    DWORD mode = 0;
+    return GetConsoleMode(saved_console.input, &mode) != 0;
+}
+
 // Turns every waiting console event into keys (or a redraw).
 void ConsoleBackend::take_events() {
     HANDLE in = saved_console.input;
@@ -282,8 +287,10 @@ void ConsoleBackend::take_events() {
         for (DWORD i = 0; i < n; ++i) {
             const INPUT_RECORD& e = events[i];
             if (e.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-                // Someone changed the buffer's size: it is set back and drawn again.
-                set_size(shown_.rows);
+                // Someone changed the buffer's size: it is set back and drawn again
+                // (the program's own sizing reports the size it set, which is left be).
+                const COORD size = e.Event.WindowBufferSizeEvent.dwSize;
+                if (size.X != screen_cols || size.Y != shown_.rows) set_size(shown_.rows);
                 continue;
             }
             if (e.EventType != KEY_EVENT || !e.Event.KeyEvent.bKeyDown) continue;
@@ -307,10 +314,13 @@ std::optional<KeyCode> ConsoleBackend::read_key() {
             keys_.pop_front();
             return k;
         }
+        // The input handle is signalled when events wait, the wake event when the
+        // control handler has noted something; the console is asked again at least
+        // every tenth of a second, as not every console signals its handle.
         const HANDLE waits[] = {saved_console.input, wake_event};
-        const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (woke == WAIT_FAILED) return std::nullopt;  // no console any more
-        if (woke == WAIT_OBJECT_0) take_events();
+        const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 100);
+        if (woke == WAIT_FAILED && !console_alive()) return std::nullopt;  // no console any more
+        take_events();
     }
 }
 

@@ -135,7 +135,9 @@ bool is_absolute_path(std::string_view path) {
 }
 
 std::string absolute_path(const std::string& path) {
-    if (path.empty()) return path;
+    // A path that says where it is stays as it was given (the program never changes
+    // its drive, so "\tmp\x" keeps naming the same place).
+    if (path.empty() || is_absolute_path(path)) return path;
     return full_path(path);
 }
 

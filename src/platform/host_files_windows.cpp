@@ -140,8 +140,11 @@ std::string write_temporary(const std::string& path, std::span<const char> bytes
     std::string temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = in_folder(folder_of(path),
-                         "." + name_of(path) + std::string(temp_infix) + temp_suffix());
+        std::string name = ".";
+        name += name_of(path);
+        name += temp_infix;
+        name += temp_suffix();
+        temp = in_folder(folder_of(path), name);
         h = CreateFileW(to_wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return {};
