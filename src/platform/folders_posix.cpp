@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Folders, file kinds and folder locks on the host.
+// Folders and file kinds on the host (the folder lock is in folder_lock_posix.cpp).
 #include "platform/folders.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-int lock_fd = -1;
-
-}  // namespace
 
 PathKind path_kind(const std::string& path, std::uint64_t* size) {
     struct stat st {};
@@ -61,24 +54,4 @@ bool rename_path(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-FolderLock lock_folder(const std::string& folder) {
-    unlock_folder();
-    // A lock on the folder itself: nothing is left behind in it, and the lock goes
-    // with the program however it ends.
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return FolderLock::unknown;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        lock_fd = fd;
-        return FolderLock::held;
-    }
-    const int error = errno;
-    ::close(fd);
-    return error == EWOULDBLOCK ? FolderLock::busy : FolderLock::unknown;
-}
-
-void unlock_folder() {
-    if (lock_fd >= 0) ::close(lock_fd);
-    lock_fd = -1;
 }

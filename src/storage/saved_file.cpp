@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "forms/text.h"
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "storage/saved_layout.h"
@@ -292,6 +294,8 @@ bool save_to_diskette(int drive, bool with_submission) {
     }
     // The diskette's files are hidden; folders here have no such attribute.
     set_hidden(path_on_drive(drive, saved_file_name));
+    const std::string_view names[] = {saved_file_name, submission_file_name};
+    backend().files_saved(folder, std::span(names, with_submission ? 2 : 1));
     storage_close_status();
     return true;
 }
