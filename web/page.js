@@ -117,6 +117,18 @@
       drives.savedOn(folder, names);
     },
     print(report) { return printView(report); },
+    // For tests and tools: whether the program waits for a key with none waiting,
+    // and the screen's text, a line per row.
+    waiting() { return programRunning && keyWaiter !== null && keys.length === 0; },
+    text() {
+      const rows = [];
+      for (let r = 0; r < ROWS; ++r) {
+        let line = '';
+        for (let c = 0; c < COLS; ++c) line += cells[r * COLS + c].textContent;
+        rows.push(line);
+      }
+      return rows.join('\n');
+    },
     programEnded() {
       programRunning = false;
       say('The program has ended. Reload the page to start it again.');
