@@ -134,6 +134,7 @@ async function run(browser, viewport, expected) {
   assert.ok(grid.font >= 7, label + ': a font of at least 7 px, not ' + grid.font);
   assert.strictEqual(grid.hidden, 'true', label + ': the grid is hidden from screen readers');
   assert.match(await page.textContent('#privacy'), /stay on this computer/);
+  assert.match(await page.textContent('#key-help'), /Alt-T/, label + ': the key help gives Alt-T for Ctrl-T');
 
   // The whole application, with the live region read at three fields.
   const presses = parseKeys(fs.readFileSync(keysFile, 'utf8'));
