@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
                          drives.drive_a.c_str());
     }
     set_drive_folder(drive_a, drives.drive_a);
+    set_drive_folder_picked(drive_a, drives.user_folder);
     set_drive_folder(drive_b, request.drive_b);
     set_drive_folder(drive_c, drives.drive_c);
     set_data_folder(drives.data_folder);

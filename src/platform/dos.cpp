@@ -16,6 +16,7 @@
 
 namespace {
 std::array<std::string, 3> drive_folders{".", "", ""};
+std::array<bool, 3> drive_folders_picked{false, false, false};
 std::string the_data_folder;
 int the_current_drive = drive_a;
 FileStats stats;
@@ -26,6 +27,14 @@ constexpr std::size_t largest_text_file = 16u << 20;
 
 void set_drive_folder(int drive, std::string folder) {
     if (drive >= 0 && drive < 3) drive_folders[drive] = std::move(folder);
+}
+
+void set_drive_folder_picked(int drive, bool picked) {
+    if (drive >= 0 && drive < 3) drive_folders_picked[drive] = picked;
+}
+
+bool drive_folder_picked(int drive) {
+    return drive >= 0 && drive < 3 && drive_folders_picked[drive];
 }
 
 const std::string& drive_folder(int drive) {

@@ -25,6 +25,11 @@ constexpr int drive_c = 2;
 // Maps a drive letter to a folder (empty: the drive does not exist here).
 void set_drive_folder(int drive, std::string folder);
 const std::string& drive_folder(int drive);
+// Whether the drive's folder is one the program picked by itself rather than one the
+// student chose (drive A: as the user's own folder of an installed program): a save
+// there says where it went.
+void set_drive_folder_picked(int drive, bool picked);
+bool drive_folder_picked(int drive);
 
 // The drive the program runs from (0 = A:, 1 = B:, 2 = C:).
 void set_current_drive(int drive);

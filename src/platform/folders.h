@@ -16,6 +16,15 @@ enum class PathKind {
 // What the path names, without following a symbolic link; the size of a regular file.
 PathKind path_kind(const std::string& path, std::uint64_t* size = nullptr);
 
+// When a regular file was last written, in nanoseconds since 1970 (0 when the path
+// names no regular file): which of two copies is the newer.
+std::int64_t file_written_at(const std::string& path);
+
+// The room left for the user in the folder's file system (UINT64_MAX when it cannot
+// be known), and what a file of `size` bytes takes there, whole blocks counted.
+std::uint64_t folder_free_bytes(const std::string& folder);
+std::uint64_t bytes_taken(std::uint64_t size, const std::string& folder);
+
 // The folder's absolute path with every link resolved; the path itself when that
 // cannot be found.
 std::string canonical_folder(const std::string& folder);
@@ -38,7 +47,10 @@ enum class FolderLock {
     unknown,  // the folder cannot be locked (no such folder, no locks here)
 };
 
-// Takes the lock on the folder for as long as the program runs (a kill gives it up);
-// a program the run starts does not inherit it. A second call gives up the first.
-FolderLock lock_folder(const std::string& folder);
-void unlock_folder();
+// Takes a lock for as long as the program runs (a kill gives it up) on a lock file of
+// the program's own, made 0600 when missing, never through a link (a file of another
+// user's is no lock and gives unknown), so another user cannot take it. A program the
+// run starts does not inherit it. A second call gives up the first.
+FolderLock lock_with_file(const std::string& lock_file);
+// Gives the lock up; `remove`: the lock file goes too (the program ends normally).
+void unlock_folder(bool remove = false);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Folders and file kinds on the host (the folder lock is in folder_lock_posix.cpp).
+// Folders and file kinds on the host (its folder lock: folder_lock_posix.cpp).
 #include "platform/folders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,12 @@ PathKind path_kind(const std::string& path, std::uint64_t* size) {
     if (!S_ISREG(st.st_mode)) return PathKind::other;
     if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
     return PathKind::regular;
+}
+
+std::int64_t file_written_at(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 std::string canonical_folder(const std::string& folder) {
@@ -54,4 +61,17 @@ bool rename_path(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::uint64_t folder_free_bytes(const std::string& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::uint64_t bytes_taken(std::uint64_t size, const std::string& folder) {
+    struct statvfs st {};
+    const std::uint64_t block =
+        ::statvfs(folder.c_str(), &st) == 0 && st.f_frsize > 0 ? st.f_frsize : 512;
+    return (size + block - 1) / block * block;
 }

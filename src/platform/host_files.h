@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class FileRead {
     ok,
@@ -36,6 +37,44 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, std::string
 // there before (if any) is exactly as it was and no temporary file is left behind.
 bool safe_write_file(const std::string& path, std::span<const char> bytes);
 
+// The same, the file readable and writable by the user alone (0600) whatever the
+// umask: for a file that holds a student's answers outside the saved pair.
+bool safe_write_private_file(const std::string& path, std::span<const char> bytes);
+
+// Reads a whole regular file of at most `limit` bytes only when it is the user's own
+// and neither group nor others may read or write it; opened without following a
+// link, and checked once open. `not_private` tells that it was there but refused
+// for that reason (the result is then unreadable).
+FileRead read_private_file(const std::string& path, std::size_t limit, std::string& bytes,
+                           bool& not_private);
+
+enum class FolderPrivacy {
+    private_folder,  // a folder (not a link) of the user's own that nobody else may write
+    missing,         // nothing of that name
+    not_private,     // another user's, writable by group or others, a link, or not a folder
+};
+FolderPrivacy folder_privacy(const std::string& folder);
+
+// The lock a write holds on its folder, so that two programs never write the same
+// folder's files at once and tidying never takes a file another program is still
+// writing. Taken again within the program it is shared, not waited for. It waits for
+// another program's lock up to `wait_ms` milliseconds, calling `waiting` once after
+// a second; a pending ending signal ends the program meanwhile.
+class FolderWriteLock {
+  public:
+    explicit FolderWriteLock(const std::string& folder, int wait_ms, void (*waiting)() = nullptr);
+    ~FolderWriteLock();
+    FolderWriteLock(const FolderWriteLock&) = delete;
+    FolderWriteLock& operator=(const FolderWriteLock&) = delete;
+    // Another program holds the folder (the lock was not taken).
+    bool busy() const { return state_ == State::busy; }
+
+  private:
+    enum class State { held, busy, unlockable };
+    State state_ = State::unlockable;
+    std::string key_;
+};
+
 // One file of a set written together: its name in the folder and its bytes.
 struct FileToWrite {
     std::string_view name;
@@ -53,6 +92,19 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
 
 // Finishes a replacement that was cut short after its commit marker was written,
 // and removes the temporary files the program's own writes of `names` left behind
-// (".NAME.XXXXXX", and "NAME.XXXXXX" of older versions). Nothing is said: a folder
-// that cannot be tidied is left as it is.
-void settle_folder(const std::string& folder, std::span<const std::string_view> names);
+// (".NAME.vantoly-XXXXXX" only: no other file is ever removed). A folder another
+// program is writing, or that cannot be tidied, is left as it is. A folder in the
+// marker's place is set aside as ".vantoly-commit.foreign"; the text says so (empty
+// when there is nothing to say).
+std::string settle_folder(const std::string& folder, std::span<const std::string_view> names);
+
+// For a reader of the folder that changes nothing: the files of `names` a marker
+// names whose new version still waits under a temporary name (the replacement was
+// cut short), and those temporary names, in the same order.
+std::vector<std::string> pending_replacement(const std::string& folder,
+                                             std::span<const std::string_view> names,
+                                             std::vector<std::string>& temporaries);
+
+// Whether a folder entry is one of the program's own temporary files of `names` (or
+// of the marker), which a reader of the folder passes over.
+bool is_program_temporary(std::string_view entry, std::span<const std::string_view> names);

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/pending_signal.h"
@@ -24,6 +26,11 @@ namespace {
 constexpr std::string_view marker_heading = "vantoly commit 1";
 constexpr std::size_t largest_marker = 4096;
 constexpr std::size_t temp_suffix_length = 6;  // the XXXXXX of mkstemp
+// A temporary file is ".NAME" + this + six letters or digits: a name nobody types,
+// so that a student's own copy ("saved.backup", ".saved.orig01") is never taken for one.
+constexpr std::string_view temp_infix = ".vantoly-";
+// How long a single file's write waits for another program's save on the same folder.
+constexpr int single_write_wait_ms = 2000;
 
 std::string folder_of(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -76,11 +83,12 @@ Written write_all(int fd, std::span<const char> bytes, bool fail_half_way) {
     return Written::ok;
 }
 
-// Writes the bytes to a new temporary file ".NAME.XXXXXX" beside `path` and flushes
-// them to the disk. The temporary file's path, or "" (nothing left behind).
+// Writes the bytes to a new temporary file ".NAME.vantoly-XXXXXX" beside `path` and
+// flushes them to the disk. `private_file`: readable and writable by the user alone,
+// whatever the umask. The temporary file's path, or "" (nothing left behind).
 std::string write_temporary(const std::string& path, std::span<const char> bytes,
-                            bool fail_half_way) {
-    std::string temp = folder_of(path) + "/." + name_of(path) + ".XXXXXX";
+                            bool fail_half_way, bool private_file = false) {
+    std::string temp = folder_of(path) + "/." + name_of(path) + std::string(temp_infix) + "XXXXXX";
     if (write_fault() == WriteFault::create) return {};
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return {};
@@ -89,8 +97,8 @@ std::string write_temporary(const std::string& path, std::span<const char> bytes
     bool ok = written == Written::ok;
     if (ok && (write_fault() == WriteFault::sync || ::fsync(fd) != 0)) ok = false;
     // The file is written like any other the program creates: readable and writable
-    // by the user, as the umask allows.
-    if (ok) {
+    // by the user, as the umask allows (mkostemp made it 0600, which a private file keeps).
+    if (ok && !private_file) {
         mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
@@ -120,16 +128,23 @@ bool is_temp_suffix(std::string_view s) {
     return true;
 }
 
-// True when `entry` is a temporary file the program's writes of `name` make.
+// True when `entry` is a temporary file the program's writes of `name` make:
+// ".NAME.vantoly-XXXXXX". Nothing else is ever taken for one.
 bool is_temporary_of(std::string_view entry, std::string_view name) {
-    for (std::string_view dot : {std::string_view("."), std::string_view()}) {
-        if (entry.size() != dot.size() + name.size() + 1 + temp_suffix_length) continue;
-        if (entry.substr(0, dot.size()) != dot) continue;
-        if (entry.substr(dot.size(), name.size()) != name) continue;
-        if (entry[dot.size() + name.size()] != '.') continue;
-        if (is_temp_suffix(entry.substr(dot.size() + name.size() + 1))) return true;
-    }
-    return false;
+    if (entry.size() != 1 + name.size() + temp_infix.size() + temp_suffix_length) return false;
+    if (entry.front() != '.' || entry.substr(1, name.size()) != name) return false;
+    if (entry.substr(1 + name.size(), temp_infix.size()) != temp_infix) return false;
+    return is_temp_suffix(entry.substr(1 + name.size() + temp_infix.size()));
+}
+
+// The temporary files of older versions (".NAME.XXXXXX") are still taken from a
+// marker that names them, so a save such a version had under way is finished; they
+// are never tidied away on sight.
+bool is_marker_temporary_of(std::string_view entry, std::string_view name) {
+    if (is_temporary_of(entry, name)) return true;
+    return entry.size() == 1 + name.size() + 1 + temp_suffix_length && entry.front() == '.' &&
+           entry.substr(1, name.size()) == name && entry[1 + name.size()] == '.' &&
+           is_temp_suffix(entry.substr(2 + name.size()));
 }
 
 struct MarkerEntry {
@@ -165,7 +180,7 @@ bool parse_marker(std::string_view text, std::span<const std::string_view> names
         if (!parse_marker_line(text.substr(0, nl), e)) return false;
         bool owned = false;
         for (std::string_view n : names) owned = owned || n == e.name;
-        if (!owned || !is_temporary_of(e.temp, e.name) || e.temp.front() != '.') return false;
+        if (!owned || !is_marker_temporary_of(e.temp, e.name)) return false;
         entries.push_back(e);
         text.remove_prefix(nl + 1);
     }
@@ -187,6 +202,28 @@ bool roll_forward(const std::string& folder, const std::vector<MarkerEntry>& ent
         }
     }
     return all;
+}
+
+// The folders whose write lock this program holds, with how many holders each has
+// (a save holds its folder's lock and writes its marker under it).
+struct HeldLock {
+    std::string folder;
+    int fd = -1;
+    int holders = 0;
+};
+std::vector<HeldLock> held_locks;
+
+std::string lock_key(const std::string& folder) {
+    char* resolved = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (resolved == nullptr) return folder;
+    std::string key(resolved);
+    std::free(resolved);
+    return key;
+}
+
+void sleep_ms(int ms) {
+    timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    ::nanosleep(&t, nullptr);
 }
 
 }  // namespace
@@ -266,9 +303,75 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, std::string
     return FileRead::ok;
 }
 
-bool safe_write_file(const std::string& path, std::span<const char> bytes) {
+FolderWriteLock::FolderWriteLock(const std::string& folder, int wait_ms, void (*waiting)()) {
+    key_ = lock_key(folder);
+    for (HeldLock& h : held_locks) {
+        if (h.folder == key_) {
+            ++h.holders;
+            state_ = State::held;
+            return;
+        }
+    }
+    const int fd = ::open(key_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        state_ = State::unlockable;
+        return;
+    }
+    int waited = 0;
+    bool said = false;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            held_locks.push_back({key_, fd, 1});
+            state_ = State::held;
+            return;
+        }
+        if (errno == EINTR) {
+            if (ending_signal_pending()) {
+                ::close(fd);
+                end_if_signal_pending();
+            }
+            continue;
+        }
+        if (errno != EWOULDBLOCK || waited >= wait_ms) break;
+        // Another program is writing here: after a second the student is told why
+        // nothing happens.
+        if (!said && waited >= 1000 && waiting != nullptr) {
+            waiting();
+            said = true;
+        }
+        sleep_ms(50);
+        waited += 50;
+        if (ending_signal_pending()) {
+            ::close(fd);
+            end_if_signal_pending();
+        }
+    }
+    state_ = errno == EWOULDBLOCK ? State::busy : State::unlockable;
+    ::close(fd);
+}
+
+FolderWriteLock::~FolderWriteLock() {
+    if (state_ != State::held) return;
+    for (std::size_t i = 0; i < held_locks.size(); ++i) {
+        if (held_locks[i].folder != key_) continue;
+        if (--held_locks[i].holders == 0) {
+            ::close(held_locks[i].fd);
+            held_locks.erase(held_locks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+}
+
+namespace {
+
+bool write_one_file(const std::string& path, std::span<const char> bytes, bool private_file) {
     if (path.empty() || name_of(path).empty()) return false;
-    const std::string temp = write_temporary(path, bytes, write_fault() == WriteFault::write);
+    // Another program's tidying of the folder must not take the temporary file away
+    // half way; a folder that stays busy is written all the same (the rename then
+    // fails if the file was taken).
+    const FolderWriteLock lock(folder_of(path), single_write_wait_ms);
+    const std::string temp =
+        write_temporary(path, bytes, write_fault() == WriteFault::write, private_file);
     if (temp.empty()) return false;
     if (write_fault() == WriteFault::rename || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
@@ -278,9 +381,82 @@ bool safe_write_file(const std::string& path, std::span<const char> bytes) {
     return true;
 }
 
+}  // namespace
+
+bool safe_write_file(const std::string& path, std::span<const char> bytes) {
+    return write_one_file(path, bytes, false);
+}
+
+bool safe_write_private_file(const std::string& path, std::span<const char> bytes) {
+    return write_one_file(path, bytes, true);
+}
+
+FileRead read_private_file(const std::string& path, std::size_t limit, std::string& bytes,
+                           bool& not_private) {
+    bytes.clear();
+    not_private = false;
+    // Never through a link, never waiting on a FIFO; checked once open, so that what
+    // is read is what was checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::unreadable;
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        ::close(fd);
+        not_private = true;
+        return FileRead::unreadable;
+    }
+    std::string got;
+    got.resize(limit + 1);
+    std::size_t n = 0;
+    while (n < got.size()) {
+        const ssize_t r = ::read(fd, got.data() + n, got.size() - n);
+        if (r < 0 && errno == EINTR) {
+            if (ending_signal_pending()) {
+                ::close(fd);
+                end_if_signal_pending();
+            }
+            continue;
+        }
+        if (r < 0) {
+            ::close(fd);
+            return FileRead::unreadable;
+        }
+        if (r == 0) break;
+        n += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    if (n > limit) {
+        got.resize(limit);
+        bytes = std::move(got);
+        return FileRead::too_large;
+    }
+    got.resize(n);
+    bytes = std::move(got);
+    return FileRead::ok;
+}
+
+FolderPrivacy folder_privacy(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FolderPrivacy::missing : FolderPrivacy::not_private;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+    ::close(fd);
+    return ok ? FolderPrivacy::private_folder : FolderPrivacy::not_private;
+}
+
 bool replace_files_together(const std::string& folder, std::span<const FileToWrite> files) {
     if (files.empty()) return true;
     if (files.size() == 1) return safe_write_file(in_folder(folder, files[0].name), files[0].bytes);
+
+    // Held for the whole write-rename sequence, so that no other program's save or
+    // tidying runs in the folder meanwhile (the caller normally holds it already).
+    const FolderWriteLock lock(folder, 0);
+    if (lock.busy()) return false;
 
     // Every new file complete on the disk before any old one is touched.
     std::vector<std::string> temps;
@@ -313,21 +489,54 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
         remove_all(temps);
         return false;
     }
-    bool all = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (::rename(temps[i].c_str(), in_folder(folder, files[i].name).c_str()) != 0) all = false;
+        const bool failed =
+            (i == 0 && write_fault() == WriteFault::rename_first) ||
+            (i == 1 && write_fault() == WriteFault::rename_second) ||
+            ::rename(temps[i].c_str(), in_folder(folder, files[i].name).c_str()) != 0;
+        if (!failed) continue;
+        if (i == 0) {
+            // Nothing replaced yet: the marker goes first, then the new files, and the
+            // folder holds the old pair alone.
+            if (::unlink(marker_path.c_str()) == 0) {
+                sync_folder(folder);
+                remove_all(temps);
+            }
+            sync_folder(folder);
+            return false;
+        }
+        // Part of the pair is in place: the marker and the rest of the new files stay,
+        // so that the next look at the folder finishes the pair as a whole (and a
+        // reader of the folder reads it so); the old pair cannot come back.
+        sync_folder(folder);
+        return false;
     }
     sync_folder(folder);
-    // A rename that failed leaves the marker, so that the next look tries it again.
-    if (!all) return false;
     ::unlink(marker_path.c_str());
     sync_folder(folder);
     return true;
 }
 
-void settle_folder(const std::string& folder, std::span<const std::string_view> names) {
-    if (folder.empty()) return;
+std::string settle_folder(const std::string& folder, std::span<const std::string_view> names) {
+    if (folder.empty()) return {};
+    // A program saving here holds the lock: its marker and temporary files are its own
+    // until it has finished.
+    const FolderWriteLock lock(folder, 0);
+    if (lock.busy()) return {};
+    std::string said;
     const std::string marker_path = in_folder(folder, commit_marker_name);
+    if (is_folder(marker_path)) {
+        // Not a marker of the program's: set aside, or every save would fail on it.
+        const std::string aside = marker_path + ".foreign";
+        if (!is_folder(aside) && ::rename(marker_path.c_str(), aside.c_str()) == 0) {
+            sync_folder(folder);
+            said = "a folder named " + std::string(commit_marker_name) +
+                   " was in the way; it is now " + name_of(aside);
+        } else {
+            said = "a folder named " + std::string(commit_marker_name) +
+                   " is in the way and could not be renamed";
+        }
+    }
     std::string text;
     const FileRead read = read_whole_file(marker_path, largest_marker, text);
     bool marker_done = read == FileRead::missing;
@@ -341,10 +550,10 @@ void settle_folder(const std::string& folder, std::span<const std::string_view> 
         marker_done = true;
         ::unlink(marker_path.c_str());
     }
-    if (!marker_done) return;  // its temporary files are still wanted
+    if (!marker_done) return said;  // its temporary files are still wanted
 
     DIR* d = ::opendir(folder.c_str());
-    if (d == nullptr) return;
+    if (d == nullptr) return said;
     std::vector<std::string> leftovers;
     while (const dirent* e = ::readdir(d)) {
         const std::string_view entry = e->d_name;
@@ -360,4 +569,34 @@ void settle_folder(const std::string& folder, std::span<const std::string_view> 
         removed = ::unlink(p.c_str()) == 0 || removed;
     }
     if (removed || read == FileRead::ok) sync_folder(folder);
+    return said;
+}
+
+std::vector<std::string> pending_replacement(const std::string& folder,
+                                             std::span<const std::string_view> names,
+                                             std::vector<std::string>& temporaries) {
+    temporaries.clear();
+    std::vector<std::string> named;
+    std::string text;
+    if (read_whole_file(in_folder(folder, commit_marker_name), largest_marker, text) !=
+        FileRead::ok)
+        return named;
+    std::vector<MarkerEntry> entries;
+    if (!parse_marker(text, names, entries)) return named;
+    for (const MarkerEntry& e : entries) {
+        struct stat st {};
+        const std::string temp = in_folder(folder, e.temp);
+        if (::lstat(temp.c_str(), &st) != 0) continue;  // already in place
+        if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != e.size) continue;
+        named.emplace_back(e.name);
+        temporaries.emplace_back(e.temp);
+    }
+    return named;
+}
+
+bool is_program_temporary(std::string_view entry, std::span<const std::string_view> names) {
+    if (is_temporary_of(entry, commit_marker_name)) return true;
+    for (std::string_view n : names)
+        if (is_marker_temporary_of(entry, n)) return true;
+    return false;
 }

@@ -33,8 +33,9 @@ constexpr double queue_look_seconds = 5.0;
 
 PrinterDestination destination;
 std::string job_title;
-std::string message;  // what the last job's printer said, for the notice
-bool held = false;    // the last job waits in a paused queue
+std::string message;    // what the last job's printer said, for the notice
+bool held = false;      // the last job waits in a paused queue
+std::string delivered;  // where the last job that went well went (printer_delivered)
 std::vector<std::string> console_notes;
 
 // While a command is fed, a command that goes away must not end the program: the
@@ -473,6 +474,7 @@ bool printer_write(std::string_view bytes) {
 
 bool printer_end_job() {
     bool ok = !job_failed;
+    delivered.clear();
     std::string problem = job_problem;
     if (job.pid >= 0) {
         const std::string finished = finish_command();
@@ -487,6 +489,19 @@ bool printer_end_job() {
                                     (said.empty() ? std::string() : ": " + said));
         } else if (is_lp(destination.argv)) {
             look_at_the_queue();
+            // "request id is QUEUE-12 (1 file(s))"
+            const std::string lead = "request id is ";
+            const std::size_t at = job.said_out.find(lead);
+            std::string id;
+            if (at != std::string::npos) {
+                id = job.said_out.substr(at + lead.size());
+                id = id.substr(0, id.find_first_of(" \n"));
+            }
+            const std::string queue = lp_queue(destination.argv);
+            delivered = queue.empty() ? std::string("the print queue") : "the print queue " + queue;
+            if (!id.empty()) delivered += ", job " + id;
+        } else {
+            delivered = "the print command " + destination.argv.front();
         }
         job.pid = -1;
         restore_sigpipe();
@@ -497,6 +512,7 @@ bool printer_end_job() {
             problem = std::string("the printer failed: ") + std::strerror(errno);
         }
         job_fd = -1;
+        if (ok) delivered = "the file " + destination.path;
     }
     if (!ok && job.pid < 0 && !problem.empty()) {
         message = problem;
@@ -510,6 +526,10 @@ bool printer_end_job() {
 
 const std::string& printer_message() {
     return message;
+}
+
+const std::string& printer_delivered() {
+    return delivered;
 }
 
 bool printer_job_held() {
@@ -528,5 +548,6 @@ void reset_printer() {
     job_title.clear();
     message.clear();
     held = false;
+    delivered.clear();
     console_notes.clear();
 }

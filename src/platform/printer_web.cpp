@@ -15,6 +15,7 @@ namespace {
 PrinterDestination destination;
 std::string job_title;
 std::string message;
+std::string delivered;  // where the last job that went well went
 std::vector<std::string> console_notes;
 bool job_open = false;
 bool job_failed = false;
@@ -64,13 +65,20 @@ bool printer_end_job() {
     job_open = false;
     if (job_failed) return false;
     bool printed = false;
+    delivered.clear();
     if (backend().prints()) {
         printed = backend().print(report);
-        if (!printed) message = "the copy was not printed";
+        if (printed)
+            delivered = "this computer's printer";
+        else
+            message = "the copy was not printed";
     } else if (std::FILE* f = std::fopen(destination.path.c_str(), "ab")) {
         printed = std::fwrite(report.data(), 1, report.size(), f) == report.size();
         printed = std::fclose(f) == 0 && printed;
-        if (!printed) message = "cannot write to " + destination.path;
+        if (printed)
+            delivered = "the file " + destination.path;
+        else
+            message = "cannot write to " + destination.path;
     }
     report.clear();
     if (!printed) console_notes.push_back("the student copy was not printed: " + message);
@@ -79,6 +87,10 @@ bool printer_end_job() {
 
 const std::string& printer_message() {
     return message;
+}
+
+const std::string& printer_delivered() {
+    return delivered;
 }
 
 bool printer_job_held() {
@@ -95,5 +107,6 @@ void reset_printer() {
     report.clear();
     destination = {};
     message.clear();
+    delivered.clear();
     console_notes.clear();
 }

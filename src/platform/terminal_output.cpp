@@ -46,6 +46,9 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     el_ = string_capability("el");
     cr_ = string_capability("cr");
     cud1_ = string_capability("cud1");
+    clear_ = string_capability("clear");
+    visibility_ = {string_capability("civis"), string_capability("cnorm"),
+                   string_capability("cvvis")};
     // The glyph is written by us (it may be several bytes of UTF-8), the
     // repetition by the description's sequence after its character.
     repeat_ok_ = rep_ != nullptr && std::strncmp(rep_, "%p1%c", 5) == 0 &&
@@ -60,7 +63,7 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     const bool colours = normal.foreground >= 0;
     // The cursor is moved with attributes on, which a terminal must allow;
     // one with attribute cookies is left to the library.
-    usable_ = cup_ != nullptr && sgr0_ != nullptr && tigetflag("msgr") > 0 &&
+    usable_ = cup_ != nullptr && sgr0_ != nullptr && clear_ != nullptr && tigetflag("msgr") > 0 &&
               tigetnum("xmc") <= 0 && (!colours || (setaf_ != nullptr && setab_ != nullptr));
     for (auto& code : foreground_codes_) code.clear();
     for (auto& code : background_codes_) code.clear();
@@ -237,6 +240,24 @@ void TerminalOutput::set_look(const TerminalLook& want) {
     }
     look_ = want;
     look_known_ = true;
+}
+
+bool TerminalOutput::set_visibility(int visibility) {
+    const char* seq = visibility_.at(static_cast<std::size_t>(visibility));
+    if (seq == nullptr) return false;
+    emit(seq);
+    return true;
+}
+
+bool TerminalOutput::clear_in(const TerminalLook& look) {
+    set_look(look);
+    emit(clear_);
+    row_ = col_ = 0;
+    position_known_ = true;
+    wrap_row_ = -1;
+    // Without bce the cleared cells take the terminal's own colours; a terminal
+    // without colours shows them as the normal look does.
+    return bce_ || (look.foreground < 0 && look.background < 0 && !look.reverse);
 }
 
 void TerminalOutput::put(std::string_view bytes, int cells) {

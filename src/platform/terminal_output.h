@@ -12,17 +12,7 @@
 #include <string>
 #include <string_view>
 
-// The video attributes and colours of a cell as the terminal is told them.
-// A colour of -1 is none (a terminal without colours).
-struct TerminalLook {
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-    bool line_set = false;  // the terminal's line-drawing character set
-    short foreground = -1;
-    short background = -1;
-    friend bool operator==(const TerminalLook&, const TerminalLook&) = default;
-};
+#include "platform/cell_look.h"
 
 class TerminalOutput {
   public:
@@ -61,6 +51,14 @@ class TerminalOutput {
     // (el, count 0); the cursor stays. 0 bytes when the terminal cannot.
     std::size_t erase_cost(int count);
     void erase(int count);
+    // Clears the whole terminal and homes the cursor, in `look` where the
+    // terminal erases in the background in force (bce). True when the cleared
+    // cells then show `look`'s background; false when they show the terminal's
+    // own colours, which no look names.
+    bool clear_in(const TerminalLook& look);
+    // Hides the cursor (0), shows it (1) or very visibly (2); false without the
+    // description's sequence for it.
+    bool set_visibility(int visibility);
     // A string capability (padding honoured), that moves nothing and sets no look.
     void capability(const char* value);
     void flush();
@@ -108,6 +106,8 @@ class TerminalOutput {
     const char* el_ = nullptr;
     const char* cr_ = nullptr;
     const char* cud1_ = nullptr;
+    const char* clear_ = nullptr;
+    std::array<const char*, 3> visibility_{};  // civis, cnorm, cvvis
     bool repeat_ok_ = false;
     bool bce_ = false;
     bool lf_keeps_column_ = false;

@@ -4,12 +4,14 @@
 #pragma once
 
 enum class WriteFault {
-    none,          // writes behave normally
-    create,        // the file cannot be created
-    write,         // the disk fills up part of the way through the data
-    sync,          // flushing the data to the disk fails
-    rename,        // the finished file cannot be put in place
-    write_second,  // the disk fills up part of the way through the second file of a set
+    none,           // writes behave normally
+    create,         // the file cannot be created
+    write,          // the disk fills up part of the way through the data
+    sync,           // flushing the data to the disk fails
+    rename,         // the finished file cannot be put in place
+    write_second,   // the disk fills up part of the way through the second file of a set
+    rename_first,   // the first file of a set cannot be put in place
+    rename_second,  // the second file of a set cannot be put in place
 };
 
 // Stays in force until it is set back to WriteFault::none.

@@ -3,6 +3,8 @@
 // to, the saved application and, for a complete application, the submission file.
 #pragma once
 
+#include <string>
+
 // --- Run-wide values (start values as written) ---
 
 // Set by every save of this run that wrote the saved application; chooses the
@@ -14,6 +16,12 @@ extern bool first_campus_pending;
 // menu's further-campus choice).
 extern char first_campus[41];
 
+// The folder of the last save of this run that went into a folder the program
+// picked by itself (empty: none), and whether that save was of a complete
+// application; the program's last console line names them.
+extern std::string picked_folder_saved;
+extern bool picked_folder_complete;
+
 // Puts the values above back to their start values.
 void reset_save_application();
 
@@ -21,3 +29,7 @@ void reset_save_application();
 // the student chose not to go on or a file could not be written (the answers then
 // still count as changed). another_campus: saving for a further campus.
 int save_application(bool another_campus);
+
+// The console line that names where the application was saved, when the last save
+// went into a folder the program picked by itself; else empty.
+std::string saved_in_console_line();

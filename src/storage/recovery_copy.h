@@ -39,10 +39,16 @@ void recovery_restored();
 // something not saved, and a save that took them all removes it.
 void recovery_sync(bool changed);
 
+// A save to `folder` needs room: when this run's copy lies there it is removed (its
+// bytes, in whole blocks, are returned; 0 otherwise) and written again at the next
+// key wait, wherever the save leaves room for it.
+std::uint64_t recovery_make_room(const std::string& folder);
+
 // The program ends normally: the copy is removed and no other is written.
 void recovery_end();
 
-// Where the copy is written now (empty when the run keeps none), and the path of the
+// Where the copy holding every accepted answer lies now (empty when the run keeps
+// none, or the last write of it failed), and the path of the
 // copy a run keeps in the state folder for a diskette folder.
 std::string recovery_path();
 std::string recovery_state_path(const std::string& diskette_folder);

@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "storage/application_record.h"
+
+struct Submission;
 
 constexpr std::size_t saved_application_size = 4691;
 constexpr const char* saved_file_name = "saved";
@@ -35,6 +38,13 @@ void update_saved_image(SavedApplication& image, const ApplicationRecord& before
 // reach the screen or the printer as a control code.
 bool load_saved_image(std::span<const char> bytes, ApplicationRecord& record);
 
+// Whether every text slot holds only what a field takes from the keyboard (ASCII
+// 0x20 to 0x7E before its zero bytes), and the same made true by blanking the rest:
+// the recovery copy holds only such text, so a copy with any other byte was not
+// written by the program.
+bool saved_text_is_typed(const SavedApplication& image);
+void blank_untyped_text(SavedApplication& image);
+
 enum class SavedFileStatus {
     ok,
     missing,     // no such file
@@ -53,20 +63,35 @@ SavedFileStatus read_saved_file(const std::string& path, SavedApplication& image
 // characters (only when ok; a file of the wrong size holds no campus).
 SavedFileStatus saved_file_campus(const std::string& path, std::string& campus);
 
-// Saves the answers of the run's application to "saved" on the drive (0 = A:,
-// 1 = B:), with the status box; on failure shows "Cannot create save file" and
-// returns false, and the answers and the file that was there are unchanged.
-bool save_to_diskette(int drive);
-// The same, and with `with_submission` also "ovkapp.dat" from the run's submission
-// record (build_submission_record): the two files replace the old ones together,
-// so that after a failure, a kill or a power cut the diskette holds either both old
-// files or both new ones (the latter once settle_diskette has looked at it).
-bool save_to_diskette(int drive, bool with_submission);
+// Saves the record's answers to "saved" on the drive (0 = A:, 1 = B:), with the
+// status box; on failure shows "Cannot create save file" and returns false, and the
+// file that was there is unchanged.
+bool save_to_diskette(int drive, const ApplicationRecord& record);
+// The same, and also "ovkapp.dat" from the submission record: the two files replace
+// the old ones together, so that after a failure, a kill or a power cut the diskette
+// holds either both old files or both new ones (the latter once settle_diskette has
+// looked at it).
+bool save_to_diskette(int drive, const ApplicationRecord& record, const Submission& with);
 
 // Looks at the drive's folder before the program reads or writes its saved files:
 // finishes a save that was cut short after both files were written, and removes
 // temporary files the program's own writes left behind. Nothing is shown.
-void settle_diskette(int drive);
+// What went wrong that the student should know (a folder in the marker's place set
+// aside), or an empty text.
+std::string settle_diskette(int drive);
+
+// Every file the program writes on a diskette.
+constexpr std::string_view diskette_files[] = {saved_file_name, "ovkapp.dat",  "DISKETTE.MRK",
+                                               "FWMARK",        "ALTCAMP.TXT", "RECOVER.SAV"};
+
+// True when the record holds no answer the saved file keeps (the payment method,
+// which the main menu sets by itself, aside): nothing has been typed or loaded.
+bool answers_blank(const ApplicationRecord& record);
+
+// Reads "saved" from the drive, which is known and in place, and replaces the run's
+// answers with it, as load_from_diskette does once it has its drive; false, with the
+// error shown, when nothing was loaded.
+bool load_from_drive(int drive);
 
 // Asks for the drive, reads "saved" from it and replaces the run's answers with it.
 // False when nothing was loaded (Esc at the drive prompt, or an error shown in the

@@ -59,3 +59,9 @@ bool storage_program_diskette_present() {
 void storage_ask_to_insert(const char* diskette_name, int drive) {
     if (installed.ask_to_insert) installed.ask_to_insert(diskette_name, drive);
 }
+
+void ask_until_program_diskette_is_back(const char* diskette_name, int drive) {
+    do {
+        storage_ask_to_insert(diskette_name, drive);
+    } while (storage_check_drive(drive) != 0 || !storage_program_diskette_present());
+}

@@ -44,3 +44,8 @@ int storage_check_drive(int drive);
 bool storage_running_from_hard_disk();
 bool storage_program_diskette_present();
 void storage_ask_to_insert(const char* diskette_name, int drive);
+
+// Asks for the program diskette, by the name given, until it is back: the drive
+// passes its test and the diskette mark is found. The question is shown at least
+// once, as the student has just been told to take the diskette out.
+void ask_until_program_diskette_is_back(const char* diskette_name, int drive);

@@ -36,7 +36,10 @@ for ((i = 0; i < runs; i++)); do
   seed=$((first + i))
   work=$(mktemp -d)
   A=$work/A B=$work/B
-  mkdir -p "$A" "$B" "$work/out"
+  # The user's state folder (the recovery run lock, a copy that cannot go on drive A:)
+  # is the run's own and counts as one of the program's folders.
+  S=$work/state
+  mkdir -p "$A" "$B" "$work/out" "$S"
   cp -a "$diskette"/. "$A"/
   damaged=""
   if [ $((seed % 3)) = 2 ]; then
@@ -54,8 +57,8 @@ for ((i = 0; i < runs; i++)); do
   fi
   prefix=${prefixes[$((seed % ${#prefixes[@]}))]}
   { [ -n "$prefix" ] && [ -f "$prefix" ] && cat "$prefix"; "$gen" "$seed" "$keys"; } >"$work/keys"
-  (cd "$work" && find . -path ./A -prune -o -path ./B -prune -o -path ./out -prune -o -print | sort) >"$work/out/before"
-  run=(timeout 120 "$prog" --keys "$work/keys" --screen "$work/out/screen" --drive-b "$B")
+  (cd "$work" && find . -path ./A -prune -o -path ./B -prune -o -path ./out -prune -o -path ./state -prune -o -print | sort) >"$work/out/before"
+  run=(env XDG_STATE_HOME="$S" timeout 120 "$prog" --keys "$work/keys" --screen "$work/out/screen" --drive-b "$B")
   if [ $have_strace = 1 ]; then
     # The leak checker cannot work under a tracer.
     (cd "$A" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
@@ -75,18 +78,19 @@ for ((i = 0; i < runs; i++)); do
   if grep -qE 'Sanitizer|runtime error:' "$work/out/stderr"; then
     why="${why:+$why; }a sanitizer report: $(grep -m1 -E 'Sanitizer|runtime error:' "$work/out/stderr")"
   fi
-  (cd "$work" && find . -path ./A -prune -o -path ./B -prune -o -path ./out -prune -o -print | sort) >"$work/out/after"
+  (cd "$work" && find . -path ./A -prune -o -path ./B -prune -o -path ./out -prune -o -path ./state -prune -o -print | sort) >"$work/out/after"
   if ! cmp -s "$work/out/before" "$work/out/after"; then
     why="${why:+$why; }files changed beside the drives: $(comm -13 "$work/out/before" "$work/out/after" | head -3 | tr '\n' ' ')"
   fi
   if [ $have_strace = 1 ]; then
     # Paths written (opened for writing, created, renamed, removed) and folders
     # entered; relative ones are inside drive A:, where the program runs.
-    bad=$(grep -vE 'ENOENT|EEXIST' "$work/out/trace" | awk -v A="$A" -v B="$B" -v OUT="$work/out" '
+    bad=$(grep -vE 'ENOENT|EEXIST' "$work/out/trace" | awk -v A="$A" -v B="$B" -v S="$S" -v OUT="$work/out" '
       function outside(p) {
         if (p !~ /^\//) return 0
         if (index(p, A "/") == 1 || p == A || index(p, B "/") == 1 || p == B) return 0
         if (index(p, OUT "/") == 1) return 0
+        if (index(p, S "/") == 1 || p == S) return 0
         if (p ~ /^\/dev\/(null|tty|pts\/)/) return 0
         return 1
       }

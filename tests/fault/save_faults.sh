@@ -133,7 +133,7 @@ echo "$count kills: $olds left the old pair, $news the new one"
 # A full disk on the write of the second file, with an old pair and without one.
 second=$(awk -v first="$first" '
   /^[a-z_0-9]+\(/ { name = substr($0, 1, index($0, "(") - 1); n[name]++ }
-  NR > first && /\/\.ovkapp\.dat\.[A-Za-z0-9]+"/ { seen = 1 }
+  NR > first && /\/\.ovkapp\.dat\.vantoly-[A-Za-z0-9]+"/ { seen = 1 }
   seen && name == "write" { print n["write"]; exit }' "$work/save.trace")
 if [ -z "$second" ]; then
   fail "the write of the second file was not found"

@@ -105,6 +105,18 @@ done
 [ -z "$(ls -A "$drive_a" | grep -vE "$student_files")" ] ||
   fail "drive A: holds more than the student's files: $(ls -A "$drive_a")"
 grep -q "made the folder" "$work/save.err" && fail "the second run made the folder again"
+# The student never chose that folder: the save says where it went, and once the
+# program has ended, its last console line names the folder and the files.
+grep -qF "Saved in $drive_a" "$work/save.screen" || fail "the save did not say where it went"
+grep -qF "Files: saved and ovkapp.dat" "$work/save.screen" || fail "the save did not name its files"
+{ cat "$saving/keys"; echo "Enter       # the folder's notice"; echo "Enter       # the closing box"; } \
+  >"$work/save-end.keys"
+mkdir "$work/home2"
+run_installed save_end "$work/empty" "$work/home2" - --keys "$work/save-end.keys" --drive-b "$work/B"
+[ "$status" = 0 ] || { fail "the save run to its end ended with $status"; cat "$work/save_end.err"; }
+[ "$(tail -n 1 "$work/save_end.out")" = \
+  "The application is saved in $work/home2/.local/share/vantoly/A: saved and ovkapp.dat" ] ||
+  fail "the last console line does not say where the application is: $(tail -n 1 "$work/save_end.out")"
 cp -p "$drive_a/saved" "$work/saved.kept"
 
 # An installed document changed: the next run shows the new text; saved is untouched.

@@ -162,6 +162,37 @@ char line_letter(LineGlyph g) {
     return '?';
 }
 
+// The box character a letter of the line-drawing set draws with a single line,
+// or 0 for the letters that draw something else.
+char32_t single_line_of(char32_t letter) {
+    switch (letter) {
+        case 'q':
+            return U'\u2500';
+        case 'x':
+            return U'\u2502';
+        case 'l':
+            return U'\u250C';
+        case 'k':
+            return U'\u2510';
+        case 'm':
+            return U'\u2514';
+        case 'j':
+            return U'\u2518';
+        case 't':
+            return U'\u251C';
+        case 'u':
+            return U'\u2524';
+        case 'w':
+            return U'\u252C';
+        case 'v':
+            return U'\u2534';
+        case 'n':
+            return U'\u253C';
+        default:
+            return 0;
+    }
+}
+
 // PC colour to terminal colour: blue and red change places.
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -269,7 +300,14 @@ int main(int argc, char** argv) {
                            ", shown nothing");
                 continue;
             }
-            const Shown& s = grid[r][c];
+            Shown s = grid[r][c];
+            // In UTF-8 the single-line box characters may come from the line set,
+            // which draws them alike.
+            if (mode != "narrow" && s.line_set && single_line_of(s.ch) != 0 &&
+                single_line_of(s.ch) == e.ch) {
+                s.line_set = false;
+                s.ch = e.ch;
+            }
             bool same;
             if (e.ch == ' ' && s.ch == ' ' && !e.line_set && !s.line_set) {
                 // A blank shows only its background (the foreground's colour when

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// JSON lines, CSV rows and summary lines, each written as soon as its file is read.
+// Every output of the reader: the listing as text or one JSON object, JSON lines, CSV
+// rows and summary lines, each written as soon as its file is read.
 #include "output.h"
 
 #include <array>
@@ -312,6 +313,51 @@ void write_summary(std::ostream& out, const std::string& file, const ReadResult*
         << shown_value(value_named(*r, "birth_date")) << "; major "
         << shown_value(value_named(*r, "major")) << "; payment "
         << payment(value_named(*r, "payment_method")) << "; SSN " << shown(ssn) << "\n";
+}
+
+void print_text(std::ostream& out, const std::string& file, const ReadResult& r, bool no_blank) {
+    out << safe_name(file) << ": " << (r.valid ? "valid " : "damaged ") << kind_name(r.kind);
+    if (r.kind == FileKind::submission && r.valid) out << ", checksum " << r.checksum;
+    out << "\n";
+    if (!r.valid) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%6s %5s  %-40s %s\n", "OFFSET", "WIDTH", "NAME", "VALUE");
+    out << line;
+    for (const ReadField& f : r.fields) {
+        if (no_blank && f.value.find_first_not_of(' ') == std::string::npos) continue;
+        std::snprintf(line, sizeof line, "%6zu %5zu  %-40s ", f.offset, f.width, f.name.c_str());
+        out << line << '"' << shown(f.value) << '"';
+        if (!f.description.empty()) out << "  " << shown(f.description);
+        out << "\n";
+    }
+}
+
+void print_json(std::ostream& out, const std::string& file, const ReadResult* result,
+                const std::string& problem) {
+    out << "{\"file\": " << json_string(safe_name(file, true)) << ", \"kind\": ";
+    if (result == nullptr) {
+        // A file that could not be read has no listing: its object says why.
+        out << "null, \"valid\": false, \"problem\": " << json_string(shown(problem))
+            << ", \"fields\": []}\n";
+        return;
+    }
+    const ReadResult& r = *result;
+    out << (r.kind == FileKind::saved ? "\"saved\"" : "\"submission\"")
+        << ", \"valid\": " << (r.valid ? "true" : "false");
+    if (!r.valid) out << ", \"problem\": " << json_string(shown(r.problem));
+    if (r.kind == FileKind::submission && !r.checksum.empty())
+        out << ", \"checksum\": " << json_string(shown(r.checksum));
+    out << ", \"fields\": [";
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        const ReadField& f = r.fields[i];
+        out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(shown(f.name))
+            << ", \"offset\": " << f.offset << ", \"width\": " << f.width
+            << ", \"value\": " << json_string(shown(f.value));
+        if (!f.description.empty())
+            out << ", \"description\": " << json_string(shown(f.description));
+        out << "}";
+    }
+    out << (r.fields.empty() ? "]}\n" : "\n]}\n");
 }
 
 }  // namespace vantoly_read

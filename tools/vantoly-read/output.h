@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The outputs for many files: one JSON object per line, one CSV row per application,
-// and one summary line per file for a clerk.
+// The outputs: the listing of one file as text lines or one JSON object, and for many
+// files one JSON object per line, one CSV row per application and one summary line per
+// file for a clerk.
 #pragma once
 
 #include <ostream>
@@ -17,6 +18,14 @@ const Shape& shape_for(FileKind kind);
 
 // The typed value of a field by its name; null when the file has no such field.
 Value value_named(const ReadResult& result, std::string_view name);
+
+// The listing as text lines (blank fields left out with `no_blank`), or as one JSON
+// object. A file that could not be read at all has no kind: `result` is null then,
+// and `problem` says why.
+void print_text(std::ostream& out, const std::string& file, const ReadResult& result,
+                bool no_blank = false);
+void print_json(std::ostream& out, const std::string& file, const ReadResult* result,
+                const std::string& problem = {});
 
 // A file that could not be read at all has no kind: `result` is null then.
 void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* result,

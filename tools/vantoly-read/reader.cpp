@@ -107,13 +107,14 @@ struct PlacedField {
     std::size_t width;
     FieldSource source;
     std::string_view table;
+    FieldType type;
 };
 
 const std::vector<PlacedField>& submission_fields() {
     static const std::vector<PlacedField> fields = [] {
         std::vector<PlacedField> all;
         for (const auto& f : record_fields)
-            all.push_back({std::string(f.name), f.offset, f.width, f.source, f.table});
+            all.push_back({std::string(f.name), f.offset, f.width, f.source, f.table, f.type});
         for_each_rows([&](const auto& rows) {
             for (std::size_t r = 0; r < rows.count; ++r) {
                 std::string row(rows.name);
@@ -121,7 +122,7 @@ const std::vector<PlacedField>& submission_fields() {
                 for (const auto& f : rows.fields)
                     all.push_back({row + "." + std::string(f.name),
                                    rows.offset + r * rows.row_size + f.offset, f.width, f.source,
-                                   f.table});
+                                   f.table, f.type});
             }
         });
         std::sort(all.begin(), all.end(),
@@ -185,9 +186,8 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
     const CampusRow& campus = campus_row_of_code(at(record, record_field("campus").offset, 2));
     const bool dependent = record[record_field("dependent_student").offset] == 'Y';
     for (const PlacedField& f : fields) {
-        ReadField out{f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)), {}};
-        out.coded = f.source != FieldSource::typed && f.source != FieldSource::version &&
-                    f.source != FieldSource::year;
+        ReadField out{f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)),
+                      {},     f.type};
         const std::string_view value = out.value;
         const bool blank = trim(value).empty();
         switch (f.source) {
@@ -256,7 +256,7 @@ class SavedWalk {
     SavedWalk(std::span<const char> bytes, ReadResult& result)
         : bytes_(bytes), result_(result), used_(bytes.size(), false) {}
 
-    void text(std::string name, std::size_t offset, std::size_t size) {
+    void text(std::string name, std::size_t offset, std::size_t size, FieldType type) {
         std::string_view slot = at(bytes_, offset, size);
         std::string_view value = slot.substr(0, slot.find('\0'));
         for (std::size_t i = 0; i < value.size(); ++i) {
@@ -266,7 +266,7 @@ class SavedWalk {
         }
         for (std::size_t i = value.size(); i < size; ++i)
             if (slot[i] != 0) fault(offset + i, name + " has characters after its end");
-        add(std::move(name), offset, size, std::string(value));
+        add(std::move(name), offset, size, std::string(value), type);
     }
 
     void marker(std::string name, std::size_t offset) {
@@ -296,9 +296,10 @@ class SavedWalk {
     }
 
   private:
-    void add(std::string name, std::size_t offset, std::size_t size, std::string value) {
+    void add(std::string name, std::size_t offset, std::size_t size, std::string value,
+             FieldType type = FieldType::plain) {
         for (std::size_t i = offset; i < offset + size; ++i) used_[i] = true;
-        result_.fields.push_back({std::move(name), offset, size, std::move(value), {}});
+        result_.fields.push_back({std::move(name), offset, size, std::move(value), {}, type});
     }
     void fault(std::size_t offset, const std::string& what) {
         if (first_fault_ <= offset) return;
@@ -315,7 +316,7 @@ class SavedWalk {
 template <typename Slots>
 void row_slots(SavedWalk& walk, const Slots& slots, const std::string& row, std::size_t base) {
     for (const auto& slot : slots)
-        walk.text(row + "." + std::string(slot.name), base + slot.offset, slot.size);
+        walk.text(row + "." + std::string(slot.name), base + slot.offset, slot.size, slot.type);
 }
 
 template <typename Slots>
@@ -341,7 +342,8 @@ ReadResult read_saved(std::span<const char> bytes) {
         return result;
     }
     SavedWalk walk(bytes, result);
-    for (const auto& slot : scalar_slots) walk.text(std::string(slot.name), slot.offset, slot.size);
+    for (const auto& slot : scalar_slots)
+        walk.text(std::string(slot.name), slot.offset, slot.size, slot.type);
     for (const auto& m : marker_slots) walk.marker(std::string(m.name), m.offset);
     for (std::size_t r = 0; r < std::size(ge_rows); ++r)
         row_slots(walk, ge_slots, std::string(ge_rows[r].name), ge_offset + r * ge_row_size);
@@ -428,43 +430,6 @@ std::string json_string(std::string_view text) {
 
 const char* kind_name(FileKind kind) {
     return kind == FileKind::saved ? "saved application" : "submission file";
-}
-
-void print_text(std::ostream& out, const std::string& file, const ReadResult& r, bool no_blank) {
-    out << safe_name(file) << ": " << (r.valid ? "valid " : "damaged ") << kind_name(r.kind);
-    if (r.kind == FileKind::submission && r.valid) out << ", checksum " << r.checksum;
-    out << "\n";
-    if (!r.valid) return;
-    char line[96];
-    std::snprintf(line, sizeof line, "%6s %5s  %-40s %s\n", "OFFSET", "WIDTH", "NAME", "VALUE");
-    out << line;
-    for (const ReadField& f : r.fields) {
-        if (no_blank && f.value.find_first_not_of(' ') == std::string::npos) continue;
-        std::snprintf(line, sizeof line, "%6zu %5zu  %-40s ", f.offset, f.width, f.name.c_str());
-        out << line << '"' << shown(f.value) << '"';
-        if (!f.description.empty()) out << "  " << shown(f.description);
-        out << "\n";
-    }
-}
-
-void print_json(std::ostream& out, const std::string& file, const ReadResult& r) {
-    out << "{\"file\": " << json_string(safe_name(file, true)) << ", \"kind\": \""
-        << (r.kind == FileKind::saved ? "saved" : "submission")
-        << "\", \"valid\": " << (r.valid ? "true" : "false");
-    if (!r.valid) out << ", \"problem\": " << json_string(shown(r.problem));
-    if (r.kind == FileKind::submission && !r.checksum.empty())
-        out << ", \"checksum\": " << json_string(shown(r.checksum));
-    out << ", \"fields\": [";
-    for (std::size_t i = 0; i < r.fields.size(); ++i) {
-        const ReadField& f = r.fields[i];
-        out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << json_string(shown(f.name))
-            << ", \"offset\": " << f.offset << ", \"width\": " << f.width
-            << ", \"value\": " << json_string(shown(f.value));
-        if (!f.description.empty())
-            out << ", \"description\": " << json_string(shown(f.description));
-        out << "}";
-    }
-    out << (r.fields.empty() ? "]}\n" : "\n]}\n");
 }
 
 }  // namespace vantoly_read

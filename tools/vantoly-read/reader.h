@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "storage/field_type.h"
+
 namespace vantoly_read {
 
 enum class FileKind { submission, saved };
@@ -23,7 +25,7 @@ struct ReadField {
     std::size_t width = 0;
     std::string value;        // the raw characters (a saved slot's text up to its zero byte)
     std::string description;  // for a code: what its table says, or why there is nothing
-    bool coded = false;       // the field holds a code of a table
+    FieldType type = FieldType::plain;  // what its characters mean, from its layout
 };
 
 struct ReadResult {
@@ -68,12 +70,6 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables);
 
 // Checks and lists the bytes of a saved application.
 ReadResult read_saved(std::span<const char> bytes);
-
-// The listing as text lines (blank fields left out with `no_blank`), or as one JSON
-// object.
-void print_text(std::ostream& out, const std::string& file, const ReadResult& result,
-                bool no_blank = false);
-void print_json(std::ostream& out, const std::string& file, const ReadResult& result);
 
 const char* kind_name(FileKind kind);
 // A file's characters as UTF-8: the record's bytes are code page 437, and control

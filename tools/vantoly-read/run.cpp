@@ -68,10 +68,10 @@ int refuse(std::ostream& err, const std::string& message) {
     return status_usage;
 }
 
-enum class Format { text, json, jsonl, csv, summary, sqlite };
+struct Format;
 
 struct Options {
-    Format format = Format::text;
+    const Format* format = nullptr;
     bool recursive = false;
     bool no_blank = false;
     bool show_ssn = false;
@@ -119,18 +119,7 @@ class Run {
   public:
     Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
-    bool start() {
-        if (o_.format == Format::csv) write_csv_header(out_);
-        if (o_.format == Format::sqlite) {
-            std::string error;
-            db_ = Database::open(o_.database, error);
-            if (!db_) {
-                err_ << "vantoly-read: " << safe_name(o_.database) << ": " << error << "\n";
-                return false;
-            }
-        }
-        return true;
-    }
+    bool start();
 
     void input(const std::string& path) {
         if (path == "-") {
@@ -163,8 +152,34 @@ class Run {
         check(path, parent.empty() ? "." : parent.string());
     }
 
-    // Everything went into the database: true when the run may end well.
-    bool finish() {
+    void finish();
+
+    int status() const {
+        if (usage_ || db_failed_) return status_usage;
+        return damaged_ ? status_damaged : 0;
+    }
+
+    // What the formats' hooks use.
+    const Options& o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::string_view bytes_;
+    std::unique_ptr<Database> db_;
+    bool db_failed_ = false;
+    std::size_t loaded_ = 0, already_ = 0, skipped_ = 0;
+
+    bool open_database() {
+        std::string error;
+        db_ = Database::open(o_.database, error);
+        if (!db_) {
+            err_ << "vantoly-read: " << safe_name(o_.database) << ": " << error << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    // Everything went into the database.
+    void commit_database() {
         if (db_ && !db_failed_) {
             std::string error;
             if (!db_->commit(error)) {
@@ -176,12 +191,29 @@ class Run {
                      << already_ << " already there, " << skipped_ << " files not loaded\n";
             }
         }
-        return !db_failed_;
     }
 
-    int status() const {
-        if (usage_ || db_failed_) return status_usage;
-        return damaged_ ? status_damaged : 0;
+    void load(const std::string& path, const ReadResult& result) {
+        if (db_failed_) return;
+        if (!result.valid) {
+            ++skipped_;
+            return;
+        }
+        if (result.kind != FileKind::submission) {
+            err_ << "vantoly-read: " << safe_name(path)
+                 << ": a saved application, not a submission file: not loaded\n";
+            ++skipped_;
+            return;
+        }
+        bool added = false;
+        std::string error;
+        if (!db_->add(path, result, bytes_, added, error)) {
+            err_ << "vantoly-read: " << safe_name(o_.database) << ": " << error
+                 << "; nothing was loaded\n";
+            db_failed_ = true;
+            return;
+        }
+        ++(added ? loaded_ : already_);
     }
 
   private:
@@ -238,19 +270,7 @@ class Run {
         return *t->second;
     }
 
-    void unreadable(const std::string& path, const std::string& problem) {
-        usage_ = true;
-        err_ << "vantoly-read: " << safe_name(path) << ": " << problem << "\n";
-        if (o_.format == Format::jsonl) write_jsonl(out_, path, nullptr, problem, o_.no_blank);
-        if (o_.format == Format::summary) write_summary(out_, path, nullptr, problem, false);
-        if (o_.format == Format::json) {
-            // The one file of --json has no listing: its object says why.
-            out_ << "{\"file\": " << json_string(safe_name(path, true))
-                 << ", \"kind\": null, \"valid\": false, \"problem\": "
-                 << json_string(shown(problem)) << ", \"fields\": []}\n";
-        }
-        ++skipped_;
-    }
+    void unreadable(const std::string& path, const std::string& problem);
 
     void check(const std::string& path, const std::string& folder) {
         ReadResult result;
@@ -280,68 +300,97 @@ class Run {
             err_ << "vantoly-read: " << safe_name(path) << ": damaged " << kind_name(result.kind)
                  << ": " << shown(result.problem) << "\n";
         }
-        switch (o_.format) {
-            case Format::text:
-                if (result.valid) print_text(out_, path, result, o_.no_blank);
-                break;
-            case Format::json:
-                print_json(out_, path, result);
-                break;
-            case Format::jsonl:
-                write_jsonl(out_, path, &result, {}, o_.no_blank);
-                break;
-            case Format::summary:
-                write_summary(out_, path, &result, {}, o_.show_ssn);
-                break;
-            case Format::csv:
-                if (result.valid && result.kind == FileKind::submission)
-                    write_csv_row(out_, path, result, sha256_hex(bytes_));
-                else if (result.valid)
-                    err_ << "vantoly-read: " << safe_name(path)
-                         << ": a saved application, not a submission file: not in the CSV\n";
-                break;
-            case Format::sqlite:
-                load(path, result);
-                break;
-        }
+        write_file(path, result);
     }
 
-    void load(const std::string& path, const ReadResult& result) {
-        if (db_failed_) return;
-        if (!result.valid) {
-            ++skipped_;
-            return;
-        }
-        if (result.kind != FileKind::submission) {
-            err_ << "vantoly-read: " << safe_name(path)
-                 << ": a saved application, not a submission file: not loaded\n";
-            ++skipped_;
-            return;
-        }
-        bool added = false;
-        std::string error;
-        if (!db_->add(path, result, bytes_, added, error)) {
-            err_ << "vantoly-read: " << safe_name(o_.database) << ": " << error
-                 << "; nothing was loaded\n";
-            db_failed_ = true;
-            return;
-        }
-        ++(added ? loaded_ : already_);
-    }
+    void write_file(const std::string& path, const ReadResult& result);
 
-    const Options& o_;
-    std::ostream& out_;
-    std::ostream& err_;
     std::vector<char> buffer_;
-    std::string_view bytes_;
     std::map<std::string, std::string> folder_data_;
     std::map<std::string, std::unique_ptr<Tables>> tables_;
-    std::unique_ptr<Database> db_;
     bool usage_ = false;
     bool damaged_ = false;
-    bool db_failed_ = false;
-    std::size_t loaded_ = 0, already_ = 0, skipped_ = 0;
 };
+
+// Each output is one row: its option, whether it lists one file only or loads a
+// database named by the option's value, and what it writes before the first file,
+// for each file read, for each file that could not be read, and after the last.
+struct Format {
+    std::string_view option;  // empty for the listing, written when no option is given
+    bool one_file = false;
+    bool database = false;  // the option's value names a database
+    bool (*start)(Run&) = nullptr;
+    void (*file)(Run&, const std::string& path, const ReadResult& result) = nullptr;
+    void (*unreadable)(Run&, const std::string& path, const std::string& problem) = nullptr;
+    void (*finish)(Run&) = nullptr;
+};
+
+const Format formats[] = {
+    {"", false, false, nullptr,
+     [](Run& r, const std::string& path, const ReadResult& result) {
+         if (result.valid) print_text(r.out_, path, result, r.o_.no_blank);
+     },
+     nullptr, nullptr},
+    {"--json", true, false, nullptr,
+     [](Run& r, const std::string& path, const ReadResult& result) {
+         print_json(r.out_, path, &result);
+     },
+     [](Run& r, const std::string& path, const std::string& problem) {
+         print_json(r.out_, path, nullptr, problem);
+     },
+     nullptr},
+    {"--jsonl", false, false, nullptr,
+     [](Run& r, const std::string& path, const ReadResult& result) {
+         write_jsonl(r.out_, path, &result, {}, r.o_.no_blank);
+     },
+     [](Run& r, const std::string& path, const std::string& problem) {
+         write_jsonl(r.out_, path, nullptr, problem, r.o_.no_blank);
+     },
+     nullptr},
+    {"--csv", false, false,
+     [](Run& r) {
+         write_csv_header(r.out_);
+         return true;
+     },
+     [](Run& r, const std::string& path, const ReadResult& result) {
+         if (result.valid && result.kind == FileKind::submission)
+             write_csv_row(r.out_, path, result, sha256_hex(r.bytes_));
+         else if (result.valid)
+             r.err_ << "vantoly-read: " << safe_name(path)
+                    << ": a saved application, not a submission file: not in the CSV\n";
+     },
+     nullptr, nullptr},
+    {"--summary", false, false, nullptr,
+     [](Run& r, const std::string& path, const ReadResult& result) {
+         write_summary(r.out_, path, &result, {}, r.o_.show_ssn);
+     },
+     [](Run& r, const std::string& path, const std::string& problem) {
+         write_summary(r.out_, path, nullptr, problem, false);
+     },
+     nullptr},
+    {"--sqlite", false, true, [](Run& r) { return r.open_database(); },
+     [](Run& r, const std::string& path, const ReadResult& result) { r.load(path, result); },
+     nullptr, [](Run& r) { r.commit_database(); }},
+};
+
+bool Run::start() {
+    return o_.format->start == nullptr || o_.format->start(*this);
+}
+
+void Run::finish() {
+    if (o_.format->finish != nullptr) o_.format->finish(*this);
+}
+
+void Run::unreadable(const std::string& path, const std::string& problem) {
+    usage_ = true;
+    err_ << "vantoly-read: " << safe_name(path) << ": " << problem << "\n";
+    if (o_.format->unreadable != nullptr) o_.format->unreadable(*this, path, problem);
+    ++skipped_;
+}
+
+void Run::write_file(const std::string& path, const ReadResult& result) {
+    o_.format->file(*this, path, result);
+}
 
 // The value of an option given as --name=VALUE or --name VALUE.
 std::optional<std::string> option_value(const std::vector<std::string>& args, std::size_t& i,
@@ -359,16 +408,32 @@ std::optional<std::string> option_value(const std::vector<std::string>& args, st
     return std::nullopt;
 }
 
+// The format an argument chooses, with the database it names; null for any other
+// argument.
+const Format* format_option(const std::vector<std::string>& args, std::size_t& i, Options& o,
+                            bool& missing) {
+    for (const Format& f : formats) {
+        if (f.option.empty()) continue;
+        if (!f.database) {
+            if (args[i] == f.option) return &f;
+            continue;
+        }
+        if (auto v = option_value(args, i, f.option, missing)) {
+            missing = missing || v->empty();
+            o.database = *v;
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
+    o.format = &formats[0];
     bool options_ended = false;
-    int formats = 0;
-    auto format = [&](Format f) {
-        o.format = f;
-        ++formats;
-    };
+    int chosen = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool missing = false;
@@ -382,14 +447,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         } else if (a == "--version" || a == "-V") {
             out << version_text("vantoly-read");
             return 0;
-        } else if (a == "--json") {
-            format(Format::json);
-        } else if (a == "--jsonl") {
-            format(Format::jsonl);
-        } else if (a == "--csv") {
-            format(Format::csv);
-        } else if (a == "--summary") {
-            format(Format::summary);
+        } else if (const Format* f = format_option(args, i, o, missing)) {
+            if (missing)
+                return refuse(err, "option '" + std::string(f->option) + "' needs a value");
+            if (f->database && !database_available())
+                return refuse(
+                    err, std::string(f->option) + ": this vantoly-read was built without SQLite");
+            o.format = f;
+            ++chosen;
         } else if (a == "--no-blank") {
             o.no_blank = true;
         } else if (a == "--show-ssn") {
@@ -399,12 +464,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         } else if (auto v = option_value(args, i, "--data", missing)) {
             if (missing || v->empty()) return refuse(err, "option '--data' needs a value");
             o.data = *v;
-        } else if (auto d = option_value(args, i, "--sqlite", missing)) {
-            if (missing || d->empty()) return refuse(err, "option '--sqlite' needs a value");
-            if (!database_available())
-                return refuse(err, "--sqlite: this vantoly-read was built without SQLite");
-            o.database = *d;
-            format(Format::sqlite);
         } else if (auto s = option_value(args, i, "--schema", missing)) {
             if (*s == "sqlite") {
                 out << schema_sql(Dialect::sqlite);
@@ -419,10 +478,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return refuse(err, "unknown option '" + a + "'");
         }
     }
-    if (formats > 1)
-        return refuse(err, "choose one of --json, --jsonl, --csv, --summary and --sqlite");
+    if (chosen > 1) {
+        std::string names;
+        for (const Format& f : formats) {
+            if (f.option.empty()) continue;
+            names += names.empty() ? "" : &f == &formats[std::size(formats) - 1] ? " and " : ", ";
+            names += f.option;
+        }
+        return refuse(err, "choose one of " + names);
+    }
     if (o.inputs.empty()) return refuse(err, "no file given");
-    if (o.format == Format::json && (o.inputs.size() > 1 || o.recursive))
+    if (o.format->one_file && (o.inputs.size() > 1 || o.recursive))
         return refuse(err, "--json lists one file; --jsonl writes one line for each of many");
     if (std::error_code ec; !o.data.empty() && !fs::is_directory(o.data, ec))
         return refuse(err, "--data: '" + safe_name(o.data) + "' is not a folder");

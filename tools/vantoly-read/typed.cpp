@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Typing of the decoded fields by what each answer is, and the grouping of the
-// repeated rows.
+// Typing of the decoded fields by the type column of their layout, and the grouping of
+// the repeated rows.
 #include "typed.h"
 
 #include <algorithm>
@@ -37,52 +37,6 @@ bool real_date(int month, int day, int yy) {
     return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-bool one_of(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// The answers that are a "Y" or an "N".
-constexpr std::string_view marks[] = {
-    "fee_waiver_denied", "fw_born_before_1972", "fw_veteran",           "fw_orphan_or_ward",
-    "fw_has_dependents", "fw_graduate_student", "fw_married",           "born_in_state",
-    "state_resident",    "us_resident",         "has_license",          "registered_to_vote",
-    "military",          "in_high_school",      "first_application",    "attended_other_college",
-    "ncaa_interest",     "armed_forces",        "special_services",     "eop_apply",
-    "single_parent",     "dependent_student",   "eligible_to_reenroll", "housing_interest",
-    "financial_aid",
-};
-
-// The answers that are whole numbers: sizes, incomes, scores, units.
-constexpr std::string_view numbers[] = {
-    "fw_household_size",
-    "fw_applicant_income",
-    "fw_family_household_size",
-    "fw_parents_agi",
-    "fw_parents_untaxed",
-    "eop_family_income",
-    "eop_family_size",
-    "family_size",
-    "act_english",
-    "act_math",
-    "act_reading",
-    "act_science",
-    "act_composite",
-    "sat_verbal",
-    "sat_math",
-    "sat_tswe",
-    "toefl_score",
-    "toefl_section1",
-    "toefl_section2",
-    "toefl_section3",
-    "toefl_total",
-    "toefl_twe",
-    "units",
-};
-
-bool listed(std::string_view name, std::span<const std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 }  // namespace
 
 FieldPlace place_of(std::string_view name) {
@@ -102,20 +56,25 @@ FieldPlace place_of(std::string_view name) {
     return p;
 }
 
-ValueType value_type(FileKind kind, std::string_view name, std::size_t width, bool coded) {
-    if (coded) return ValueType::code;
-    const std::string key = place_of(name).key;
-    if (listed(key, marks)) return ValueType::mark;
-    if (listed(key, numbers)) return ValueType::number;
-    if (one_of(key, {"hs_gpa", "college_gpa"})) return ValueType::decimal2;
-    if (one_of(key, {"birth_date", "stay_began"})) return ValueType::date6;
-    if (key == "year" || key.ends_with("_year")) return ValueType::year2;
-    if (key.ends_with("_date") || key.ends_with("_from") || key.ends_with("_to") ||
-        one_of(key,
-               {"vote_registered", "vote_last_voted", "military_joined", "military_separated"}))
-        return ValueType::date4;
-    (void)kind;
-    (void)width;
+ValueType value_type(FieldType type) {
+    switch (type) {
+        case FieldType::plain:
+            break;
+        case FieldType::whole_number:
+            return ValueType::number;
+        case FieldType::gpa:
+            return ValueType::decimal2;
+        case FieldType::mmddyy:
+            return ValueType::date6;
+        case FieldType::mmyy:
+            return ValueType::date4;
+        case FieldType::yy:
+            return ValueType::year2;
+        case FieldType::yes_no:
+            return ValueType::mark;
+        case FieldType::coded:
+            return ValueType::code;
+    }
     return ValueType::text;
 }
 
@@ -183,7 +142,7 @@ Shape shape_of(const ReadResult& result) {
     for (std::size_t i = 0; i < result.fields.size(); ++i) {
         const ReadField& f = result.fields[i];
         shape.names.push_back(f.name);
-        shape.types.push_back(value_type(result.kind, f.name, f.width, f.coded));
+        shape.types.push_back(value_type(f.type));
         FieldPlace p = place_of(f.name);
         if (p.group.empty()) {
             shape.entries.push_back({i, -1});

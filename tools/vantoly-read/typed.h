@@ -34,7 +34,8 @@ struct Value {
     bool not_listed = false;  // for a code: the nines of an answer not in the table
 };
 
-ValueType value_type(FileKind kind, std::string_view name, std::size_t width, bool coded);
+// The value type of a field of the given layout type.
+ValueType value_type(FieldType type);
 Value typed_value(const ReadField& field, ValueType type);
 
 // Where a field sits in the typed record: a plain field, or a key of one row of a group

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -280,6 +281,42 @@ TEST(ReplaceTogether, AnyFailureKeepsTheOldPair) {
     }
 }
 
+// A rename that fails stops the save there. The first: nothing has changed, and the
+// folder holds the old pair alone. A later one: the marker stays with the rest of the
+// new files, so that the next look finishes the new pair as a whole; never one old
+// file beside one new one once the folder has been looked at.
+TEST(ReplaceTogether, AFailedRenameStopsTheSave) {
+    const struct {
+        WriteFault fault;
+        bool new_pair;
+    } cases[] = {{WriteFault::rename_first, false}, {WriteFault::rename_second, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        ScratchFolder dir;
+        old_pair(dir);
+        set_write_fault(c.fault);
+        EXPECT_FALSE(replace_pair(dir));
+        set_write_fault(WriteFault::none);
+        if (!c.new_pair) {
+            EXPECT_EQ(read_bytes(dir.file("saved")), old_saved);
+            EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), old_record);
+            EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"ovkapp.dat", "saved"}));
+            continue;
+        }
+        std::vector<std::string> temps;
+        const std::vector<std::string> pending =
+            pending_replacement(dir.path().string(), own_names, temps);
+        EXPECT_EQ(pending, (std::vector<std::string>{"ovkapp.dat"}));
+        ASSERT_EQ(temps.size(), 1u);
+        EXPECT_EQ(read_bytes(dir.file(temps[0])), new_record);
+        EXPECT_TRUE(is_program_temporary(temps[0], own_names));
+        settle(dir);
+        EXPECT_EQ(read_bytes(dir.file("saved")), new_saved);
+        EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), new_record);
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"ovkapp.dat", "saved"}));
+    }
+}
+
 TEST(ReplaceTogether, AFolderInThePlaceOfEitherFileChangesNothing) {
     for (const char* blocked : {"saved", "ovkapp.dat"}) {
         SCOPED_TRACE(blocked);
@@ -314,8 +351,8 @@ TEST(ReplaceTogether, OneFileIsAPlainWholeFileWrite) {
 // new pair from then on.
 TEST(ReplaceTogether, ACutShortReplacementIsFinishedOrForgotten) {
     const std::string marker_text =
-        "vantoly commit 1\n.saved.Ab12Cd saved 4691\n"
-        ".ovkapp.dat.Xy34Zw ovkapp.dat 3231\n";
+        "vantoly commit 1\n.saved.vantoly-Ab12Cd saved 4691\n"
+        ".ovkapp.dat.vantoly-Xy34Zw ovkapp.dat 3231\n";
     const struct {
         const char* when;
         bool marker, saved_renamed, record_renamed;
@@ -330,12 +367,13 @@ TEST(ReplaceTogether, ACutShortReplacementIsFinishedOrForgotten) {
         SCOPED_TRACE(c.when);
         ScratchFolder dir;
         old_pair(dir);
-        write_bytes(dir.file(c.saved_renamed ? "saved" : ".saved.Ab12Cd"), new_saved);
-        write_bytes(dir.file(c.record_renamed ? "ovkapp.dat" : ".ovkapp.dat.Xy34Zw"), new_record);
+        write_bytes(dir.file(c.saved_renamed ? "saved" : ".saved.vantoly-Ab12Cd"), new_saved);
+        write_bytes(dir.file(c.record_renamed ? "ovkapp.dat" : ".ovkapp.dat.vantoly-Xy34Zw"),
+                    new_record);
         if (c.marker)
             write_bytes(dir.file(".vantoly-commit"), marker_text);
         else
-            write_bytes(dir.file("..vantoly-commit.Qq11Rr"), marker_text.substr(0, 20));
+            write_bytes(dir.file("..vantoly-commit.vantoly-Qq11Rr"), marker_text.substr(0, 20));
         settle(dir);
         EXPECT_EQ(read_bytes(dir.file("saved")), c.new_pair ? new_saved : old_saved);
         EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), c.new_pair ? new_record : old_record);
@@ -347,18 +385,18 @@ TEST(ReplaceTogether, ACutShortReplacementIsFinishedOrForgotten) {
 // the program does not own, or temporary files of another shape, or one cut off.
 TEST(ReplaceTogether, AForeignMarkerRenamesNothing) {
     for (const std::string& marker : {
-             std::string("vantoly commit 1\n.passwd.Ab12Cd passwd 9\n"),
-             std::string("vantoly commit 1\n.saved.Ab12Cd ../saved 9\n"),
+             std::string("vantoly commit 1\n.passwd.vantoly-Ab12Cd passwd 9\n"),
+             std::string("vantoly commit 1\n.saved.vantoly-Ab12Cd ../saved 9\n"),
              std::string("vantoly commit 1\nother saved 9\n"),
-             std::string("vantoly commit 1\n.saved.Ab12Cd saved 9"),
-             std::string("something else\n.saved.Ab12Cd saved 9\n"),
+             std::string("vantoly commit 1\n.saved.vantoly-Ab12Cd saved 9"),
+             std::string("something else\n.saved.vantoly-Ab12Cd saved 9\n"),
              std::string(5000, 'x'),
          }) {
         SCOPED_TRACE(marker.substr(0, 40));
         ScratchFolder dir;
         old_pair(dir);
-        write_bytes(dir.file(".saved.Ab12Cd"), "123456789");
-        write_bytes(dir.file(".passwd.Ab12Cd"), "123456789");
+        write_bytes(dir.file(".saved.vantoly-Ab12Cd"), "123456789");
+        write_bytes(dir.file(".passwd.vantoly-Ab12Cd"), "123456789");
         write_bytes(dir.file("other"), "123456789");
         write_bytes(dir.file(".vantoly-commit"), marker);
         settle(dir);
@@ -366,32 +404,151 @@ TEST(ReplaceTogether, AForeignMarkerRenamesNothing) {
         EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), old_record);
         EXPECT_FALSE(fs::exists(dir.path() / ".vantoly-commit"));
         EXPECT_FALSE(fs::exists(dir.path() / "passwd"));
-        EXPECT_EQ(names_in(dir.path()),
-                  (std::vector<std::string>{".passwd.Ab12Cd", "other", "ovkapp.dat", "saved"}));
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".passwd.vantoly-Ab12Cd", "other",
+                                                                  "ovkapp.dat", "saved"}));
     }
 }
 
-// Leftovers of the program's own writes go; everything else stays, folders too.
+// Leftovers of the program's own writes go; everything else stays, folders too, and
+// every name a person gives a copy of one of the files ("saved.backup", the shape of
+// an older version's temporary files) stays byte for byte.
 TEST(SettleFolder, RemovesOnlyTheProgramsOwnTemporaryFiles) {
     ScratchFolder dir;
     old_pair(dir);
-    for (const char* name : {".saved.Ab12Cd", ".ovkapp.dat.000000", ".DISKETTE.MRK.zzZZ99",
-                             "DISKETTE.MRK.a1b2c3", "..vantoly-commit.Qq11Rr"})
+    for (const char* name : {".saved.vantoly-Ab12Cd", ".ovkapp.dat.vantoly-000000",
+                             ".DISKETTE.MRK.vantoly-zzZZ99", "..vantoly-commit.vantoly-Qq11Rr"})
         write_bytes(dir.file(name), "left over");
-    for (const char* name : {".saved.toolong7", ".saved.short", "saved.Ab12Cd.bak", ".saved.Ab-2Cd",
-                             ".notes.Ab12Cd", "saved.bak"})
-        write_bytes(dir.file(name), "not ours");
+    const std::vector<std::string> kept = {".notes.vantoly-Ab12Cd",
+                                           ".ovkapp.dat.Folder",
+                                           ".ovkapp.dat.orig01",
+                                           ".saved.Ab-2Cd",
+                                           ".saved.Ab12Cd",
+                                           ".saved.backup",
+                                           ".saved.short",
+                                           ".saved.toolong7",
+                                           ".saved.vantoly-Ab12C",
+                                           "DISKETTE.MRK.a1b2c3",
+                                           "FWMARK.mycopy",
+                                           "ovkapp.dat",
+                                           "ovkapp.dat.orig01",
+                                           "saved",
+                                           "saved.Ab12Cd.bak",
+                                           "saved.backup",
+                                           "saved.bak",
+                                           "saved.vantoly-Ab12Cd"};
+    for (const std::string& name : kept) {
+        if (name == "saved" || name == "ovkapp.dat" || name == ".ovkapp.dat.Folder") continue;
+        write_bytes(dir.file(name), "mine: " + name);
+    }
     fs::create_directory(dir.path() / ".ovkapp.dat.Folder");
-    fs::create_symlink("saved", dir.path() / ".saved.Link01");
+    fs::create_symlink("saved", dir.path() / ".saved.vantoly-Link01");
     settle(dir);
-    EXPECT_EQ(names_in(dir.path()),
-              (std::vector<std::string>{".notes.Ab12Cd", ".ovkapp.dat.Folder", ".saved.Ab-2Cd",
-                                        ".saved.short", ".saved.toolong7", "ovkapp.dat", "saved",
-                                        "saved.Ab12Cd.bak", "saved.bak"}));
+    EXPECT_EQ(names_in(dir.path()), kept);
+    for (const std::string& name : kept) {
+        if (name == "saved" || name == "ovkapp.dat" || name == ".ovkapp.dat.Folder") continue;
+        EXPECT_EQ(read_bytes(dir.file(name)), "mine: " + name);
+    }
     EXPECT_EQ(read_bytes(dir.file("saved")), old_saved);
+}
+
+// A marker an older version wrote, naming its temporary files of the shape
+// ".NAME.XXXXXX", is still finished.
+TEST(SettleFolder, FinishesAnOlderVersionsCutShortSave) {
+    ScratchFolder dir;
+    old_pair(dir);
+    write_bytes(dir.file(".saved.Ab12Cd"), new_saved);
+    write_bytes(dir.file(".ovkapp.dat.Xy34Zw"), new_record);
+    write_bytes(dir.file(".vantoly-commit"),
+                "vantoly commit 1\n.saved.Ab12Cd saved " + std::to_string(new_saved.size()) +
+                    "\n.ovkapp.dat.Xy34Zw ovkapp.dat " + std::to_string(new_record.size()) + "\n");
+    settle(dir);
+    EXPECT_EQ(read_bytes(dir.file("saved")), new_saved);
+    EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), new_record);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"ovkapp.dat", "saved"}));
+}
+
+// A folder named like the marker would make every save fail: it is set aside, and
+// said; the save then goes through.
+TEST(SettleFolder, AFolderInTheMarkersPlaceIsSetAside) {
+    ScratchFolder dir;
+    old_pair(dir);
+    fs::create_directory(dir.path() / ".vantoly-commit");
+    write_bytes(dir.file(".vantoly-commit/inside"), "x");
+    const std::string said = settle_folder(dir.path().string(), own_names);
+    EXPECT_NE(said.find(".vantoly-commit.foreign"), std::string::npos) << said;
+    EXPECT_EQ(read_bytes(dir.file(".vantoly-commit.foreign/inside")), "x");
+    EXPECT_TRUE(replace_pair(dir));
+    EXPECT_EQ(read_bytes(dir.file("saved")), new_saved);
+    EXPECT_EQ(settle_folder(dir.path().string(), own_names), "");
+}
+
+// While another program holds the folder's lock (it is saving), tidying takes none of
+// its files and a save does not start; within the program the lock is shared.
+TEST(FolderWriteLock, AnotherProgramsLockKeepsItsFilesAndRefusesASave) {
+    ScratchFolder dir;
+    old_pair(dir);
+    write_bytes(dir.file(".saved.vantoly-Ab12Cd"), "being written");
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    settle(dir);
+    EXPECT_TRUE(fs::exists(dir.path() / ".saved.vantoly-Ab12Cd"));
+    {
+        const FolderWriteLock lock(dir.path().string(), 100);
+        EXPECT_TRUE(lock.busy());
+    }
+    EXPECT_FALSE(replace_pair(dir));
+    EXPECT_EQ(read_bytes(dir.file("saved")), old_saved);
+    ::close(fd);
+    {
+        const FolderWriteLock outer(dir.path().string(), 0);
+        EXPECT_FALSE(outer.busy());
+        const FolderWriteLock inner(dir.path().string(), 0);
+        EXPECT_FALSE(inner.busy());
+        EXPECT_TRUE(replace_pair(dir));
+    }
+    settle(dir);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"ovkapp.dat", "saved"}));
 }
 
 TEST(SettleFolder, AFolderWithoutAPathOrThatIsMissingIsLeftAlone) {
     settle_folder("", own_names);
     settle_folder("/no/such/folder/here", own_names);
+}
+
+// A private file is written 0600 whatever the umask, and read only when it is the
+// user's own and nobody else may read or write it; never through a link.
+TEST(PrivateFiles, WrittenForTheUserAloneAndReadOnlyThen) {
+    ScratchFolder dir;
+    const mode_t old_mask = ::umask(0);
+    ASSERT_TRUE(safe_write_private_file(dir.file("copy"), bytes_of("answers")));
+    ::umask(old_mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("copy").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string bytes;
+    bool not_private = true;
+    EXPECT_EQ(read_private_file(dir.file("copy"), 100, bytes, not_private), FileRead::ok);
+    EXPECT_FALSE(not_private);
+    EXPECT_EQ(bytes, "answers");
+    for (mode_t mode : {0640, 0604, 0620, 0602}) {
+        SCOPED_TRACE(mode);
+        ::chmod(dir.file("copy").c_str(), mode);
+        EXPECT_EQ(read_private_file(dir.file("copy"), 100, bytes, not_private),
+                  FileRead::unreadable);
+        EXPECT_TRUE(not_private);
+    }
+    ::chmod(dir.file("copy").c_str(), 0600);
+    fs::create_symlink(dir.file("copy"), dir.path() / "link");
+    EXPECT_EQ(read_private_file(dir.file("link"), 100, bytes, not_private), FileRead::unreadable);
+    EXPECT_EQ(read_private_file(dir.file("none"), 100, bytes, not_private), FileRead::missing);
+
+    EXPECT_EQ(folder_privacy(dir.path().string()), FolderPrivacy::private_folder);
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(folder_privacy(dir.path().string()), FolderPrivacy::not_private);
+    ::chmod(dir.path().c_str(), 0700);
+    fs::create_directory(dir.path() / "sub");
+    fs::create_directory_symlink(dir.path() / "sub", dir.path() / "sublink");
+    EXPECT_EQ(folder_privacy(dir.file("sublink")), FolderPrivacy::not_private);
+    EXPECT_EQ(folder_privacy(dir.file("nothing")), FolderPrivacy::missing);
 }

@@ -247,7 +247,7 @@ TEST_F(Drives, UnreadableSavedFileIsShown) {
 TEST_F(Drives, StorageFailuresShowInTheStorageErrorBox) {
     set_write_fault(WriteFault::write);
     auto& b = keys({snap, any_key});
-    EXPECT_FALSE(save_to_diskette(drive_b));
+    EXPECT_FALSE(save_to_diskette(drive_b, app));
     EXPECT_EQ(b.keys_left(), 0u);
     ASSERT_EQ(snapshots().size(), 1u);
     EXPECT_TRUE(snapshots()[0].shows("Error saving/reading application:"));

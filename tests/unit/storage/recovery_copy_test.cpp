@@ -20,6 +20,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/key_script.h"
+#include "platform/write_fault.h"
 #include "shell/program_state.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
@@ -207,10 +208,17 @@ TEST_F(RecoveryCopy, SaysOnceWhenNoCopyCanBeWritten) {
 
 TEST_F(RecoveryCopy, ASecondProgramOnTheSameDisketteKeepsNoCopy) {
     put_file(copy(), image_bytes(with_answers()));
-    // The first program holds the folder's lock.
-    const int fd = ::open(disk_.path().c_str(), O_RDONLY | O_DIRECTORY);
+    // The first program holds the diskette's lock: its lock file in the state folder.
+    const std::string lock_file =
+        recovery_state_path(fs::canonical(disk_.path()).string())
+            .replace(recovery_state_path(fs::canonical(disk_.path()).string()).size() - 4, 4,
+                     ".lock");
+    fs::create_directories(fs::path(lock_file).parent_path());
+    fs::permissions(fs::path(lock_file).parent_path(), fs::perms::owner_all);
+    const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
     recovery_begin(disk_.path().string(), "");
     EXPECT_TRUE(recovery_busy());
     SavedApplication image{};
@@ -220,10 +228,15 @@ TEST_F(RecoveryCopy, ASecondProgramOnTheSameDisketteKeepsNoCopy) {
     recovery_sync(true);
     EXPECT_EQ(file_bytes(copy()), image_bytes(with_answers()));  // the first one's, untouched
     ::close(fd);
-    // Once the first program has ended, the next one has the diskette to itself.
+    // Once the first program has ended, the next one has the diskette to itself;
+    // another user's lock on the folder itself silences nothing.
+    const int folder_fd = ::open(disk_.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder_fd, 0);
+    ASSERT_EQ(::flock(folder_fd, LOCK_EX | LOCK_NB), 0);
     recovery_begin(disk_.path().string(), "");
     EXPECT_FALSE(recovery_busy());
     EXPECT_EQ(recovery_find(image), RecoveryFound::readable);
+    ::close(folder_fd);
 }
 
 // --- An earlier session's copy ----------------------------------------------------
@@ -295,6 +308,7 @@ TEST_F(RecoveryCopy, ACopyInTheStateFolderIsFoundTooAndMovesBackToDriveA) {
     const std::string elsewhere = recovery_state_path(fs::canonical(disk_.path()).string());
     fs::create_directories(fs::path(elsewhere).parent_path());
     put_file(elsewhere, image_bytes(with_answers()));
+    fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
     SavedApplication image{};
     ASSERT_EQ(recovery_find(image), RecoveryFound::readable);
     ASSERT_TRUE(load_saved_image(image, app));
@@ -310,6 +324,170 @@ TEST_F(RecoveryCopy, RefusedCopyIsRemoved) {
     ASSERT_EQ(recovery_find(image), RecoveryFound::readable);
     recovery_discard_found();
     EXPECT_FALSE(fs::exists(copy()));
+}
+
+// --- One copy, never a stale one ----------------------------------------------------
+
+std::string state_copy_of(const ScratchFolder& disk) {
+    return recovery_state_path(fs::canonical(disk.path()).string());
+}
+
+void set_written_at(const std::string& path, std::int64_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// When drive A: stops taking the copy, the newer one goes to the state folder and the
+// older one on drive A: goes: the next start finds the newer answers only.
+TEST_F(RecoveryCopy, WhenTheCopyMovesTheOldOneOnDriveAGoes) {
+    recovery_begin(disk_.path().string(), "");
+    app = with_answers();
+    recovery_sync(true);
+    ASSERT_TRUE(fs::exists(copy()));
+    set_write_fault(WriteFault::create);  // drive A: full: no file can be made there
+    set_text(app.first_name, "Newer");
+    next_form();
+    recovery_sync(true);
+    set_write_fault(WriteFault::none);
+    // The fault hook fails every write, so the state folder's too: tried again at the
+    // next key.
+    EXPECT_EQ(recovery_path(), "");
+    recovery_sync(true);
+    EXPECT_EQ(recovery_path(), state_copy_of(disk_));
+    EXPECT_FALSE(fs::exists(copy()));
+    EXPECT_EQ(file_bytes(state_copy_of(disk_)), image_bytes(app));
+    struct stat st {};
+    ASSERT_EQ(::stat(state_copy_of(disk_).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A normal end removes every copy of the diskette.
+    recovery_end();
+    EXPECT_FALSE(fs::exists(copy()));
+    EXPECT_FALSE(fs::exists(state_copy_of(disk_)));
+}
+
+// Two copies of one diskette (one could not be removed): the newer is offered, the
+// older goes with it whatever the answer; a copy older than the saved application
+// beside it is never offered.
+TEST_F(RecoveryCopy, OnlyTheNewestCopyIsOfferedAndNeverOneOlderThanTheSave) {
+    ApplicationRecord older = with_answers();
+    ApplicationRecord newer = with_answers();
+    set_text(newer.first_name, "Newer");
+    const struct {
+        const char* what;
+        std::int64_t drive_a_at, state_at, saved_at;  // 0: no such file
+        bool refuse;
+        const ApplicationRecord* offered;
+    } cases[] = {
+        {"state copy newer, restored", 1000, 2000, 0, false, &newer},
+        {"drive A: copy newer, refused", 2000, 1000, 0, true, &newer},
+        {"state copy newer, saved before", 1000, 2000, 500, false, &newer},
+        {"both older than the save", 1000, 2000, 3000, false, nullptr},
+        {"drive A: copy older than the save", 1000, 0, 1500, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder disk;
+        recovery_begin(disk.path().string(), "");
+        const std::string a = disk.file(recovery_file_name);
+        const std::string st = state_copy_of(disk);
+        if (c.drive_a_at != 0) {
+            put_file(a, image_bytes(c.drive_a_at > c.state_at ? newer : older));
+            set_written_at(a, c.drive_a_at);
+        }
+        if (c.state_at != 0) {
+            put_file(st, image_bytes(c.state_at > c.drive_a_at ? newer : older));
+            ::chmod(st.c_str(), 0600);
+            set_written_at(st, c.state_at);
+        }
+        if (c.saved_at != 0) {
+            put_file(disk.file("saved"), image_bytes(older));
+            set_written_at(disk.file("saved"), c.saved_at);
+        }
+        SavedApplication image{};
+        const RecoveryFound found = recovery_find(image);
+        if (c.offered == nullptr) {
+            EXPECT_EQ(found, RecoveryFound::none);
+        } else {
+            ASSERT_EQ(found, RecoveryFound::readable);
+            EXPECT_EQ(std::string(image.data(), image.size()), image_bytes(*c.offered));
+            if (c.refuse) {
+                recovery_discard_found();
+            } else {
+                ASSERT_TRUE(load_saved_image(image, app));
+                recovery_restored();
+            }
+        }
+        // At most one copy is left: the one this run keeps, on drive A:.
+        EXPECT_FALSE(fs::exists(st));
+        EXPECT_EQ(fs::exists(a), c.offered != nullptr && !c.refuse);
+        if (fs::exists(a)) {
+            EXPECT_EQ(file_bytes(a), image_bytes(*c.offered));
+        }
+        reset_recovery();
+        reset_program_state();
+    }
+}
+
+// A state folder another user may write, or a copy there another user owns or may
+// read, is never used: nothing is read from it (a planted copy is never offered) and
+// nothing written to it; the console says why.
+TEST_F(RecoveryCopy, AStateFolderOrCopyThatIsNotPrivateIsNotUsed) {
+    const std::string gone = disk_.file("no such folder");
+    const std::string planted = recovery_state_path(gone);
+    fs::create_directories(fs::path(planted).parent_path());
+    put_file(planted, image_bytes(with_answers()));
+    ::chmod(planted.c_str(), 0600);
+    ::chmod(fs::path(planted).parent_path().c_str(), 0777);
+    testing::internal::CaptureStdout();
+    recovery_begin(gone, "");
+    SavedApplication image{};
+    EXPECT_EQ(recovery_find(image), RecoveryFound::none);
+    app = with_answers();
+    set_text(app.first_name, "Mine");
+    recovery_sync(true);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("is not private to you"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be protected"), std::string::npos) << said;
+    EXPECT_EQ(file_bytes(planted), image_bytes(with_answers()));  // neither read nor replaced
+    reset_recovery();
+
+    // A private folder, the copy readable by others: not read, and said.
+    ::chmod(fs::path(planted).parent_path().c_str(), 0700);
+    ::chmod(planted.c_str(), 0644);
+    testing::internal::CaptureStdout();
+    recovery_begin(gone, "");
+    EXPECT_EQ(recovery_find(image), RecoveryFound::none);
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("it is not read"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(planted));
+}
+
+// Bytes no field takes from the keyboard mark a copy the program did not write; a
+// character an older saved file brought in is written to the copy as a blank.
+TEST_F(RecoveryCopy, ACopyWithBytesNoFieldTakesIsDamaged) {
+    for (const int bad : {0xFF, 0xFE, 0x80}) {
+        SCOPED_TRACE(static_cast<int>(bad));
+        ScratchFolder disk;
+        std::string bytes = image_bytes(with_answers());
+        const std::size_t at = bytes.find("Novak");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 1] = static_cast<char>(bad);
+        put_file(disk.file(recovery_file_name), bytes);
+        recovery_begin(disk.path().string(), "");
+        SavedApplication image{};
+        EXPECT_EQ(recovery_find(image), RecoveryFound::damaged);
+        reset_recovery();
+    }
+    recovery_begin(disk_.path().string(), "");
+    app = with_answers();
+    app.last_name[1] = '\x82';
+    recovery_sync(true);
+    const std::string written = file_bytes(copy());
+    EXPECT_NE(written.find("N vak"), std::string::npos);
+    reset_recovery();
+    recovery_begin(disk_.path().string(), "");
+    SavedApplication image{};
+    EXPECT_EQ(recovery_find(image), RecoveryFound::readable);
 }
 
 // --- The image brought up to date --------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "forms/text.h"
 #include "platform/dos.h"
+#include "storage/submission_file.h"
 #include "storage_test_support.h"
 
 using namespace storage_test;
@@ -313,6 +314,22 @@ TEST(SavedImage, EmptyApplicationIsZeroBytesButTheGridCharacters) {
     EXPECT_EQ(0, std::memcmp(&loaded, &r, sizeof r));
 }
 
+// Choice 5 prints the saved application instead only when nothing was typed: the
+// payment method, which the menu sets by itself, does not count as an answer.
+TEST(AnswersBlank, OnlyARecordWithoutAnyAnswerIsBlank) {
+    R r{};
+    EXPECT_TRUE(answers_blank(r));
+    set_text(r.payment_method, "0");
+    EXPECT_TRUE(answers_blank(r));
+    R one = r;
+    set_text(one.last_name, "S");
+    EXPECT_FALSE(answers_blank(one));
+    R grid = r;
+    set_text(grid.colleges[2].name, "X");
+    EXPECT_FALSE(answers_blank(grid));
+    EXPECT_FALSE(answers_blank(full_record()));
+}
+
 TEST(SavedImage, PutsEveryTextMarkerAndFlagAtItsOffset) {
     R r = full_record();
     SavedApplication image = saved_image(r);
@@ -386,7 +403,7 @@ TEST(SavedRoundTrip, ThroughTheFileOnADrive) {
     reset_application_record();
     app = full_record();
     R original = app;
-    ASSERT_TRUE(save_to_diskette(drive_b));
+    ASSERT_TRUE(save_to_diskette(drive_b, app));
     EXPECT_EQ(services.recorder.events,
               (std::vector<std::string>{"status Saving..", "close status"}));
     EXPECT_EQ(fs::file_size(dir.file("saved")), saved_application_size);
@@ -555,7 +572,7 @@ TEST(SaveToDiskette, FailedWriteKeepsTheOldFileAndReportsIt) {
     set_text(app.last_name, "SMITH");
     R before = app;
     set_write_fault(WriteFault::write);
-    EXPECT_FALSE(save_to_diskette(drive_a));
+    EXPECT_FALSE(save_to_diskette(drive_a, app));
     EXPECT_EQ(services.recorder.events,
               (std::vector<std::string>{"status Saving..", "error Cannot create save file",
                                         "close status"}));
@@ -564,10 +581,35 @@ TEST(SaveToDiskette, FailedWriteKeepsTheOldFileAndReportsIt) {
     reset_application_record();
 }
 
+TEST(SaveToDiskette, SavesTheRecordItIsGivenAndOnlyWithASubmissionTheSubmissionFile) {
+    ScratchFolder dir;
+    RecordedServices services;
+    DriveFolder b(drive_b, dir.path().string());
+    reset_application_record();
+    set_text(app.last_name, "RUN");  // the run's answers are not what is saved
+    const R run_answers = app;
+    const R record = full_record();
+    write_bytes(dir.file("ovkapp.dat"), "old record");
+
+    ASSERT_TRUE(save_to_diskette(drive_b, record));
+    EXPECT_EQ(read_bytes(dir.file("saved")), as_string(saved_image(record)));
+    EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), "old record");  // untouched without one
+
+    Submission s{};
+    s.record.fill('s');
+    set_text(s.checksum, "12345");
+    ASSERT_TRUE(save_to_diskette(drive_b, record, s));
+    const auto expected = submission_file_bytes(s);
+    EXPECT_EQ(read_bytes(dir.file("ovkapp.dat")), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(read_bytes(dir.file("saved")), as_string(saved_image(record)));
+    EXPECT_EQ(0, std::memcmp(&app, &run_answers, sizeof app));
+    reset_application_record();
+}
+
 TEST(SaveToDiskette, DriveWithoutFolderCannotBeSavedTo) {
     RecordedServices services;
     DriveFolder b(drive_b, "");
-    EXPECT_FALSE(save_to_diskette(drive_b));
+    EXPECT_FALSE(save_to_diskette(drive_b, app));
     EXPECT_EQ(services.recorder.count("error Cannot create save file"), 1);
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 ReadField field(std::string value, std::string description = {}, bool coded = false) {
     ReadField f{"x", 0, value.size(), std::move(value), std::move(description)};
-    f.coded = coded;
+    if (coded) f.type = FieldType::coded;
     return f;
 }
 
@@ -90,10 +90,12 @@ TEST(TypedValue, CodesCarryTheirDescriptionOrTheirAbsence) {
     EXPECT_EQ(v.description, "");
 }
 
+// The layouts' type column types each field, in both kinds of file.
 TEST(TypedValue, FieldsAreTypedByWhatTheyHold) {
     struct Case {
         const char* name;
         ValueType type;
+        FileKind kind = FileKind::submission;
     } cases[] = {
         {"last_name", ValueType::text},
         {"ssn", ValueType::text},
@@ -115,10 +117,25 @@ TEST(TypedValue, FieldsAreTypedByWhatTheyHold) {
         {"dependent_student", ValueType::mark},
         {"fw_veteran", ValueType::mark},
         {"prep_courses[3].title", ValueType::text},
+        {"campus", ValueType::code},
+        {"major_degree", ValueType::code},
+        {"term_year", ValueType::year2},
+        {"version", ValueType::text},
+        {"campus", ValueType::text, FileKind::saved},
+        {"birth_date", ValueType::date6, FileKind::saved},
+        {"hs_gpa", ValueType::decimal2, FileKind::saved},
+        {"colleges[6].degree_date", ValueType::date4, FileKind::saved},
+        {"planned_courses[1].units", ValueType::number, FileKind::saved},
+        {"hs_name_not_listed", ValueType::text, FileKind::saved},
+        {"financial_aid", ValueType::mark, FileKind::saved},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(value_type(FileKind::submission, c.name, 1, false), c.type) << c.name;
-    EXPECT_EQ(value_type(FileKind::submission, "campus", 2, true), ValueType::code);
+    for (const Case& c : cases) {
+        const Shape& shape = shape_for(c.kind);
+        const auto at = std::find(shape.names.begin(), shape.names.end(), c.name);
+        ASSERT_NE(at, shape.names.end()) << c.name;
+        EXPECT_EQ(shape.types[static_cast<std::size_t>(at - shape.names.begin())], c.type)
+            << c.name;
+    }
 }
 
 TEST(PlaceOf, SplitsGroupRowAndKey) {
@@ -292,6 +309,12 @@ TEST(ReaderInputs, AFifoADeviceAndAFolderAreNamedNeverRead) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
 
     // With -r the folder's files are read, and the FIFO inside it is named too.
+    // --json's one file that cannot be read is an object of the listing's shape.
+    r = run_reader({"--json", fifo});
+    EXPECT_EQ(r.out, "{\"file\": \"" + fifo +
+                         "\", \"kind\": null, \"valid\": false, \"problem\": \"is a FIFO, not a "
+                         "file\", \"fields\": []}\n");
+
     fs::rename(fifo, dir / "sub" / "fifo");
     r = run_reader({"--summary", "-r", "--data", "/", dir.string()});
     EXPECT_EQ(r.status, 2);
@@ -312,7 +335,8 @@ TEST(ReaderInputs, UsageErrors) {
         const char* message;
     } cases[] = {
         {{}, "no file given"},
-        {{"--jsonl", "--csv", "a"}, "choose one of"},
+        {{"--jsonl", "--csv", "a"}, "choose one of --json, --jsonl, --csv, --summary and --sqlite"},
+        {{"--sqlite=", "a"}, "option '--sqlite' needs a value"},
         {{"--json", "a", "b"}, "--json lists one file"},
         {{"--json", "-r", "a"}, "--json lists one file"},
         {{"--sqlite"}, "option '--sqlite' needs a value"},

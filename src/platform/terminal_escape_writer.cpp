@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// The cell writer that sends the terminal its own escape sequences: each run of
+// cells in the cheapest way the description offers (written out, repeated or
+// erased), the look and the cursor kept in force between updates, and a whole
+// screen drawn over a clear in the screen's own background where it can be.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "platform/cell_writer.h"
+#include "platform/terminal_output.h"
+
+namespace {
+
+using Row = std::array<Cell, screen_cols>;
+
+class EscapeCellWriter final : public CellWriter {
+  public:
+    EscapeCellWriter(const LookRules& rules, int fd) : rules_(rules), out_(fd) {}
+    bool start(int columns) {
+        TerminalLook normal;
+        if (rules_.mode != ColourMode::monochrome) {
+            normal.foreground = terminal_colour(7);
+            normal.background = terminal_colour(0);
+        }
+        return out_.start(normal, columns);
+    }
+
+    void set_columns(int columns) override { out_.set_columns(columns); }
+    void draw_all(const Screen& screen, const RowFold& fold) override;
+    void draw_changes(const Screen& now, Screen& shown, const ChangedSpans& spans,
+                      const RowFold& fold) override;
+    void finish(int row, int col) override {
+        if (row >= 0) out_.move_to(row, col);
+        out_.flush();
+    }
+    bool set_visibility(int visibility) override {
+        const bool done = out_.set_visibility(visibility);
+        out_.flush();
+        return done;
+    }
+    void send(const char* sequence) override {
+        out_.capability(sequence);
+        out_.flush();
+    }
+    void suspend() override { out_.give_back(); }
+    void resume(int row, int col) override { out_.library_left(row, col); }
+
+  private:
+    // Writes the cells of `now` from first to last over `before` (what the
+    // terminal shows there; null: nothing known, every cell is written).
+    void write_cells(const Row& now, const Row* before, int row, int first, int last);
+    bool unchanged(const Row& now, const Row* before, int col) const {
+        if (before == nullptr) return false;
+        const Cell a = now[col], b = (*before)[col];
+        if (a == b) return true;
+        auto blank = [](std::uint8_t ch) { return ch == ' ' || ch == 0xFF; };
+        return blank(a.ch) && blank(b.ch) && shows_same(look_of(a, rules_), look_of(b, rules_));
+    }
+
+    LookRules rules_;
+    TerminalOutput out_;
+};
+
+// The attribute of the most blanks on the screen: clearing in its background
+// leaves them drawn already.
+TextAttr clearing_attr(const Screen& screen, const LookRules& rules) {
+    std::array<int, 256> blanks{};
+    for (int r = 0; r < screen.rows; ++r)
+        for (const Cell c : screen.cells[r])
+            if ((c.ch == ' ' || c.ch == 0xFF) && !look_of(c, rules).look.reverse) ++blanks[c.attr];
+    TextAttr best = 0x07;
+    for (int a = 0; a < 256; ++a)
+        if (blanks[a] > blanks[best]) best = static_cast<TextAttr>(a);
+    return best;
+}
+
+void EscapeCellWriter::draw_all(const Screen& screen, const RowFold& fold) {
+    const TextAttr attr = clearing_attr(screen, rules_);
+    CellLook cleared = look_of(Cell{' ', attr}, rules_);
+    const bool known = out_.clear_in(cleared.look);
+    Row blank;
+    blank.fill(Cell{' ', attr});
+    for (int r = 0; r < screen.rows; ++r)
+        if (const int row = fold.terminal_row(r); row >= 0)
+            write_cells(screen.cells[r], known ? &blank : nullptr, row, 0, screen_cols - 1);
+}
+
+void EscapeCellWriter::draw_changes(const Screen& now, Screen& shown, const ChangedSpans& spans,
+                                    const RowFold& fold) {
+    for (int i = 0; i < spans.count; ++i) {
+        const ChangedSpan sp = spans.spans[i];
+        Row& shown_row = shown.cells[sp.row];
+        if (const int row = fold.terminal_row(sp.row); row >= 0)
+            write_cells(now.cells[sp.row], &shown_row, row, sp.first, sp.last);
+        std::copy(now.cells[sp.row].begin() + sp.first, now.cells[sp.row].begin() + sp.last + 1,
+                  shown_row.begin() + sp.first);
+    }
+}
+
+void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, int first,
+                                   int last) {
+    int col = first;
+    int look_attr = -1;  // the attribute of the cells written last on this row
+    Cell look_cell{0, 0};
+    CellLook look = look_of(look_cell, rules_);  // the look of look_cell
+    while (col <= last) {
+        if (unchanged(now, before, col)) {
+            // Unchanged cells are passed with a cursor move, or written over
+            // when that is shorter (in the look already in force).
+            int end = col;
+            int over = 0;
+            bool same_look = true;
+            while (end <= last && unchanged(now, before, end)) {
+                same_look = same_look && now[end].attr == look_attr;
+                if (same_look) over += look_of(now[end], rules_).size;
+                ++end;
+            }
+            if (!same_look || static_cast<std::size_t>(over) >= out_.move_cost(row, end)) {
+                col = end;
+                continue;
+            }
+        }
+        const Cell c = now[col];
+        int full = 1;  // equal cells from col to the end of the row
+        while (col + full < screen_cols && now[col + full] == c) ++full;
+        const int count = std::min(full, last - col + 1);
+        if (!(c == look_cell)) {
+            look = look_of(c, rules_);
+            look_cell = c;
+            look_attr = c.attr;
+        }
+        // Where the next change of this row is, after the run.
+        int next = col + count;
+        while (next <= last && unchanged(now, before, next)) ++next;
+        const bool more = next <= last;
+        out_.move_to(row, col);
+        enum class Way { write, repeat, erase_chars, erase_line } way = Way::write;
+        std::size_t best = look.size * static_cast<std::size_t>(count);
+        // Only a character of one byte is repeated: some terminals that take the
+        // sequence repeat nothing after a character of several bytes.
+        if (count >= 2 && out_.can_repeat() && look.size == 1) {
+            const std::size_t cost = look.size + out_.repeat_cost(count);
+            if (cost < best) best = cost, way = Way::repeat;
+        }
+        if (look.blank && out_.can_erase(look.look)) {
+            // Erasing leaves the cursor where it is: the next change costs a move.
+            const int gap = next - col;
+            const std::size_t after = more ? static_cast<std::size_t>(gap >= 10 ? 5 : 4) : 0;
+            if (col + full == screen_cols) {
+                const std::size_t cost = out_.erase_cost(0) + after;
+                if (cost < best) best = cost, way = Way::erase_line;
+            }
+            const std::size_t cost = out_.erase_cost(count) + after;
+            if (cost < best) best = cost, way = Way::erase_chars;
+        }
+        out_.set_look(look.look);
+        const std::string_view bytes(look.bytes, look.size);
+        switch (way) {
+            case Way::write:
+                for (int i = 0; i < count; ++i) out_.put(bytes, 1);
+                break;
+            case Way::repeat:
+                out_.put_repeated(bytes, count);
+                break;
+            case Way::erase_chars:
+                out_.erase(count);
+                break;
+            case Way::erase_line:
+                out_.erase(0);
+                return;  // the rest of the row is this blank
+        }
+        col += count;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CellWriter> make_escape_writer(const LookRules& rules, int columns, int fd) {
+    auto writer = std::make_unique<EscapeCellWriter>(rules, fd);
+    if (!writer->start(columns)) return nullptr;
+    return writer;
+}
