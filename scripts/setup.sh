@@ -3,7 +3,7 @@
 # Installs the Debian packages a command needs, when missing.
 #   bash scripts/setup.sh           what building and running the two programs need
 #                                   (scripts/run.sh): a compiler, CMake, Ninja, ncursesw
-#                                   and SQLite for vantoly-read --sqlite. Nothing that
+#                                   SQLite and libpq for vantoly-read. Nothing that
 #                                   starts a service.
 #   bash scripts/setup.sh --tests   also what the tests and the packaging need
 #                                   (scripts/test.sh runs this itself first).
@@ -14,6 +14,8 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev libsqlite3-dev)
+# libpq-dev: vantoly-read --postgresql, the direct load (built without it otherwise).
+run_packages+=(libpq-dev)
 
 # The benchmarks (scripts/bench.sh): valgrind and libbenchmark-dev for the figures,
 # GoogleTest for the check of the least-bytes reference, tmux to replay a screen's

@@ -157,7 +157,7 @@ int validate_current(InputForm& f) {
     int refused = check_mask_text(mask_of(d), std::string_view(d->edit_buffer, d->width));
     const bool by_check = refused == 0;
     if (refused == 0 && d->validate != nullptr) {
-        const int n = d->validate(d->edit_buffer);
+        const int n = d->validate(*d, d->edit_buffer);
         normalize(d);
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
@@ -692,6 +692,15 @@ FormResult field_hooks(HookFn before_hook, HookFn after_hook) {
     if (f->last_field == nullptr) return FormResult::no_field;
     f->last_field->before_hook = before_hook;
     f->last_field->after_hook = after_hook;
+    return FormResult::done;
+}
+
+FormResult field_rules(const FieldRules* rules) {
+    if (!window_open()) return FormResult::no_window;
+    InputForm* f = window_form();
+    if (f == nullptr) return FormResult::no_form;
+    if (f->last_field == nullptr) return FormResult::no_field;
+    f->last_field->rules = rules;
     return FormResult::done;
 }
 

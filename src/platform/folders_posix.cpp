@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,4 +106,17 @@ FolderLock lock_with_file(const std::string& lock_file) {
         ::close(fd);  // the program that had it removed it as it ended: again
     }
     return FolderLock::unknown;
+}
+
+std::uint64_t folder_free_bytes(const std::string& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::uint64_t bytes_taken(std::uint64_t size, const std::string& folder) {
+    struct statvfs st {};
+    const std::uint64_t block =
+        ::statvfs(folder.c_str(), &st) == 0 && st.f_frsize > 0 ? st.f_frsize : 512;
+    return (size + block - 1) / block * block;
 }

@@ -134,7 +134,7 @@ void license_hook() {
     show_help_line();
 }
 
-int check_license_number(char* text) {
+int check_license_number(const FieldDef&, char* text) {
     if (navigating()) return 0;
     if (cursor_left) {
         cursor_left = false;

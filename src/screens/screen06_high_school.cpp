@@ -17,6 +17,7 @@
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/prep_courses.h"
 #include "screens/screen_fields.h"
@@ -136,11 +137,11 @@ void run_score_form(const ScoreForm& s) {
 
 // A test date: blank, or a valid date not before the graduation date less four
 // years, which then opens the test's score form.
-int check_test_date(char* text, const ScoreForm& scores) {
+int check_test_date(const FieldDef& field, char* text, const ScoreForm& scores) {
     if (navigating()) return 0;
     application_changed = true;
     if (all_blank(text)) return 0;
-    if (check_date(text) != 0) return 1;
+    if (check_date(field, text) != 0) return 1;
     run_score_form(scores);
     return 0;
 }
@@ -172,11 +173,11 @@ void draw_screen6() {
     print_at(2, 2, palette::label, "[High School Information]");
     const ScreenField school[] = {
         {4, 4, "School State:", 18, app.hs_state, "?????????????????", 'U', check_hs_state, 400,
-         show_help_line},
+         show_help_line, nullptr, &rules::hs_state},
         {5, 5, "School City:", 18, app.hs_city, "????????????????????", 'U', check_hs_city, 401,
-         show_help_line},
+         show_help_line, nullptr, &rules::hs_city},
         {6, 5, "School Name:", 18, app.hs_name, "??????????????????????????????", 'U',
-         check_hs_name, 402, hs_name_hook},
+         check_hs_name, 402, hs_name_hook, nullptr, &rules::hs_name},
         {4, 57, "Graduation Date:", 74, app.hs_grad_date, month_year_mask, 0, check_date, 403,
          show_help_line},
         {6, 53, "Grade Point Average:", 74, app.hs_gpa, "#'.'#?", 0, check_gpa, 404,
@@ -213,44 +214,44 @@ void hs_name_hook() {
     show_help_line();
 }
 
-int check_hs_state(char* text) {
+int check_hs_state(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     int result = 0;
     if (has_question_mark(text) ||
         (not_in_table(text, state_table) && app.hs_state_not_listed == 0))
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     record_answer(text);
     return result;
 }
 
-int check_hs_city(char* text) {
+int check_hs_city(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (home_state_school() && (app.hs_city_not_listed == 0 || has_question_mark(text)))
-        return choose_from_table(text);
+        return choose_from_table(field, text);
     return all_blank(text) ? 1 : 0;
 }
 
-int check_hs_name(char* text) {
+int check_hs_name(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (home_state_school() && (has_question_mark(text) ||
                                 (not_in_table(text, hs_results) && app.hs_name_not_listed == 0)))
-        return choose_from_table(text);
+        return choose_from_table(field, text);
     return all_blank(text) ? 1 : 0;
 }
 
-int check_act_date(char* text) {
-    return check_test_date(text, act_form);
+int check_act_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, act_form);
 }
-int check_sat_date(char* text) {
-    return check_test_date(text, sat_form);
+int check_sat_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, sat_form);
 }
-int check_toefl_date(char* text) {
-    return check_test_date(text, toefl_form);
+int check_toefl_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, toefl_form);
 }
-int check_toefl_essay_date(char* text) {
-    return check_test_date(text, toefl_essay_form);
+int check_toefl_essay_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, toefl_essay_form);
 }
 
 bool score_range(HelpCategory help, ScoreRange& range) {
@@ -263,13 +264,12 @@ bool score_range(HelpCategory help, ScoreRange& range) {
     return false;
 }
 
-int check_score(char* text) {
+int check_score(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (all_blank(text)) return 0;
-    FieldDef* f = current_field();
     ScoreRange range{};
-    if (f == nullptr || !score_range(f->help, range)) return 0;
+    if (!score_range(field.help, range)) return 0;
     const int value = score_value(text);
     if (value < range.low || value > range.high) {
         platform_bell();

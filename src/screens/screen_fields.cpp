@@ -18,6 +18,7 @@ void define_field(const ScreenField& field, TextAttr label_colour) {
                             field.check, field.help),
                  field.mask);
     require_done(field_hooks(field.before, field.after), field.mask);
+    require_done(field_rules(field.rules), field.mask);
 }
 
 void define_fields(std::span<const ScreenField> fields, TextAttr label_colour) {
@@ -50,9 +51,4 @@ bool blank_answer(int row, int col, char* answer, std::size_t size) {
     std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
     print_at(row, col, window_form()->inactive_attr, blanks);
     return had_answer;
-}
-
-HelpCategory field_help() {
-    const FieldDef* f = current_field();
-    return f == nullptr ? 0 : f->help;
 }

@@ -24,6 +24,8 @@ struct ScreenField {
     HelpCategory help;
     HookFn before = nullptr;
     HookFn after = nullptr;
+    // What the field's check is given besides its text (screens/field_rules.h).
+    const FieldRules* rules = nullptr;
 };
 
 // Prints the field's label (if it has one) and defines the field, with its hooks,
@@ -64,6 +66,3 @@ template <std::size_t N>
 bool blank_answer(int row, int col, char (&answer)[N]) {
     return blank_answer(row, col, answer, N);
 }
-
-// The help category of the field being entered; 0 when no field is.
-HelpCategory field_help();

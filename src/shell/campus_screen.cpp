@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/major_block.h"
 #include "screens/screen04_previous.h"
@@ -169,11 +170,11 @@ void define_campus_block() {
     print_at(9, 10, palette::label, "an alternate campus below.  Otherwise leave blank.");
     const ScreenField fields[] = {
         {4, 12, "OVK Applying to:", 29, app.campus, campus_mask, 'U', check_campus, 1,
-         show_help_line},
+         show_help_line, nullptr, &rules::campus},
         {11, 18, "Alternate:", 29, app.alt_campus, campus_mask, 'U', check_alt_campus, 2,
-         show_help_line},
+         show_help_line, nullptr, &rules::alt_campus},
         {13, 10, "Term (semester/quarter) of application:", 50, app.term, term_mask, 'U',
-         check_term, 4, show_help_line},
+         check_term, 4, show_help_line, nullptr, &rules::term},
     };
     define_fields(fields, palette::label);
 }
@@ -191,15 +192,17 @@ void define_other_campus_fields() {
     on_campus_screen = false;
     const ScreenField fields[] = {
         {4, 2, "OVK Applying to:", 19, app.campus, campus_mask, 'U', check_campus, 1,
-         show_help_line},
+         show_help_line, nullptr, &rules::campus},
         {6, 8, "Alternate:", 19, app.alt_campus, campus_mask, 'U', check_alt_campus, 2,
-         show_help_line},
-        {8, 13, "Term:", 19, app.term, term_mask, 'U', check_term, 4, show_help_line},
+         show_help_line, nullptr, &rules::alt_campus},
+        {8, 13, "Term:", 19, app.term, term_mask, 'U', check_term, 4, show_help_line, nullptr,
+         &rules::term},
         {12, first_application_label_col, first_application_question.data(), first_application_col,
          app.first_application, "<YNyn>", 'U', check_first_application, 304, show_help_line},
-        {16, 12, "Major:", 19, app.major, major_mask, 'U', check_major, 210, show_help_line},
+        {16, 12, "Major:", 19, app.major, major_mask, 'U', check_major, 210, show_help_line,
+         nullptr, &rules::major},
         {18, 2, "Alternate major:", 19, app.alt_major, major_mask, 'U', check_major, 211,
-         show_help_line},
+         show_help_line, nullptr, &rules::alt_major},
     };
     define_fields(fields, other_campus_attr);
 }
@@ -227,12 +230,12 @@ const CampusRow& find_campus_row(std::string_view name) {
     return campus_rows[campus_row_count - 1];
 }
 
-int check_campus(char* text) {
+int check_campus(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, campus_table)) {
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     } else {
         if (text[0] == ' ') return 1;
         set_text(app.campus, text_view(text));
@@ -245,7 +248,7 @@ int check_campus(char* text) {
     return result;
 }
 
-int check_alt_campus(char* text) {
+int check_alt_campus(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     // Compared without trailing blanks: the form writes the campus back padded, and
@@ -255,11 +258,11 @@ int check_alt_campus(char* text) {
         return 1;
     if (all_blank(text)) return 0;  // no alternate campus
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, altcamp_table) || list_key)
-        return choose_from_table(text);
+        return choose_from_table(field, text);
     return 0;
 }
 
-int check_term(char* text) {
+int check_term(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (CodeTable* table = term_table_of(find_campus_row(text_of(app.campus))))
@@ -268,7 +271,7 @@ int check_term(char* text) {
     CodeTable& terms = campus_term_table != nullptr ? *campus_term_table : no_terms;
     int result = 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, terms)) {
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     } else {
         if (text[0] == ' ') return 1;
         set_text(app.term, text_view(text));

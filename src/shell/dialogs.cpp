@@ -107,6 +107,21 @@ void label_disks_notice() {
     show_cursor();
 }
 
+void earlier_submission_notice(int drive) {
+    Dialog d(7, 10, 15, 70, palette::dialog, 0);
+    hide_cursor();
+    char line[64];
+    std::snprintf(line, sizeof line,
+                  "The submission file on the diskette in drive %c:", letter_of_drive(drive));
+    print_centered(0, note_attr, line);
+    print_centered(1, note_attr, "still holds the answers of an earlier application.");
+    print_centered(3, note_attr, "It is replaced when this application is complete");
+    print_centered(4, note_attr, "and saved.");
+    print_centered(6, palette::dialog, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
 bool disk_used_notice(int drive, const char* campus) {
     Dialog d(7, 15, 12, 65, disk_attr, 87);
     char line[64];

@@ -21,6 +21,9 @@ bool additional_campus_notice();
 void label_disks_notice();
 // The diskette in the drive already holds an application for another campus.
 bool disk_used_notice(int drive, const char* campus);
+// The diskette in the drive keeps the submission file of an earlier complete
+// application beside a saved application that is not (or no longer) that one.
+void earlier_submission_notice(int drive);
 // Whether to overwrite the old application on the diskette.
 bool overwrite_notice(int drive);
 // Menu choice 1 with a saved application on the diskette: whether to go on and

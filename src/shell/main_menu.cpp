@@ -24,6 +24,7 @@
 #include "shell/seams.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
+#include "storage/submission_file.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ bool start_new_application() {
     if (!file_exists(path)) return true;
     if (!new_application_notice()) return false;
     std::remove(path.c_str());
+    // The submission file stays (the campus may already rely on it): the student is
+    // told that it holds the discarded answers until a complete save replaces it.
+    if (file_exists(path_on_drive(current_drive(), submission_file_name)))
+        earlier_submission_notice(current_drive());
     return true;
 }
 

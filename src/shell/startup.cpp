@@ -90,8 +90,10 @@ bool start_up() {
     install_drive_services();  // the boxes and drive prompts of the storage layer
     // A save cut short by a kill or a power cut is finished, and the temporary files
     // of earlier runs go, before anything on the diskettes is read.
-    settle_diskette(drive_a);
-    settle_diskette(drive_b);
+    for (const int drive : {drive_a, drive_b})
+        if (const std::string said = settle_diskette(drive); !said.empty())
+            console_write("vantoly: drive " + std::string(1, static_cast<char>('A' + drive)) +
+                          ": " + said + "\n");
 
     if (current_drive() < drive_c) {
         std::srand(static_cast<unsigned>(std::time(nullptr)));

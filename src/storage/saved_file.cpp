@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "forms/text.h"
+#include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/folders.h"
 #include "platform/host_files.h"
+#include "storage/recovery_copy.h"
 #include "storage/saved_layout.h"
 #include "storage/storage_services.h"
 #include "storage/submission_file.h"
@@ -301,18 +304,62 @@ SavedFileStatus saved_file_campus(const std::string& path, std::string& campus) 
 
 namespace {
 
+// How long a save waits for another program saving onto the same diskette.
+constexpr int diskette_busy_wait_ms = 10000;
+
+void say_waiting_for_diskette() {
+    storage_show_status("Waiting: another program is saving on this diskette..");
+    platform_present();
+}
+
+// What the files of a save take on the diskette beyond what their old versions free
+// once replaced: the new files and the marker are all there at once.
+std::uint64_t room_needed(const std::string& folder, std::span<const FileToWrite> files) {
+    std::uint64_t needed = bytes_taken(256, folder);  // the commit marker
+    for (const FileToWrite& f : files) needed += bytes_taken(f.bytes.size(), folder);
+    return needed;
+}
+
+std::string no_room_message(int drive) {
+    char text[64];
+    std::snprintf(text, sizeof text, "There is not enough room on the diskette in drive %c:",
+                  static_cast<char>('A' + drive));
+    return text;
+}
+
 // The saved file of the record and, `with` a submission, "ovkapp.dat" beside it.
 bool save_files(int drive, const ApplicationRecord& record, const Submission* with) {
     storage_show_status("Saving..");
-    settle_diskette(drive);
+    const std::string& folder = drive_folder(drive);
+    if (folder.empty()) {
+        storage_error("Cannot create save file");
+        storage_close_status();
+        return false;
+    }
+    // One save at a time on a diskette: another program's save is waited for, its
+    // files never mixed with these.
+    const FolderWriteLock lock(folder, diskette_busy_wait_ms, say_waiting_for_diskette);
+    if (lock.busy()) {
+        storage_error("The diskette is in use by another program");
+        storage_close_status();
+        return false;
+    }
+    if (const std::string said = settle_diskette(drive); !said.empty())
+        console_write("vantoly: drive " + std::string(1, static_cast<char>('A' + drive)) + ": " +
+                      said + "\n");
     the_image = saved_image(record);
     const std::array<char, submission_file_size> bytes =
         with != nullptr ? submission_file_bytes(*with) : std::array<char, submission_file_size>{};
-    const FileToWrite files[] = {{saved_file_name, the_image}, {submission_file_name, bytes}};
-    const std::string& folder = drive_folder(drive);
-    if (folder.empty() ||
-        !replace_files_together(folder, std::span(files, with != nullptr ? 2 : 1))) {
-        storage_error("Cannot create save file");
+    const FileToWrite all[] = {{saved_file_name, the_image}, {submission_file_name, bytes}};
+    const std::span<const FileToWrite> files(all, with != nullptr ? 2 : 1);
+    // A nearly full diskette: the recovery copy's own room is given to the save (the
+    // copy is written again after it).
+    const std::uint64_t needed = room_needed(folder, files);
+    std::uint64_t free_now = folder_free_bytes(folder);
+    if (free_now < needed) free_now += recovery_make_room(folder);
+    if (!replace_files_together(folder, files)) {
+        storage_error(free_now < needed ? no_room_message(drive).c_str()
+                                        : "Cannot create save file");
         storage_close_status();
         return false;
     }
@@ -332,12 +379,8 @@ bool save_to_diskette(int drive, const ApplicationRecord& record, const Submissi
     return save_files(drive, record, &with);
 }
 
-void settle_diskette(int drive) {
-    // Every file the program writes on a diskette.
-    static constexpr std::string_view own_files[] = {saved_file_name, submission_file_name,
-                                                     "DISKETTE.MRK",  "FWMARK",
-                                                     "ALTCAMP.TXT",   "RECOVER.SAV"};
-    settle_folder(drive_folder(drive), own_files);
+std::string settle_diskette(int drive) {
+    return settle_folder(drive_folder(drive), diskette_files);
 }
 
 namespace {

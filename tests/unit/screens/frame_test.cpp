@@ -166,9 +166,11 @@ void draw_small_screen() {
     print_at(5, 2, 31, "County:");
     EXPECT_EQ(form_field(5, 20, app.county, "???????????????", 'U', 1, pick_if_applicable, 202),
               FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(202)), FormResult::done);
     EXPECT_EQ(
         form_field(6, 20, app.residence_state, "???????????????", 'U', 1, pick_if_applicable, 204),
         FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(204)), FormResult::done);
     EXPECT_EQ(form_field(7, 20, plain, "??????????", 'U', 1, check_required, 105),
               FormResult::done);
 }

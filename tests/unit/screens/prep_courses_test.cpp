@@ -29,13 +29,13 @@ class PrepCoursesTest : public HighSchoolScreenTest {
   protected:
     // Runs a validator on a member of a grid row, as the field of that member with
     // its category, and returns its result and the keys it queued.
-    int validate(HelpCategory help, std::span<char> member, const char* mask, int (*check)(char*),
+    int validate(HelpCategory help, std::span<char> member, const char* mask, ValidateFn check,
                  const char* text, Keys* queued = nullptr) {
         int result = -1;
         Keys keys = while_in_field(help, member, mask, [&] {
             char buffer[32];
             set_text(buffer, text);
-            result = check(buffer);
+            result = run_check(check, buffer);
         });
         if (queued != nullptr) *queued = keys;
         return result;
@@ -165,7 +165,7 @@ TEST_F(PrepCoursesTest, AnHonorsMarkNeedsTheGradesOfItsSemesters) {
 TEST_F(PrepCoursesTest, UpInAColumnQueuesTheShiftTabsBackToTheGradeLevel) {
     struct Case {
         HelpCategory help;
-        int (*check)(char*);
+        ValidateFn check;
         std::size_t shift_tabs;
     };
     blank_rows();

@@ -12,7 +12,7 @@ namespace {
 
 using ScreenFields = AdaptiveTest;
 
-int accept_all(char*) {
+int accept_all(const FieldDef&, char*) {
     return 0;
 }
 void before_hook() {}
