@@ -180,6 +180,27 @@ int open_regular_for_reading(const std::string& path) {
     return fd;
 }
 
+int create_private_file(const std::string& path, bool replace) {
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    flags |= replace ? O_TRUNC : O_EXCL;
+    const int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENODEV;
+        return -1;
+    }
+    // A file replaced keeps no wider mode than a new one.
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes) {
     bytes.clear();
     const int fd = open_regular_for_reading(path);

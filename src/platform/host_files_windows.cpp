@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -326,6 +327,21 @@ int open_regular_for_reading(const std::string& path) {
         errno = EMFILE;
     }
     return fd;
+}
+
+int create_private_file(const std::string& path, bool replace) {
+    // A device name, a link or a folder in the way is never written.
+    const DWORD a = attributes_of(path);
+    if (is_reserved_device_name(path) ||
+        (a != INVALID_FILE_ATTRIBUTES &&
+         (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)) {
+        errno = a != INVALID_FILE_ATTRIBUTES && !replace ? EEXIST : ENODEV;
+        return -1;
+    }
+    // Under the user's profile a new file takes the folder's rights, the user's alone.
+    const int flags =
+        _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | (replace ? _O_TRUNC : _O_EXCL);
+    return _wopen(to_wide(path).c_str(), flags, _S_IREAD | _S_IWRITE);
 }
 
 FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes) {

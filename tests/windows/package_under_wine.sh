@@ -20,7 +20,7 @@ bad() {
   echo "--- $*"
   fail=1
 }
-(cd "$WINE_WORK" && unzip -q "$zip") || { echo "cannot unpack $zip"; exit 1; }
+(cd "$WINE_WORK" && cmake -E tar xf "$zip") || { echo "cannot unpack $zip"; exit 1; }
 app=$WINE_WORK/VANTOLY
 for f in vantoly.exe vantoly-read.exe LICENSE.txt README.txt diskette/CAMPUS.TXT diskette/OVKHELP.HLP; do
   [ -f "$app/$f" ] || bad "the package holds no $f"
