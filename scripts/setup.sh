@@ -9,6 +9,8 @@
 #                                   (scripts/test.sh runs this itself first).
 #   bash scripts/setup.sh --bench   what building and running need and what the
 #                                   benchmarks need (scripts/bench.sh runs this itself).
+#   bash scripts/setup.sh --web     also what the browser build and its tests need
+#                                   (scripts/web.sh runs this itself).
 # Add a package to the list of the command that needs it, in a block of its own with a
 # comment saying what needs it.
 set -euo pipefail
@@ -48,13 +50,22 @@ test_packages+=(libutf8proc-dev)
 # test.
 test_packages+=(dpkg-dev lintian)
 
+# The browser build (scripts/web.sh): emscripten, node and npm (for playwright-core,
+# which the page's test installs with npm ci), and chromium for that test. node and npm
+# come from Debian only where no node is installed: Debian's npm cannot sit beside a
+# node installed another way.
+web_packages=(emscripten chromium)
+if ! command -v node >/dev/null 2>&1; then web_packages+=(nodejs npm); fi
+test_packages+=("${web_packages[@]}")
+
 wanted=("${run_packages[@]}")
 case "${1:-}" in
   "") ;;
   --tests) wanted+=("${test_packages[@]}") ;;
   --bench) wanted+=("${bench_packages[@]}") ;;
+  --web) wanted+=("${web_packages[@]}") ;;
   *)
-    echo "usage: bash scripts/setup.sh [--tests | --bench]" >&2
+    echo "usage: bash scripts/setup.sh [--tests | --bench | --web]" >&2
     exit 2
     ;;
 esac

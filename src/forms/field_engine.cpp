@@ -17,6 +17,7 @@
 #include "forms/keyboard.h"
 #include "forms/mask.h"
 #include "forms/windows.h"
+#include "platform/announce.h"
 #include "platform/backend.h"
 
 struct FieldEntry {
@@ -132,6 +133,9 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
     ++accepted_generation;
+    if (WindowInfo w{}; active_window(w))
+        announce_field(w.top + w.border + d->row, w.left + w.border + d->col,
+                       mask_of(d).display_length);
 }
 
 void leave_field(InputForm& f) {

@@ -130,6 +130,7 @@ bool start_up() {
     // save only when no recovery copy keeps them (it is brought up to date before
     // every key, the notice's too) for the next start to offer back.
     set_leaving_loses_answers([] { return application_changed && recovery_path().empty(); });
+    set_answers_unsaved([] { return application_changed; });
     return true;
 }
 
