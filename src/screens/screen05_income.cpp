@@ -25,7 +25,7 @@ constexpr const char* education_mask = "?????????????????";  // 17
 
 constexpr const char* explanation[] = {
     "Gross Annual Income and family size (optional).  Under federal",
-    "regulations, you are considerd a dependent student if you are under",
+    "regulations, you are considered a dependent student if you are under",
     "24 years old UNLESS you are a graduate student, married or have",
     "dependents other than a spouse, an orphan/ward of the court, or a",
     "veteran of the U.S. armed services.",

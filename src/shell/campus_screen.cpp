@@ -165,7 +165,7 @@ void draw_campus_frame() {
 void define_campus_block() {
     on_campus_screen = true;
     print_at(6, 10, palette::label, "If the above campus cannot accommodate your application");
-    print_at(7, 10, palette::label, "in the major you will declare (screen 2), and you would");
+    print_at(7, 10, palette::label, "in the major you will declare below, and you would");
     print_at(8, 10, palette::label, "like your application forwarded to another campus, enter");
     print_at(9, 10, palette::label, "an alternate campus below.  Otherwise leave blank.");
     const ScreenField fields[] = {
