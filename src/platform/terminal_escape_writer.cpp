@@ -58,6 +58,16 @@ class EscapeCellWriter final : public CellWriter {
         return blank(a.ch) && blank(b.ch) && shows_same(look_of(a, rules_), look_of(b, rules_));
     }
 
+    // A blank shows only its background: it is written in the look in force
+    // with that background, where that look is not reversed.
+    TerminalLook blank_look(const CellLook& cell) const {
+        const TerminalLook* now = out_.look_in_force();
+        if (!cell.blank || cell.look.reverse || now == nullptr || now->reverse) return cell.look;
+        TerminalLook look = *now;
+        look.background = cell.look.background;
+        return look;
+    }
+
     LookRules rules_;
     TerminalOutput out_;
 };
@@ -72,6 +82,19 @@ TextAttr clearing_attr(const Screen& screen, const LookRules& rules) {
     TextAttr best = 0x07;
     for (int a = 0; a < 256; ++a)
         if (blanks[a] > blanks[best]) best = static_cast<TextAttr>(a);
+    // The blanks need only the background: the foreground is that of the most
+    // characters on it, which are then written without a change of look.
+    std::array<int, 256> written{};
+    for (int r = 0; r < screen.rows; ++r)
+        for (const Cell c : screen.cells[r])
+            if (c.ch != ' ' && c.ch != 0xFF && (c.attr & 0x70) == (best & 0x70)) ++written[c.attr];
+    int most = 0;
+    for (int a = 0; a < 256; ++a)
+        if (written[a] > most &&
+            !look_of(Cell{' ', static_cast<TextAttr>(a)}, rules).look.reverse && (a & 0x80) == 0) {
+            most = written[a];
+            best = static_cast<TextAttr>(a);
+        }
     return best;
 }
 
@@ -135,8 +158,14 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
         while (next <= last && unchanged(now, before, next)) ++next;
         const bool more = next <= last;
         out_.move_to(row, col);
+        // Written out, only the changed cells of the run are: the unchanged ones
+        // after them are passed with a move.
+        int changed_run = 1;
+        while (col + changed_run < col + count && !unchanged(now, before, col + changed_run))
+            ++changed_run;
         enum class Way { write, repeat, erase_chars, erase_line } way = Way::write;
-        std::size_t best = look.size * static_cast<std::size_t>(count);
+        std::size_t best =
+            look.size * static_cast<std::size_t>(changed_run) + (changed_run < count ? 4 : 0);
         // Only a character of one byte is repeated: some terminals that take the
         // sequence repeat nothing after a character of several bytes.
         if (count >= 2 && out_.can_repeat() && look.size == 1) {
@@ -154,12 +183,13 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
             const std::size_t cost = out_.erase_cost(count) + after;
             if (cost < best) best = cost, way = Way::erase_chars;
         }
-        out_.set_look(look.look);
+        out_.set_look(blank_look(look));
         const std::string_view bytes(look.bytes, look.size);
         switch (way) {
             case Way::write:
-                for (int i = 0; i < count; ++i) out_.put(bytes, 1);
-                break;
+                for (int i = 0; i < changed_run; ++i) out_.put(bytes, 1);
+                col += changed_run;
+                continue;
             case Way::repeat:
                 out_.put_repeated(bytes, count);
                 break;

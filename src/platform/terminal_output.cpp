@@ -30,9 +30,9 @@ const char* string_capability(const char* name) {
 bool TerminalOutput::start(TerminalLook normal, int width) {
     normal_ = normal;
     columns_ = width;
-    cup_ = string_capability("cup");
-    hpa_ = string_capability("hpa");
-    cuf_ = string_capability("cuf");
+    cup_ = ParamString(string_capability("cup"));
+    hpa_ = ParamString(string_capability("hpa"));
+    cuf_ = ParamString(string_capability("cuf"));
     sgr0_ = string_capability("sgr0");
     bold_ = string_capability("bold");
     blink_ = string_capability("blink");
@@ -41,18 +41,19 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     rmacs_ = string_capability("rmacs");
     setaf_ = string_capability("setaf");
     setab_ = string_capability("setab");
-    rep_ = string_capability("rep");
-    ech_ = string_capability("ech");
+    rep_ = ParamString(string_capability("rep"));
+    ech_ = ParamString(string_capability("ech"));
     el_ = string_capability("el");
     cr_ = string_capability("cr");
     cud1_ = string_capability("cud1");
+    cuf1_ = string_capability("cuf1");
     clear_ = string_capability("clear");
     visibility_ = {string_capability("civis"), string_capability("cnorm"),
                    string_capability("cvvis")};
     // The glyph is written by us (it may be several bytes of UTF-8), the
     // repetition by the description's sequence after its character.
-    repeat_ok_ = rep_ != nullptr && std::strncmp(rep_, "%p1%c", 5) == 0 &&
-                 std::strstr(rep_, "$<") == nullptr;
+    repeat_ok_ = rep_.present() && std::strncmp(rep_.source(), "%p1%c", 5) == 0 &&
+                 std::strstr(rep_.source(), "$<") == nullptr;
     bce_ = tigetflag("bce") > 0;
     wrap_waits_ = tigetflag("am") > 0 && tigetflag("xenl") > 0;
     // A line feed keeps the column only where the terminal driver does not turn
@@ -63,7 +64,7 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     const bool colours = normal.foreground >= 0;
     // The cursor is moved with attributes on, which a terminal must allow;
     // one with attribute cookies is left to the library.
-    usable_ = cup_ != nullptr && sgr0_ != nullptr && clear_ != nullptr && tigetflag("msgr") > 0 &&
+    usable_ = cup_.present() && sgr0_ != nullptr && clear_ != nullptr && tigetflag("msgr") > 0 &&
               tigetnum("xmc") <= 0 && (!colours || (setaf_ != nullptr && setab_ != nullptr));
     for (auto& code : foreground_codes_) code.clear();
     for (auto& code : background_codes_) code.clear();
@@ -111,53 +112,78 @@ void TerminalOutput::capability(const char* value) {
     emit(value);
 }
 
-void TerminalOutput::best_move(int row, int col, std::string& out) {
-    out.clear();
-    if (position_known_ && row == row_ && col == col_) return;
-    out = tiparm(cup_, row, col);
-    auto consider = [&](const std::string& candidate) {
-        if (candidate.size() < out.size()) out = candidate;
+std::size_t TerminalOutput::length_of(const ParamString& cap, int p1, int p2) {
+    return cap.compiled() ? cap.length(p1, p2) : std::strlen(tiparm(cap.source(), p1, p2));
+}
+
+void TerminalOutput::emit_param(const ParamString& cap, int p1, int p2) {
+    if (cap.compiled())
+        cap.append(out_, p1, p2);
+    else
+        emit(tiparm(cap.source(), p1, p2));
+}
+
+TerminalOutput::Move TerminalOutput::best_move(int row, int col) const {
+    Move best;
+    if (position_known_ && row == row_ && col == col_) return best;
+    best = {length_of(cup_, row, col), 0, 1, 0};
+    auto consider = [&](std::size_t cost, std::uint8_t start, std::uint8_t column, int amount) {
+        if (cost < best.cost) best = {cost, start, column, amount};
     };
     // The row the cursor is on, when known: after the last column of a row it
     // waits there (on a terminal that wraps late) with its column unknown.
     const int at_row = position_known_ ? row_ : wrap_waits_ ? wrap_row_ : -1;
     const int at_col = position_known_ ? col_ : -1;
+    // A move along the row by `by` columns, or to column `col`.
+    auto forward = [&](std::size_t start_cost, std::uint8_t start, int by) {
+        if (cuf1_ != nullptr && by == 1) consider(start_cost + std::strlen(cuf1_), start, 4, 1);
+        if (cuf_.present()) consider(start_cost + length_of(cuf_, by), start, 3, by);
+    };
     // From the first column of the target row: nothing, or a column move.
-    auto along = [&](std::string start) {
-        if (col == 0) return start;
-        std::string best;
-        if (hpa_ != nullptr) best = start + tiparm(hpa_, col);
-        if (cuf_ != nullptr) {
-            std::string s = start + tiparm(cuf_, col);
-            if (best.empty() || s.size() < best.size()) best = s;
+    auto along = [&](std::size_t start_cost, std::uint8_t start) {
+        if (col == 0) {
+            consider(start_cost, start, 0, 0);
+            return;
         }
-        return best;
+        if (hpa_.present()) consider(start_cost + length_of(hpa_, col), start, 2, col);
+        forward(start_cost, start, col);
     };
     if (at_row == row) {
-        if (hpa_ != nullptr) consider(tiparm(hpa_, col));
-        if (cuf_ != nullptr && at_col >= 0 && col > at_col) consider(tiparm(cuf_, col - at_col));
-        if (cr_ != nullptr) {
-            const std::string s = along(cr_);
-            if (!s.empty()) consider(s);
-        }
+        if (hpa_.present()) consider(length_of(hpa_, col), 0, 2, col);
+        if (at_col >= 0 && col > at_col) forward(0, 0, col - at_col);
+        if (cr_ != nullptr) along(std::strlen(cr_), 1);
     } else if (at_row >= 0 && row == at_row + 1 && cud1_ != nullptr) {
-        if (lf_keeps_column_ && at_col == col) consider(cud1_);
-        if (cr_ != nullptr) {
-            const std::string s = along(std::string(cr_) + cud1_);
-            if (!s.empty()) consider(s);
-        }
+        if (lf_keeps_column_ && at_col == col) consider(std::strlen(cud1_), 3, 0, 0);
+        if (cr_ != nullptr) along(std::strlen(cr_) + std::strlen(cud1_), 2);
     }
+    return best;
 }
 
 std::size_t TerminalOutput::move_cost(int row, int col) {
-    best_move(row, col, scratch_);
-    return scratch_.size();
+    return best_move(row, col).cost;
 }
 
 void TerminalOutput::move_to(int row, int col) {
     if (position_known_ && row == row_ && col == col_) return;
-    best_move(row, col, scratch_);
-    emit(scratch_.c_str());
+    const Move m = best_move(row, col);
+    if (m.start == 1 || m.start == 2) emit(cr_);
+    if (m.start == 2 || m.start == 3) emit(cud1_);
+    switch (m.column) {
+        case 1:
+            emit_param(cup_, row, col);
+            break;
+        case 2:
+            emit_param(hpa_, m.amount);
+            break;
+        case 3:
+            emit_param(cuf_, m.amount);
+            break;
+        case 4:
+            emit(cuf1_);
+            break;
+        default:
+            break;
+    }
     row_ = row;
     col_ = col;
     position_known_ = true;
@@ -165,7 +191,7 @@ void TerminalOutput::move_to(int row, int col) {
 }
 
 bool TerminalOutput::can_erase(const TerminalLook& look) const {
-    if (ech_ == nullptr && el_ == nullptr) return false;
+    if (!ech_.present() && el_ == nullptr) return false;
     if (look.reverse || look.blink || look.line_set) return false;
     return bce_ || (look.foreground == normal_.foreground && look.background == normal_.background);
 }
@@ -173,25 +199,27 @@ bool TerminalOutput::can_erase(const TerminalLook& look) const {
 std::size_t TerminalOutput::erase_cost(int count) {
     constexpr std::size_t cannot = 1000;
     if (count == 0) return el_ != nullptr ? std::strlen(el_) : cannot;
-    if (ech_ == nullptr) return cannot;
-    return std::strlen(tiparm(ech_, count));
+    if (!ech_.present()) return cannot;
+    return length_of(ech_, count);
 }
 
 void TerminalOutput::erase(int count) {
-    emit(count == 0 ? el_ : tiparm(ech_, count));
+    if (count == 0)
+        emit(el_);
+    else
+        emit_param(ech_, count);
 }
 
 std::size_t TerminalOutput::repeat_cost(int count) {
-    return std::strlen(tiparm(rep_, 'x', count)) - 1;
+    return length_of(rep_, 'x', count) - 1;
 }
 
 void TerminalOutput::put_repeated(std::string_view glyph, int count) {
-    out_.append(glyph);
-    // The description's sequence starts with the character itself: ours is the glyph.
-    const char* seq = tiparm(rep_, 'x', count);
-    output_buffer = &out_;
-    tputs(seq + 1, 1, add_byte);
-    output_buffer = nullptr;
+    // The description's sequence starts with the character itself: ours is the
+    // glyph, which may be several bytes.
+    const std::size_t at = out_.size();
+    emit_param(rep_, 'x', count);
+    out_.replace(at, 1, glyph);
     advance(count);
 }
 

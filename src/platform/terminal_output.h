@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/cell_look.h"
+#include "platform/terminal_param_string.h"
 
 class TerminalOutput {
   public:
@@ -32,6 +33,9 @@ class TerminalOutput {
     // cursor where it left it), before the library writes to it again.
     void give_back();
     bool given_back() const { return look_known_ && look_ == normal_ && at_library_position(); }
+
+    // The look in force, or null when it is not known.
+    const TerminalLook* look_in_force() const { return look_known_ ? &look_ : nullptr; }
 
     void move_to(int row, int col);
     // The bytes of the shortest move to (row, col); 0 when the cursor is there.
@@ -69,8 +73,17 @@ class TerminalOutput {
     }
     void emit(const char* value);
     void advance(int cells);
-    // The shortest move into `out` (emptied first).
-    void best_move(int row, int col, std::string& out);
+    // The shortest move, worked out from the sequences' lengths alone.
+    struct Move {
+        std::size_t cost = 0;
+        std::uint8_t start = 0;   // 0 none, 1 carriage return, 2 and line feed, 3 line feed
+        std::uint8_t column = 0;  // 0 none, 1 cup, 2 hpa, 3 cuf, 4 cuf1
+        int amount = 0;           // hpa's column or cuf's count
+    };
+    Move best_move(int row, int col) const;
+    // The length of a parameterised sequence, and the sequence itself.
+    static std::size_t length_of(const ParamString& cap, int p1, int p2 = 0);
+    void emit_param(const ParamString& cap, int p1, int p2 = 0);
     // Both colours in one sequence when each is a plain CSI ... m.
     bool emit_colours(const char* fg, const char* bg);
     // The sequence for a colour, worked out the first time it is used.
@@ -90,9 +103,9 @@ class TerminalOutput {
     int library_row_ = 0;
     int library_col_ = 0;
     std::string out_;
-    const char* cup_ = nullptr;
-    const char* hpa_ = nullptr;
-    const char* cuf_ = nullptr;
+    ParamString cup_;
+    ParamString hpa_;
+    ParamString cuf_;
     const char* sgr0_ = nullptr;
     const char* bold_ = nullptr;
     const char* blink_ = nullptr;
@@ -101,18 +114,18 @@ class TerminalOutput {
     const char* rmacs_ = nullptr;
     const char* setaf_ = nullptr;
     const char* setab_ = nullptr;
-    const char* rep_ = nullptr;
-    const char* ech_ = nullptr;
+    ParamString rep_;
+    ParamString ech_;
     const char* el_ = nullptr;
     const char* cr_ = nullptr;
     const char* cud1_ = nullptr;
+    const char* cuf1_ = nullptr;
     const char* clear_ = nullptr;
     std::array<const char*, 3> visibility_{};  // civis, cnorm, cvvis
     bool repeat_ok_ = false;
     bool bce_ = false;
     bool lf_keeps_column_ = false;
     bool wrap_waits_ = false;  // xenl: after the last column the cursor waits on its row
-    std::string scratch_;      // room for a sequence being worked out
     // The colour sequences of the 16 colours.
     std::array<std::string, 16> foreground_codes_;
     std::array<std::string, 16> background_codes_;
