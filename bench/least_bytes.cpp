@@ -17,10 +17,10 @@ constexpr int line_bit = 0x100;
 
 constexpr LeastTerminal terminals[] = {
     {},
-    {"tmux-256color", false, false, false, false, "\x0e", "\x0f", "\x1b[H\x1b[J"},
-    {"screen-256color", false, false, false, false, "\x0e", "\x0f", "\x1b[H\x1b[J"},
-    // The console shows no line set in UTF-8.
-    {"linux", true, true, true, true, "", "", "\x1b[H\x1b[J"},
+    // These descriptions say (U8) that the line set is not shown in UTF-8.
+    {"tmux-256color", false, false, false, false, "", "", "\x1b[H\x1b[J"},
+    {"screen-256color", false, false, false, false, "", "", "\x1b[H\x1b[J"},
+    {"linux", false, true, true, true, "", "", "\x1b[H\x1b[J"},
 };
 
 std::string glyph(std::uint8_t ch) {

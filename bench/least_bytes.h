@@ -23,9 +23,9 @@
 //  - at the end the cursor is moved to its place and shown or hidden
 //    (ESC[?25h / ESC[?25l) when that changed; its shape is not counted.
 //  - where the terminal shows its line-drawing set in UTF-8 (smacs/rmacs with
-//    acsc), a single-line box character is one byte in the set, the switch into
-//    and out of it costing the description's sequences, and it repeats as any
-//    one-byte character does;
+//    acsc, and no U8 in the description saying otherwise), a single-line box character is one byte
+//    in the set, the switch into and out of it costing the description's sequences, and it repeats
+//    as any one-byte character does;
 //  - a whole screen on a terminal whose contents are not known is cleared first,
 //    in the background that leaves the most blanks drawn where the terminal
 //    erases in the background in force (bce); without bce every cell is written.

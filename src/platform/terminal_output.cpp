@@ -54,7 +54,25 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     // repetition by the description's sequence after its character.
     repeat_ok_ = rep_.present() && std::strncmp(rep_.source(), "%p1%c", 5) == 0 &&
                  std::strstr(rep_.source(), "$<") == nullptr;
+    // The reset as SGR parameters ("0"), where it is one plain CSI ... m beside
+    // nothing but a switch out of the line set.
+    sgr0_params_.clear();
+    if (sgr0_ != nullptr) {
+        const std::string_view v(sgr0_);
+        const std::size_t at = v.find("\x1b[");
+        const std::size_t m = at == v.npos ? v.npos : v.find('m', at);
+        auto charset_only = [](std::string_view part) {
+            return part.empty() || part == "\x0f" || part == "\x1b(B";
+        };
+        if (m != v.npos && charset_only(v.substr(0, at)) && charset_only(v.substr(m + 1))) {
+            const std::string_view params = v.substr(at + 2, m - at - 2);
+            if (params.find_first_not_of("0123456789;") == v.npos)
+                sgr0_params_ = params.empty() ? "0" : std::string(params);
+        }
+    }
     bce_ = tigetflag("bce") > 0;
+    line_set_switch_ = (smacs_ != nullptr ? std::strlen(smacs_) : 0) +
+                       (rmacs_ != nullptr ? std::strlen(rmacs_) : 0);
     wrap_waits_ = tigetflag("am") > 0 && tigetflag("xenl") > 0;
     // A line feed keeps the column only where the terminal driver does not turn
     // it into a carriage return and line feed.
@@ -193,7 +211,8 @@ void TerminalOutput::move_to(int row, int col) {
 bool TerminalOutput::can_erase(const TerminalLook& look) const {
     if (!ech_.present() && el_ == nullptr) return false;
     if (look.reverse || look.blink || look.line_set) return false;
-    return bce_ || (look.foreground == normal_.foreground && look.background == normal_.background);
+    // A blank shows only its background: without bce, that of the normal look.
+    return bce_ || look.background == normal_.background;
 }
 
 std::size_t TerminalOutput::erase_cost(int count) {
@@ -223,49 +242,57 @@ void TerminalOutput::put_repeated(std::string_view glyph, int count) {
     advance(count);
 }
 
-bool TerminalOutput::emit_colours(const char* fg, const char* bg) {
-    const std::size_t nf = std::strlen(fg), nb = std::strlen(bg);
-    auto plain_sgr = [](const char* v, std::size_t n) {
-        return n > 3 && v[0] == '\x1b' && v[1] == '[' && v[n - 1] == 'm' &&
-               std::strchr(v, '$') == nullptr;
-    };
-    if (!plain_sgr(fg, nf) || !plain_sgr(bg, nb)) return false;
-    out_.append(fg, nf - 1);
-    out_.push_back(';');
-    out_.append(bg + 2, nb - 2);
-    return true;
+void TerminalOutput::add_sgr(const char* cap) {
+    if (cap == nullptr) return;
+    const std::size_t n = std::strlen(cap);
+    bool plain = n >= 3 && cap[0] == '\x1b' && cap[1] == '[' && cap[n - 1] == 'm';
+    for (std::size_t i = 2; plain && i + 1 < n; ++i)
+        plain = (cap[i] >= '0' && cap[i] <= '9') || cap[i] == ';';
+    if (!plain) {
+        flush_sgr();
+        emit(cap);
+        return;
+    }
+    if (!sgr_.empty()) sgr_.push_back(';');
+    sgr_.append(cap + 2, n - 3);
+}
+
+void TerminalOutput::flush_sgr() {
+    if (sgr_.empty()) return;
+    out_.append("\x1b[");
+    out_.append(sgr_);
+    out_.push_back('m');
+    sgr_.clear();
 }
 
 void TerminalOutput::set_look(const TerminalLook& want) {
     if (look_known_ && want == look_) return;
     TerminalLook now = look_;
+    // Every plain CSI ... m of the change goes in one sequence.
+    sgr_.clear();
     // Video attributes are turned off all together; colours go with them.
     if (!look_known_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
         (now.reverse && !want.reverse)) {
         if (now.line_set || !look_known_) emit(rmacs_);
-        emit(sgr0_);
+        // The reset's own parameters, its line-set part being sent just now
+        // where it was needed.
+        if (!sgr0_params_.empty()) {
+            sgr_ = sgr0_params_;
+        } else {
+            emit(sgr0_);
+        }
         now = TerminalLook{};
         now.foreground = now.background = -2;  // the terminal's own, not known
     }
-    if (want.bold && !now.bold) emit(bold_);
-    if (want.blink && !now.blink) emit(blink_);
-    if (want.reverse && !now.reverse) emit(rev_);
     if (want.line_set != now.line_set) emit(want.line_set ? smacs_ : rmacs_);
-    const bool fg = want.foreground >= 0 && want.foreground != now.foreground;
-    const bool bg = want.background >= 0 && want.background != now.background;
-    if (fg && bg) {
-        // Copied first: the second code may be worked out in the library's buffer.
-        std::string fg_code = colour_code(foreground_codes_, setaf_, want.foreground);
-        const char* bg_code = colour_code(background_codes_, setab_, want.background);
-        if (!emit_colours(fg_code.c_str(), bg_code)) {
-            emit(fg_code.c_str());
-            emit(bg_code);
-        }
-    } else if (fg) {
-        emit(colour_code(foreground_codes_, setaf_, want.foreground));
-    } else if (bg) {
-        emit(colour_code(background_codes_, setab_, want.background));
-    }
+    if (want.bold && !now.bold) add_sgr(bold_);
+    if (want.blink && !now.blink) add_sgr(blink_);
+    if (want.reverse && !now.reverse) add_sgr(rev_);
+    if (want.foreground >= 0 && want.foreground != now.foreground)
+        add_sgr(colour_code(foreground_codes_, setaf_, want.foreground));
+    if (want.background >= 0 && want.background != now.background)
+        add_sgr(colour_code(background_codes_, setab_, want.background));
+    flush_sgr();
     look_ = want;
     look_known_ = true;
 }

@@ -49,6 +49,8 @@ class TerminalOutput {
     bool can_repeat() const { return repeat_ok_; }
     std::size_t repeat_cost(int count);
     void put_repeated(std::string_view glyph, int count);
+    // The bytes of switching into the line set and out again.
+    std::size_t line_set_switch_cost() const { return line_set_switch_; }
     // Blanks in `look` can be erased rather than written.
     bool can_erase(const TerminalLook& look) const;
     // Erases `count` cells from the cursor on (ech), or to the end of the row
@@ -84,8 +86,10 @@ class TerminalOutput {
     // The length of a parameterised sequence, and the sequence itself.
     static std::size_t length_of(const ParamString& cap, int p1, int p2 = 0);
     void emit_param(const ParamString& cap, int p1, int p2 = 0);
-    // Both colours in one sequence when each is a plain CSI ... m.
-    bool emit_colours(const char* fg, const char* bg);
+    // Gathers a plain CSI ... m into the one sequence of a change of look
+    // (anything else is sent as it stands, after what was gathered).
+    void add_sgr(const char* cap);
+    void flush_sgr();
     // The sequence for a colour, worked out the first time it is used.
     static const char* colour_code(std::array<std::string, 16>& codes, const char* cap,
                                    short colour);
@@ -123,6 +127,9 @@ class TerminalOutput {
     const char* clear_ = nullptr;
     std::array<const char*, 3> visibility_{};  // civis, cnorm, cvvis
     bool repeat_ok_ = false;
+    std::size_t line_set_switch_ = 0;
+    std::string sgr0_params_;  // the reset as SGR parameters, or empty
+    std::string sgr_;          // the parameters of a change of look, gathered
     bool bce_ = false;
     bool lf_keeps_column_ = false;
     bool wrap_waits_ = false;  // xenl: after the last column the cursor waits on its row
