@@ -16,7 +16,14 @@ command -v clang-format >/dev/null 2>&1 || {
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp')
+  # A checkout lists its tracked files; an unpacked release tarball has only those.
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp')
+  else
+    mapfile -t files < <(find . \( -path './build*' -o -path ./dist -o -path ./.git \) -prune -o \
+      -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print | sed 's|^\./||' | LC_ALL=C sort)
+  fi
+  [ ${#files[@]} -gt 0 ] || { echo "no C++ file found to check"; exit 1; }
 fi
 bad=0
 for f in "${files[@]}"; do

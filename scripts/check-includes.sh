@@ -37,7 +37,16 @@ while IFS= read -r file; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$file" |
     sed -E 's/^([0-9]+):[^"]*"([a-z_]+)\/.*/\1:\2/')
-done < <(git ls-files --cached --others --exclude-standard 'src/*.cpp' 'src/*.h' 'src/*.inc')
+done < <(if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files --cached --others --exclude-standard 'src/*.cpp' 'src/*.h' 'src/*.inc'
+else
+  # An unpacked release tarball: every source file there is one of the release's.
+  find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | LC_ALL=C sort
+fi)
+if [ $checked = 0 ]; then
+  echo "no source file of src/ found to check"
+  exit 1
+fi
 if [ $bad -gt 0 ]; then
   echo "$bad include(s) reach a higher layer"
   exit 1

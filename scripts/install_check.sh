@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "install check: FAIL: $*" >&2; exit 1; }
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work/configure.log" 2>&1 ||
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DVANTOLY_DEB=OFF >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "configure without GoogleTest"; }
 grep -q "GoogleTest not found: the tests are not built" "$work/configure.log" ||
   fail "configure did not say that the tests are left out"

@@ -3,17 +3,21 @@
 # Installs the Debian packages a command needs, when missing.
 #   bash scripts/setup.sh           what building and running the two programs need
 #                                   (scripts/run.sh): a compiler, CMake, Ninja, ncursesw
-#                                   and SQLite for vantoly-read --sqlite. Nothing that
+#                                   SQLite and libpq for vantoly-read. Nothing that
 #                                   starts a service.
 #   bash scripts/setup.sh --tests   also what the tests and the packaging need
 #                                   (scripts/test.sh runs this itself first).
 #   bash scripts/setup.sh --bench   what building and running need and what the
 #                                   benchmarks need (scripts/bench.sh runs this itself).
+#   bash scripts/setup.sh --web     also what the browser build and its tests need
+#                                   (scripts/web.sh runs this itself).
 # Add a package to the list of the command that needs it, in a block of its own with a
 # comment saying what needs it.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev libsqlite3-dev)
+# libpq-dev: vantoly-read --postgresql, the direct load (built without it otherwise).
+run_packages+=(libpq-dev)
 
 # The benchmarks (scripts/bench.sh): valgrind and libbenchmark-dev for the figures,
 # GoogleTest for the check of the least-bytes reference, tmux to replay a screen's
@@ -46,13 +50,22 @@ test_packages+=(libutf8proc-dev)
 # test.
 test_packages+=(dpkg-dev lintian)
 
+# The browser build (scripts/web.sh): emscripten, node and npm (for playwright-core,
+# which the page's test installs with npm ci), and chromium for that test. node and npm
+# come from Debian only where no node is installed: Debian's npm cannot sit beside a
+# node installed another way.
+web_packages=(emscripten chromium)
+if ! command -v node >/dev/null 2>&1; then web_packages+=(nodejs npm); fi
+test_packages+=("${web_packages[@]}")
+
 wanted=("${run_packages[@]}")
 case "${1:-}" in
   "") ;;
   --tests) wanted+=("${test_packages[@]}") ;;
   --bench) wanted+=("${bench_packages[@]}") ;;
+  --web) wanted+=("${web_packages[@]}") ;;
   *)
-    echo "usage: bash scripts/setup.sh [--tests | --bench]" >&2
+    echo "usage: bash scripts/setup.sh [--tests | --bench | --web]" >&2
     exit 2
     ;;
 esac

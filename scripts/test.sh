@@ -3,8 +3,9 @@
 # Builds and runs the whole test suite twice: a normal build in build/, then the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
 # Where clang is installed the sanitizer build uses it and also builds the fuzz
-# targets, each of which then runs for VANTOLY_FUZZ_SECONDS (default 20) on its
-# seeds. scripts/fuzz.sh runs them longer.
+# targets, each of which then runs on its seeds for VANTOLY_FUZZ_SECONDS: by default
+# what keeps the whole fuzz step near 45 s on this machine's processors (between 5
+# and 20 s a target). scripts/fuzz.sh runs them longer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # What the tests need beyond what building needs (scripts/setup.sh lists both).
@@ -31,15 +32,27 @@ bash scripts/check-format.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
 cmake --build build -j "$jobs"
 run_suite build
+# The browser build (scripts/web.sh): every key-script case on the WebAssembly build
+# under node, then the page in chromium against the files of build/vantoly.
+bash scripts/web.sh build
+bash scripts/web.sh test
 # A distribution's build: configured without GoogleTest, installed with DESTDIR, run
 # from an empty folder, uninstalled.
 bash scripts/install_check.sh build-package
+# The Debian package from the same build (nothing compiled again): lintian, and
+# installed into this machine, run and purged (as root; skipped elsewhere). The release
+# tarball's own check (the whole suite again) is left to scripts/package.sh.
+bash scripts/package.sh --quick --build build-package
 
 sanitized=(-DVANTOLY_SANITIZE=ON "${strict[@]}")
 fuzz=0
 if command -v clang++ >/dev/null 2>&1; then
+  # The targets run side by side, one a processor: each gets its share of 45 s.
+  targets=$(find tests/fuzz -maxdepth 1 -name '*_fuzz.cpp' | wc -l)
+  fuzz_seconds=$((45 * jobs / (targets > 0 ? targets : 1)))
+  fuzz_seconds=$((fuzz_seconds < 5 ? 5 : fuzz_seconds > 20 ? 20 : fuzz_seconds))
   sanitized+=(-DCMAKE_CXX_COMPILER=clang++ -DVANTOLY_FUZZ=ON
-    "-DVANTOLY_FUZZ_SECONDS=${VANTOLY_FUZZ_SECONDS:-20}")
+    "-DVANTOLY_FUZZ_SECONDS=${VANTOLY_FUZZ_SECONDS:-$fuzz_seconds}")
   fuzz=1
 else
   echo "clang++ is not installed: the fuzz targets are not built"

@@ -270,7 +270,7 @@ bool qualifies(bool independent) {
     return income != 0 && income <= limit;
 }
 
-int check_amount(char* text) {
+int check_amount(const FieldDef&, char* text) {
     if (navigating()) return 0;
     trim_right(text);
     if (text[0] == 0) return 1;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "forms/field_engine.h"
+
 // A fee table in memory: rows of 9 bytes, bytes 0 to 2 the key (the household
 // size, kept but not used), bytes 3 to 8 the income limit text with its
 // terminator. A row with an empty key ends the table. Room for 7 rows and the row
@@ -55,7 +57,7 @@ bool qualifies(bool independent);
 // Validation of the size and amount fields: trailing blanks cut (in place); an
 // empty answer or any character other than a digit puts the cursor on the first
 // position. Passing over the field (moving up, leaving the screen) accepts it.
-int check_amount(char* text);
+int check_amount(const FieldDef& field, char* text);
 
 // Runs the questionnaire. 1 when the student qualified and signed; 0 when the
 // student did not qualify or left at the first page. Writes the fw_ answers and

@@ -16,7 +16,9 @@
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/mask.h"
+#include "forms/text.h"
 #include "forms/windows.h"
+#include "platform/announce.h"
 #include "platform/backend.h"
 
 struct FieldEntry {
@@ -132,6 +134,9 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
     ++accepted_generation;
+    if (WindowInfo w{}; active_window(w))
+        announce_field(w.top + w.border + d->row, w.left + w.border + d->col,
+                       mask_of(d).display_length);
 }
 
 void leave_field(InputForm& f) {
@@ -157,7 +162,7 @@ int validate_current(InputForm& f) {
     int refused = check_mask_text(mask_of(d), std::string_view(d->edit_buffer, d->width));
     const bool by_check = refused == 0;
     if (refused == 0 && d->validate != nullptr) {
-        const int n = d->validate(d->edit_buffer);
+        const int n = d->validate(*d, d->edit_buffer);
         normalize(d);
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
@@ -695,6 +700,15 @@ FormResult field_hooks(HookFn before_hook, HookFn after_hook) {
     return FormResult::done;
 }
 
+FormResult field_rules(const FieldRules* rules) {
+    if (!window_open()) return FormResult::no_window;
+    InputForm* f = window_form();
+    if (f == nullptr) return FormResult::no_form;
+    if (f->last_field == nullptr) return FormResult::no_field;
+    f->last_field->rules = rules;
+    return FormResult::done;
+}
+
 FormResult form_key_filter(KeyFilterFn filter, KeyCode* last_key) {
     if (!window_open()) return FormResult::no_window;
     InputForm* f = window_form();
@@ -733,6 +747,29 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+FieldDef* find_field_of(const char* answer) {
+    if (!window_open() || answer == nullptr) return nullptr;
+    InputForm* f = window_form();
+    if (f == nullptr) return nullptr;
+    for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
+        if (d->user_buffer == answer) return d;
+    return nullptr;
+}
+
+bool blank_answer(std::span<char> answer) {
+    if (answer.empty()) return false;
+    bool had_answer =
+        !all_blank(std::string_view(answer.data(), strnlen(answer.data(), answer.size())));
+    copy_text(answer.data(), answer.size(), std::string(answer.size() - 1, ' '));
+    FieldDef* d = find_field_of(answer.data());
+    if (d == nullptr || d->edit_buffer == nullptr) return had_answer;
+    const std::string blanks(d->width, ' ');
+    had_answer = had_answer || !all_blank(d->edit_buffer);
+    std::memcpy(d->edit_buffer, blanks.c_str(), d->width + 1u);
+    print_at(d->row, d->col, window_form()->inactive_attr, blanks);
+    return had_answer;
 }
 
 std::uint32_t accepted_fields_generation() {

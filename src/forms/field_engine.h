@@ -30,11 +30,17 @@ enum class QuietRefusal : std::uint8_t {
     refused,     // the field's check refused its text
 };
 
-using ValidateFn = int (*)(char* text);
+struct FieldDef;
+// A field's check: the field it checks, with its rules, and the text being checked
+// (the field's edit buffer). 0 accepts the text.
+using ValidateFn = int (*)(const FieldDef& field, char* text);
 using HookFn = void (*)();
 using KeyFilterFn = KeyCode (*)(int* done);
 
 struct ParsedMask;  // a mask parsed into positions and literals (forms/mask.h)
+// What the program that defines a field knows about it beyond its entry: the forms
+// keep the pointer for it and never look inside (the screens define it).
+struct FieldRules;
 
 struct FieldDef {
     FieldDef* prev = nullptr;
@@ -47,6 +53,7 @@ struct FieldDef {
     HookFn before_hook = nullptr;
     HookFn after_hook = nullptr;
     HelpCategory help = 0;
+    const FieldRules* rules = nullptr;  // the definer's own, given to the field's check
     std::uint16_t width = 0;
     std::uint16_t display_length = 0;
     std::uint16_t mask_length = 0;
@@ -108,6 +115,8 @@ FormResult form_begin(TextAttr inactive_attr, TextAttr active_attr);
 FormResult form_field(int row, int col, std::span<char> buffer, const char* mask, char conversion,
                       int mode, ValidateFn validate, HelpCategory help_category);
 FormResult field_hooks(HookFn before_hook, HookFn after_hook);
+// Gives the field defined last its rules.
+FormResult field_rules(const FieldRules* rules);
 FormResult form_key_filter(KeyFilterFn filter, KeyCode* last_key);
 // Reads the form until it is accepted (done) or cancelled; the key that ended it is
 // in *last_key when form_key_filter gave one.
@@ -129,11 +138,15 @@ FieldDef* current_field();
 // Meant for a key filter, which runs before the next key.
 QuietRefusal form_quiet_refusal();
 FieldDef* find_field_at(int row, int col);
+// The field of the newest form of the active window whose user buffer is `answer`.
+FieldDef* find_field_of(const char* answer);
 
-// The field being edited, as the rest of the program calls it.
-inline FieldDef* ft() {
-    return current_field();
-}
+// Blanks an answer (every character but its terminator), and its field on the newest
+// form of the active window when it has one: on the screen and in the field's edit
+// buffer, so that the form does not write the earlier answer back when it is
+// accepted. The field is found by its buffer, wherever it is drawn. True when there
+// was an answer to blank.
+bool blank_answer(std::span<char> answer);
 
 // Every field of every form begun and not yet ended, with the text it holds as far
 // as it has been accepted: a field the cursor has left (or not yet reached) gives its

@@ -20,6 +20,11 @@ PathKind path_kind(const std::string& path, std::uint64_t* size = nullptr);
 // names no regular file): which of two copies is the newer.
 std::int64_t file_written_at(const std::string& path);
 
+// The room left for the user in the folder's file system (UINT64_MAX when it cannot
+// be known), and what a file of `size` bytes takes there, whole blocks counted.
+std::uint64_t folder_free_bytes(const std::string& folder);
+std::uint64_t bytes_taken(std::uint64_t size, const std::string& folder);
+
 // The folder's absolute path with every link resolved; the path itself when that
 // cannot be found.
 std::string canonical_folder(const std::string& folder);

@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Folders, file kinds and folder locks on the host.
+// Folders and file kinds on the host (its folder lock: folder_lock_posix.cpp).
 #include "platform/folders.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-int lock_fd = -1;
-std::string lock_path;
-
-}  // namespace
 
 PathKind path_kind(const std::string& path, std::uint64_t* size) {
     struct stat st {};
@@ -70,39 +63,15 @@ bool remove_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-void unlock_folder(bool remove) {
-    // Removed while still held: a program that opened it meanwhile finds, once it has
-    // the lock, that the file is no longer the one of that name, and tries again.
-    if (remove && lock_fd >= 0 && !lock_path.empty()) ::unlink(lock_path.c_str());
-    if (lock_fd >= 0) ::close(lock_fd);
-    lock_fd = -1;
-    lock_path.clear();
+std::uint64_t folder_free_bytes(const std::string& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
 }
 
-FolderLock lock_with_file(const std::string& lock_file) {
-    unlock_folder();
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        int fd =
-            ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (fd < 0) return FolderLock::unknown;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-            ::close(fd);
-            return FolderLock::unknown;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return error == EWOULDBLOCK ? FolderLock::busy : FolderLock::unknown;
-        }
-        struct stat now {};
-        if (::lstat(lock_file.c_str(), &now) == 0 && now.st_ino == st.st_ino &&
-            now.st_dev == st.st_dev) {
-            lock_fd = fd;
-            lock_path = lock_file;
-            return FolderLock::held;
-        }
-        ::close(fd);  // the program that had it removed it as it ended: again
-    }
-    return FolderLock::unknown;
+std::uint64_t bytes_taken(std::uint64_t size, const std::string& folder) {
+    struct statvfs st {};
+    const std::uint64_t block =
+        ::statvfs(folder.c_str(), &st) == 0 && st.f_frsize > 0 ? st.f_frsize : 512;
+    return (size + block - 1) / block * block;
 }

@@ -64,6 +64,11 @@ void set_printer_job_title(std::string_view title);
 // line (the print command's own words where it gave some); empty when all went well.
 const std::string& printer_message();
 
+// Where the last job went when it went well, for the student: "the print queue
+// QUEUE, job QUEUE-12" (as `lp` said), "the print command PROGRAM" or "the file
+// PATH"; empty after a job that failed.
+const std::string& printer_delivered();
+
 // True when `lp` took the last job into a queue that is paused (disabled), as
 // `lpstat` tells: the copy waits there until the queue is resumed.
 bool printer_job_held();

@@ -258,24 +258,22 @@ void date_error_box(std::string_view message) {
     message_box(10, 20, 14, 60, 63, {"Incorrect date format:", message, "(Press any key)"});
 }
 
-int check_date(char* text) {
+int check_date(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     if (text == nullptr) return 1;
 
     record_answer(text);
     application_changed = true;
 
-    FieldDef* field = current_field();
-    const HelpCategory help = field ? field->help : 0;
-    // A date field is at most six wide; outside a form, longer text is only read far
-    // enough to be refused.
-    const std::size_t width = field ? field->width : 16;
+    const HelpCategory help = field.help;
+    // A date field is at most six wide.
+    const std::size_t width = field.width;
     const std::string_view date(text, strnlen(text, width));
 
     const DateVerdict v = judge_date(help, date, [](HelpCategory c) -> int { return answers[c]; });
     if (v.message[0] != 0) date_error_box(v.message);
     // The date of birth and the graduation date must be in their answers for the
     // later dates of the same form, before the form ends.
-    if (v.store && field && field->user_buffer) copy_text(field->user_buffer, width + 1, date);
+    if (v.store && field.user_buffer != nullptr) copy_text(field.user_buffer, width + 1, date);
     return v.result;
 }

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "forms/field_engine.h"
 #include "platform/keycodes.h"
 
 // Dates carry two-digit years; this is the year of the application.
@@ -19,7 +20,7 @@ extern char college_from_date[5];
 // Validation function of every date field: 0 accepts; 1 refuses on the month (or a
 // blank date), 3 on the day, 5 on the year. An accepted date that is not blank is
 // copied into the current field's answer buffer at once.
-int check_date(char* text);
+int check_date(const FieldDef& field, char* text);
 
 // The "Incorrect date format:" box with the message; waits for a key.
 void date_error_box(std::string_view message);

@@ -11,6 +11,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -59,26 +60,30 @@ void define_major_block() {
         {17, 4, "Are you currently enrolled in high school?", 47, app.in_high_school, "<YNyn>", 'U',
          check_yes_no, 208, show_help_line},
         {18, 2, "Transferable college units at time of entry:", 47, app.student_level,
-         "????????????????????????????", 'U', check_student_level, 209, skip_hook},
+         "????????????????????????????", 'U', check_student_level, 209, skip_hook, nullptr,
+         &rules::student_level},
         {19, 8, "Major you intend to study:", 35, app.major,
-         "?????????????????????????????????????????????", 'U', check_major, 210, show_help_line},
+         "?????????????????????????????????????????????", 'U', check_major, 210, show_help_line,
+         nullptr, &rules::major},
         {20, 16, "Alternative major:", 35, app.alt_major,
-         "?????????????????????????????????????????????", 'U', check_major, 211, show_help_line},
+         "?????????????????????????????????????????????", 'U', check_major, 211, show_help_line,
+         nullptr, &rules::alt_major},
         {21, 1, "Teaching/Service credential interest:", 39, app.credential_interest,
          "????????????????????????????????????????", 'U', check_credential_interest, 212,
-         show_help_line},
+         show_help_line, nullptr, &rules::credential_interest},
         {22, 2, "Specify Teaching/Service Credential:", 39, app.credential,
-         "?????????????????????????????????????", 'U', choose_from_table, 213, skip_hook},
+         "?????????????????????????????????????", 'U', choose_from_table, 213, skip_hook, nullptr,
+         &rules::credential},
     };
     define_fields(fields, palette::label);
 }
 
-int check_student_level(char* text) {
+int check_student_level(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, stulevel_table))
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     // A student with college units has attended another college unless screen 4 is
     // answered otherwise; a first-time freshman leaves that question to screen 4.
     const bool freshman = trimmed_view(text_of(app.student_level)) == first_time_freshman ||
@@ -89,23 +94,23 @@ int check_student_level(char* text) {
     return result;
 }
 
-int check_major(char* text) {
+int check_major(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     load_campus_majors();
     // The alternative major may stay blank; the major itself must come from the list.
-    if (field_help() == 211 && all_blank(text)) return 0;
-    return choose_from_table(text);
+    if (field.help == 211 && all_blank(text)) return 0;
+    return choose_from_table(field, text);
 }
 
-int check_credential_interest(char* text) {
+int check_credential_interest(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (count_char(text_view(text), '?') == 0 && !not_in_table(text, cred_table)) {
         record_answer(text);
         return 0;
     }
-    const int result = choose_from_table(text);
+    const int result = choose_from_table(field, text);
     record_answer(text);
     return result;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "forms/field_engine.h"
+
 // --- Run-wide values (start values as written) ---
 
 // The campus (trailing blanks cut) whose majors file majors_table holds; empty at
@@ -20,9 +22,9 @@ void reset_major_block();
 void define_major_block();
 
 // Validation functions of the block: 0 accepts, n > 0 refuses.
-int check_student_level(char* text);
-int check_major(char* text);
-int check_credential_interest(char* text);
+int check_student_level(const FieldDef& field, char* text);
+int check_major(const FieldDef& field, char* text);
+int check_credential_interest(const FieldDef& field, char* text);
 
 // The name of the majors file of a campus (trailing blanks ignored): the two-digit
 // code of its campus table row and ".TXT".

@@ -164,7 +164,7 @@ void continued_from(const char* note) {
 }
 
 void draw_screen7() {
-    continued_from("(continued from screen 4)");
+    continued_from("(continued from screen 6)");
     print_headings(4);
     print_texts({ScreenText{6, 2, "List ALL Mathematics courses"},
                  {7, 2, "(three year minimum):"},
@@ -186,7 +186,7 @@ void draw_screen7() {
 }
 
 void draw_screen8() {
-    continued_from("(continued from screen 5)");
+    continued_from("(continued from screen 7)");
     print_headings(4);
     print_texts({ScreenText{6, 2, "List ALL Laboratory Science"},
                  {7, 2, "courses (one year minimum):"},
@@ -205,7 +205,7 @@ void draw_screen8() {
 }
 
 void draw_screen9() {
-    continued_from("(continued from screen 6)");
+    continued_from("(continued from screen 8)");
     print_headings(4);
     print_texts({ScreenText{6, 2, "List ALL Visual & Performing"},
                  {7, 2, "Arts courses (1 year minimum):"},
@@ -273,11 +273,10 @@ void prep_row_hook() {
     grid_row_hook();
 }
 
-int check_grade_level(char* text) {
+int check_grade_level(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    FieldDef* f = current_field();
-    const int row = f == nullptr ? -1 : grid_row_of_category(f->help);
+    const int row = grid_row_of_category(field.help);
     const PrepSection* s = prep_section_of(row);
     if (s == nullptr) return 0;
     current_row = static_cast<std::int16_t>(row);
@@ -305,7 +304,7 @@ int check_grade_level(char* text) {
     return 0;
 }
 
-int check_prep_title(char* text) {
+int check_prep_title(const FieldDef&, char* text) {
     if (column_navigation(1)) return 0;
     application_changed = true;
     const int row = enter_row();
@@ -313,9 +312,8 @@ int check_prep_title(char* text) {
     return 0;
 }
 
-int check_prep_grade(char* text) {
-    FieldDef* f = current_field();
-    const HelpCategory help = f == nullptr ? 0 : f->help;
+int check_prep_grade(const FieldDef& field, char* text) {
+    const HelpCategory help = field.help;
     if (column_navigation(help == sem2_help ? 3 : 2)) return 0;
     application_changed = true;
     const int row = enter_row();
@@ -335,11 +333,12 @@ int check_prep_grade(char* text) {
         platform_bell();
         return 1;
     }
-    copy_text(f->user_buffer, help == sem2_help ? sizeof c.sem2_grade : sizeof c.sem1_grade, text);
+    copy_text(field.user_buffer, help == sem2_help ? sizeof c.sem2_grade : sizeof c.sem1_grade,
+              text);
     return 0;
 }
 
-int check_honors(char* text) {
+int check_honors(const FieldDef&, char* text) {
     if (column_navigation(4)) return 0;
     application_changed = true;
     const int row = enter_row();

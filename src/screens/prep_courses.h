@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "forms/field_engine.h"
+
 // 1 until the explanation of college-preparatory courses ("collprep.txt") has been
 // shown; it is shown once per run, the first time the English grid is reached.
 extern bool collprep_pending;
@@ -39,7 +41,7 @@ void english_row_hook();
 void prep_row_hook();
 
 // Validation functions of the columns.
-int check_grade_level(char* text);
-int check_prep_title(char* text);
-int check_prep_grade(char* text);
-int check_honors(char* text);
+int check_grade_level(const FieldDef& field, char* text);
+int check_prep_title(const FieldDef& field, char* text);
+int check_prep_grade(const FieldDef& field, char* text);
+int check_honors(const FieldDef& field, char* text);

@@ -14,6 +14,7 @@
 #include "forms/windows.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -42,7 +43,7 @@ void draw_personal_screen() {
         {10, 52, "Date of Birth:", 67, app.birth_date, "<01>#'/'<0123>#'/'<01234567>#", 0,
          check_date, 107, show_help_line},
         {12, 8, "Ethnicity:", 19, app.ethnicity, "??????????????????????????????????????", 'U',
-         check_ethnicity, 106, show_help_line},
+         check_ethnicity, 106, show_help_line, nullptr, &rules::ethnicity},
     };
     define_fields(personal, palette::label);
 
@@ -80,35 +81,35 @@ void personal_screen() {
     run_screen(1, draw_personal_screen);
 }
 
-int check_zip(char* text) {
+int check_zip(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     return trimmed_view(text).size() < 5 ? 1 : 0;
 }
 
-int check_zip4(char*) {
+int check_zip4(const FieldDef&, char*) {
     if (navigating()) return 0;
     application_changed = true;
     return 0;  // the extension is optional
 }
 
-int check_ethnicity(char* text) {
+int check_ethnicity(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, ethnic_table)) {
-        result = choose_from_table(text);
-    } else if (FieldDef* f = current_field()) {
+        result = choose_from_table(field, text);
+    } else {
         // The typed row is the answer from now on, so the tribe question below
         // follows what was just accepted rather than an earlier answer.
-        copy_to_user_buffer(f, text_view(text));
+        copy_to_user_buffer(field, text_view(text));
     }
     if (std::strncmp(app.ethnicity, native_american.data(), native_american.size()) == 0)
         ask_tribe();
     return result;
 }
 
-int check_ssn(char* text) {
+int check_ssn(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (!all_blank(text)) return 0;

@@ -13,6 +13,7 @@
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -37,17 +38,19 @@ void draw_residence_screen() {
         {6, 0, "On what date did your present stay in Lorvane begin?", 56, app.stay_began,
          stay_mask, 0, check_date, 201, skip_hook},
         {7, 14, "In what county in Lorvane do you live?", 56, app.county, "???????????????", 'U',
-         pick_if_applicable, 202, skip_hook},
+         pick_if_applicable, 202, skip_hook, nullptr, &rules::county},
         {9, 10, "Are you a resident of the United States?", 51, app.us_resident, yes_no_mask, 'U',
          check_yes_no, 203, skip_hook},
         {10, 22, "What state do you reside in?", 51, app.residence_state, "???????????????", 'U',
-         pick_if_applicable, 204, skip_hook},
+         pick_if_applicable, 204, skip_hook, nullptr, &rules::residence_state},
         {11, 15, "What country are you a resident of?", 51, app.residence_country,
-         "????????????????????????????", 'U', pick_if_applicable, 205, skip_hook},
+         "????????????????????????????", 'U', pick_if_applicable, 205, skip_hook, nullptr,
+         &rules::residence_country},
         {13, 31, "Citizenship Status:", 51, app.citizenship, "???????????????????", 'U',
-         check_citizenship, 206, show_help_line},
+         check_citizenship, 206, show_help_line, nullptr, &rules::citizenship},
         {14, 16, "What country are you a citizen of?", 51, app.citizenship_country,
-         "????????????????????????????", 'U', pick_if_applicable, 207, skip_hook},
+         "????????????????????????????", 'U', pick_if_applicable, 207, skip_hook, nullptr,
+         &rules::citizenship_country},
     };
     define_fields(residence, palette::label);
 
@@ -85,31 +88,31 @@ void residence_screen() {
     run_screen(2, draw_residence_screen);
 }
 
-int check_born_in_state(char* text) {
+int check_born_in_state(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (text == nullptr || (text[0] != 'Y' && text[0] != 'N')) return 1;
     if (text[0] == 'N') ask_birth_place();
     record_answer(text);
-    copy_to_user_buffer(current_field(), text_view(text));
+    copy_to_user_buffer(field, text_view(text));
     return 0;
 }
 
-int check_prior_from(char* text) {
+int check_prior_from(const FieldDef& field, char* text) {
     // Both rows' From dates are kept here: each To date is compared with the From
     // date checked last.
     set_text(prior_from_date, text_view(text));
-    return check_date(text);
+    return check_date(field, text);
 }
 
-int check_citizenship(char* text) {
+int check_citizenship(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (count_char(text_view(text), '?') == 0 && !not_in_table(text, citizen_table)) {
         record_answer(text);
         return 0;
     }
-    const int result = choose_from_table(text);
+    const int result = choose_from_table(field, text);
     record_answer(text);
     return result;
 }

@@ -4,10 +4,12 @@
 // places lived before the present stay.
 #pragma once
 
+#include "forms/field_engine.h"
+
 // The screen procedure: runs screen 2 until it is left; last_key tells how.
 void residence_screen();
 
 // Validation functions of the screen: 0 accepts, n > 0 refuses.
-int check_born_in_state(char* text);
-int check_prior_from(char* text);
-int check_citizenship(char* text);
+int check_born_in_state(const FieldDef& field, char* text);
+int check_prior_from(const FieldDef& field, char* text);
+int check_citizenship(const FieldDef& field, char* text);

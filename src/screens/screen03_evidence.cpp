@@ -65,7 +65,7 @@ void draw_evidence_screen() {
         {12, 2, "forces, or declared as a dependent by any"},
         {13, 2, military_question.data()},
         {11, military_len + 8, "Date    From   Date"},
-        {12, military_len + 8, "Joined  State  Seperated"},
+        {12, military_len + 8, "Joined  State  Separated"},
         {15, 2, "State and current registration"},
         {16, 2, "of motor vehicles owned:"},
         {15, 55, "State  Date"},
@@ -134,7 +134,7 @@ void license_hook() {
     show_help_line();
 }
 
-int check_license_number(char* text) {
+int check_license_number(const FieldDef&, char* text) {
     if (navigating()) return 0;
     if (cursor_left) {
         cursor_left = false;

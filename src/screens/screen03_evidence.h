@@ -3,6 +3,8 @@
 // registration, the armed forces, motor vehicles and income tax returns.
 #pragma once
 
+#include "forms/field_engine.h"
+
 // Set until the residency notes ("NONRES.TXT") have been shown in this run.
 extern bool nonres_pending;
 
@@ -16,4 +18,4 @@ void evidence_screen();
 // then the field's hint.
 void license_hook();
 // The licence number: required when the student has a licence.
-int check_license_number(char* text);
+int check_license_number(const FieldDef& field, char* text);

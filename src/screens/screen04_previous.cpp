@@ -18,6 +18,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -95,9 +96,9 @@ void draw_previous_applications_screen() {
         {20, 0, nullptr, 67, app.single_parent, yes_no_mask, 'U', check_single_parent, 310,
          skip_hook},
         {21, 4, "OVK where previously enrolled in through EOP:", 49, app.eop_prev_campus,
-         college_mask, 'U', check_eop_college, 311, skip_hook},
+         college_mask, 'U', check_eop_college, 311, skip_hook, nullptr, &rules::eop_prev_campus},
         {22, 0, "Community College where you participated in EOPS:", 49, app.eops_prev_college,
-         college_mask, 'U', check_eop_college, 312, skip_hook},
+         college_mask, 'U', check_eop_college, 312, skip_hook, nullptr, &rules::eops_prev_college},
     };
     define_fields(block, palette::label);
 }
@@ -108,10 +109,10 @@ void ask_previous_application() {
     const ScreenText texts[] = {{1, (70 - length_of(title)) / 2, title.data()}};
     const ScreenField fields[] = {
         {3, 7, "Term of previous application:", 37, app.prev_app_term, "??????", 'U',
-         check_prev_term, 300, show_help_line},
+         check_prev_term, 300, show_help_line, nullptr, &rules::prev_app_term},
         {3, 50, "Year:", 56, app.prev_app_year, year_mask, 0, check_prev_app_year, 302, skip_hook},
         {4, 7, "Last term attended:", 37, app.last_term_attended, "??????", 'U', check_prev_term,
-         301, skip_hook},
+         301, skip_hook, nullptr, &rules::last_term_attended},
         {4, 50, "Year:", 56, app.last_term_year, year_mask, 0, check_last_term_year, 303,
          skip_hook},
     };
@@ -171,8 +172,8 @@ int check_eop_number(const char* text) {
 // The earlier colleges of the program: they do not apply to a student who does
 // not apply through it, nor to a first-time freshman.
 bool drop_previous_enrolment() {
-    bool dropped = blank_answer(21, 49, app.eop_prev_campus);
-    dropped = blank_answer(22, 49, app.eops_prev_college) || dropped;
+    bool dropped = blank_answer(app.eop_prev_campus);
+    dropped = blank_answer(app.eops_prev_college) || dropped;
     dropped = dropped || app.eops_college_not_listed != 0;
     app.eops_college_not_listed = 0;
     return dropped;
@@ -181,9 +182,9 @@ bool drop_previous_enrolment() {
 // Not applying through the program: none of the block's answers may stay behind to
 // reach the submission record.
 bool drop_opportunity_block() {
-    bool dropped = blank_answer(18, 67, app.eop_family_income);
-    dropped = blank_answer(19, 67, app.eop_family_size) || dropped;
-    dropped = blank_answer(20, 67, app.single_parent) || dropped;
+    bool dropped = blank_answer(app.eop_family_income);
+    dropped = blank_answer(app.eop_family_size) || dropped;
+    dropped = blank_answer(app.single_parent) || dropped;
     return drop_previous_enrolment() || dropped;
 }
 
@@ -193,7 +194,7 @@ void previous_applications_screen() {
     run_screen(4, draw_previous_applications_screen);
 }
 
-int check_first_application(char* text) {
+int check_first_application(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     const std::string_view answer = text_view(text);
@@ -207,10 +208,10 @@ int check_first_application(char* text) {
         set_text(app.last_term_attended, "");
         set_text(app.last_term_year, "");
     }
-    return check_required(text);
+    return check_required(field, text);
 }
 
-int check_prev_term(char* text) {
+int check_prev_term(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (CodeTable* table = earlier_terms_of(find_campus_row(text_of(app.campus))))
@@ -221,28 +222,26 @@ int check_prev_term(char* text) {
     // Without a previous application the last term attended is passed over, and
     // without a last term its year: what an earlier answer left there goes, or it
     // would stand unseen.
-    const FieldDef* f = current_field();
-    if (empty && f != nullptr && f->help == 300) blank_answer(4, 37, app.last_term_attended);
-    if (empty && f != nullptr && (f->help == 300 || f->help == 301))
-        blank_answer(4, 56, app.last_term_year);
+    if (empty && field.help == 300) blank_answer(app.last_term_attended);
+    if (empty && (field.help == 300 || field.help == 301)) blank_answer(app.last_term_year);
     if (empty || (count_char(text_view(text), '?') == 0 && !not_in_table(text, terms))) {
         record_answer(text);
         return 0;
     }
-    const int result = choose_from_table(text);
+    const int result = choose_from_table(field, text);
     record_answer(text);
     return result;
 }
 
-int check_prev_app_year(char* text) {
+int check_prev_app_year(const FieldDef&, char* text) {
     return check_earlier_year(text, 300);
 }
 
-int check_last_term_year(char* text) {
+int check_last_term_year(const FieldDef&, char* text) {
     return check_earlier_year(text, 301);
 }
 
-int check_eop_apply(char* text) {
+int check_eop_apply(const FieldDef& field, char* text) {
     const bool no = text != nullptr && (text[0] == 'N' || text[0] == 'n');
     if (navigating()) {
         // An N stands however the field is left, and takes its block with it.
@@ -250,7 +249,7 @@ int check_eop_apply(char* text) {
         return 0;
     }
     application_changed = true;
-    const int result = check_required(text);
+    const int result = check_required(field, text);
     record_answer(text);
     if (result == 0 && answers[307] == 0)
         drop_opportunity_block();
@@ -259,7 +258,7 @@ int check_eop_apply(char* text) {
     return result;
 }
 
-int check_eop_income(char* text) {
+int check_eop_income(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (answers[307] != 1) return 0;
@@ -267,7 +266,7 @@ int check_eop_income(char* text) {
     return result < 0 ? 0 : result;
 }
 
-int check_eop_family_size(char* text) {
+int check_eop_family_size(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (answers[307] != 1) return 0;
@@ -276,15 +275,15 @@ int check_eop_family_size(char* text) {
     return number_of(trimmed_view(text)) <= 0 ? 1 : 0;
 }
 
-int check_single_parent(char* text) {
+int check_single_parent(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     return answers[307] == 1 && all_blank(text) ? 1 : 0;
 }
 
-int check_eop_college(char* text) {
+int check_eop_college(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (all_blank(text)) return 0;
-    return choose_from_table(text);
+    return choose_from_table(field, text);
 }

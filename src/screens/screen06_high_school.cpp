@@ -17,6 +17,7 @@
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/prep_courses.h"
 #include "screens/screen_fields.h"
@@ -91,7 +92,7 @@ const ScoreForm toefl_form{5,
                            11,
                            59,
                            "TOEFL Score",
-                           "(leave blank if unkown)",
+                           "(leave blank if unknown)",
                            1,
                            {{3, "Score (200-700):", app.toefl_score, 23, "###", 416}}};
 
@@ -101,13 +102,19 @@ const ScoreForm toefl_essay_form{
     19,
     70,
     "TOEFL w/Essay Scores",
-    "(leave blank if unkown)",
+    "(leave blank if unknown)",
     5,
     {{3, "Section 1 (1-70):", app.toefl_section1, 30, section_mask, 418},
      {5, "Section 2 (1-70):", app.toefl_section2, 30, section_mask, 419},
      {7, "Section 3 (1-70):", app.toefl_section3, 30, section_mask, 420},
      {9, "Total (0-800):", app.toefl_total, 30, total_mask, 421},
      {11, "Test Written English (1-6):", app.toefl_twe, 30, "#", 422}}};
+
+// A score form's fields move on by themselves when full, and Enter on the last one
+// closes the form: its hint says so rather than the test date's.
+void score_hint() {
+    show_hint_text_under_box("Scores of this test; Enter on the last one closes the box");
+}
 
 // The scores are entered in a form of their own over the screen; Esc leaves them
 // as they were when it opened.
@@ -119,20 +126,22 @@ void run_score_form(const ScoreForm& s) {
     print_centered(1, box_attr, s.subtitle);
     for (int i = 0; i < s.count; ++i) {
         const ScoreField& f = s.fields[i];
-        define_field({f.row, 2, f.label, f.col, f.buffer, f.mask, 0, check_score, f.help},
-                     box_attr);
+        define_field(
+            {f.row, 2, f.label, f.col, f.buffer, f.mask, 0, check_score, f.help, score_hint},
+            box_attr);
     }
     static_cast<void>(form_read());  // Esc leaves the scores as they were
     close_window();
+    show_help_line();  // the test date's own hint again
 }
 
 // A test date: blank, or a valid date not before the graduation date less four
 // years, which then opens the test's score form.
-int check_test_date(char* text, const ScoreForm& scores) {
+int check_test_date(const FieldDef& field, char* text, const ScoreForm& scores) {
     if (navigating()) return 0;
     application_changed = true;
     if (all_blank(text)) return 0;
-    if (check_date(text) != 0) return 1;
+    if (check_date(field, text) != 0) return 1;
     run_score_form(scores);
     return 0;
 }
@@ -164,11 +173,11 @@ void draw_screen6() {
     print_at(2, 2, palette::label, "[High School Information]");
     const ScreenField school[] = {
         {4, 4, "School State:", 18, app.hs_state, "?????????????????", 'U', check_hs_state, 400,
-         show_help_line},
+         show_help_line, nullptr, &rules::hs_state},
         {5, 5, "School City:", 18, app.hs_city, "????????????????????", 'U', check_hs_city, 401,
-         show_help_line},
+         show_help_line, nullptr, &rules::hs_city},
         {6, 5, "School Name:", 18, app.hs_name, "??????????????????????????????", 'U',
-         check_hs_name, 402, hs_name_hook},
+         check_hs_name, 402, hs_name_hook, nullptr, &rules::hs_name},
         {4, 57, "Graduation Date:", 74, app.hs_grad_date, month_year_mask, 0, check_date, 403,
          show_help_line},
         {6, 53, "Grade Point Average:", 74, app.hs_gpa, "#'.'#?", 0, check_gpa, 404,
@@ -205,44 +214,44 @@ void hs_name_hook() {
     show_help_line();
 }
 
-int check_hs_state(char* text) {
+int check_hs_state(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     int result = 0;
     if (has_question_mark(text) ||
         (not_in_table(text, state_table) && app.hs_state_not_listed == 0))
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     record_answer(text);
     return result;
 }
 
-int check_hs_city(char* text) {
+int check_hs_city(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (home_state_school() && (app.hs_city_not_listed == 0 || has_question_mark(text)))
-        return choose_from_table(text);
+        return choose_from_table(field, text);
     return all_blank(text) ? 1 : 0;
 }
 
-int check_hs_name(char* text) {
+int check_hs_name(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (home_state_school() && (has_question_mark(text) ||
                                 (not_in_table(text, hs_results) && app.hs_name_not_listed == 0)))
-        return choose_from_table(text);
+        return choose_from_table(field, text);
     return all_blank(text) ? 1 : 0;
 }
 
-int check_act_date(char* text) {
-    return check_test_date(text, act_form);
+int check_act_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, act_form);
 }
-int check_sat_date(char* text) {
-    return check_test_date(text, sat_form);
+int check_sat_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, sat_form);
 }
-int check_toefl_date(char* text) {
-    return check_test_date(text, toefl_form);
+int check_toefl_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, toefl_form);
 }
-int check_toefl_essay_date(char* text) {
-    return check_test_date(text, toefl_essay_form);
+int check_toefl_essay_date(const FieldDef& field, char* text) {
+    return check_test_date(field, text, toefl_essay_form);
 }
 
 bool score_range(HelpCategory help, ScoreRange& range) {
@@ -255,13 +264,12 @@ bool score_range(HelpCategory help, ScoreRange& range) {
     return false;
 }
 
-int check_score(char* text) {
+int check_score(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (all_blank(text)) return 0;
-    FieldDef* f = current_field();
     ScoreRange range{};
-    if (f == nullptr || !score_range(f->help, range)) return 0;
+    if (!score_range(field.help, range)) return 0;
     const int value = score_value(text);
     if (value < range.low || value > range.high) {
         platform_bell();

@@ -14,6 +14,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
@@ -23,8 +24,8 @@ namespace {
 
 // The categories of an area run institution, term, year, course, units, grade:
 // the institution of a field's row lies `offset` categories before it.
-bool own_institution_blank(int offset) {
-    return answers[field_help() - offset] == 1;
+bool own_institution_blank(const FieldDef& field, int offset) {
+    return answers[field.help - offset] == 1;
 }
 
 // Also lets the field pass when the student leaves it with Left.
@@ -52,9 +53,9 @@ void define_area(const Area& a) {
     const HelpCategory h = a.first;
     const ScreenField fields[] = {
         {row, 0, nullptr, 6, c.institution, "??????????????????????????", 'U', check_institution, h,
-         show_help_line},
+         show_help_line, nullptr, &rules::ge_college},
         {row, 0, nullptr, 33, c.term, "??????", 'U', check_ge_term,
-         static_cast<HelpCategory>(h + 1), skip_hook},
+         static_cast<HelpCategory>(h + 1), skip_hook, nullptr, &rules::quarter_term},
         {row, 0, nullptr, 42, c.year, "<6789><0123456789>", 'U', check_required,
          static_cast<HelpCategory>(h + 2), skip_hook},
         {row, 0, nullptr, 46, c.course, "????????????????????", 'U', check_required,
@@ -93,16 +94,16 @@ void ge_courses_screen() {
     run_screen(10, draw_ge_courses_screen);
 }
 
-int check_ge_term(char* text) {
+int check_ge_term(const FieldDef& field, char* text) {
     if (passes_unchecked()) return 0;
-    if (all_blank(text) && own_institution_blank(1)) return 0;
-    return choose_from_table(text);
+    if (all_blank(text) && own_institution_blank(field, 1)) return 0;
+    return choose_from_table(field, text);
 }
 
-int check_ge_grade(char* text) {
+int check_ge_grade(const FieldDef& field, char* text) {
     if (passes_unchecked()) return 0;
     const std::string_view grade = trimmed_view(text);
-    if (grade.empty() && own_institution_blank(5)) return 0;
+    if (grade.empty() && own_institution_blank(field, 5)) return 0;
     for (std::string_view g : {"A", "B", "C", "D", "F", "IP"})
         if (grade == g) return 0;
     console_putc('\a');

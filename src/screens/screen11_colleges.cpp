@@ -17,6 +17,7 @@
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
 #include "screens/screen12_courses.h"
@@ -57,10 +58,9 @@ std::string_view compare_with_own_from_date() {
 }
 
 // Writes an answer into the text being validated, blank padded to the field's width.
-void write_field_text(char* text, std::string_view answer) {
-    FieldDef* f = current_field();
-    if (f == nullptr || text == nullptr) return;
-    const std::size_t width = f->width;
+void write_field_text(const FieldDef& field, char* text, std::string_view answer) {
+    if (text == nullptr) return;
+    const std::size_t width = field.width;
     for (std::size_t i = 0; i < width; ++i) text[i] = i < answer.size() ? answer[i] : ' ';
     text[width] = 0;
 }
@@ -81,14 +81,16 @@ void draw_colleges_screen() {
         const int row = 12 + i;
         const ScreenField fields[] = {
             {row, 0, nullptr, 1, c.name, "??????????????????????????????", 'U', check_institution,
-             static_cast<HelpCategory>(8000 + i), colleges_row_hook, remember_college_marks},
+             static_cast<HelpCategory>(8000 + i), colleges_row_hook, remember_college_marks,
+             &rules::college_name},
             {row, 0, nullptr, 32, c.from_date, month_year_mask, 0, check_college_date, 802,
              college_from_hook},
             {row, 0, nullptr, 38, c.to_date, month_year_mask, 0, check_college_date, 803,
              skip_hook},
             {row, 0, nullptr, 48, c.units, "???", 0, check_college_units, 804, skip_hook},
             {row, 0, nullptr, 57, c.term_system, "?", 'U', check_term_system, 805, skip_hook},
-            {row, 0, nullptr, 63, c.degree, "????", 'U', check_degree, 806, skip_hook},
+            {row, 0, nullptr, 63, c.degree, "????", 'U', check_degree, 806, skip_hook, nullptr,
+             &rules::college_degree},
             {row, 0, nullptr, 72, c.degree_date, month_year_mask, 0, check_degree_date, 807,
              degree_date_hook},
         };
@@ -189,13 +191,13 @@ void degree_date_hook() {
     skip_hook();
 }
 
-int check_college_date(char* text) {
-    const bool from = field_help() == 802;
+int check_college_date(const FieldDef& field, char* text) {
+    const bool from = field.help == 802;
     if (college_grid_navigation(from ? 1 : 2)) return 0;
     if (!college_grid_row_filled()) return 0;
     const std::string_view date = trimmed_view(text);
     if (from) {
-        const int result = check_date(text);
+        const int result = check_date(field, text);
         // The To and degree dates are compared with this one, even when it is
         // refused: the row cannot be left forward until it is right.
         set_text(college_from_date, date);
@@ -203,18 +205,18 @@ int check_college_date(char* text) {
         return result;
     }
     const std::string_view from_date = compare_with_own_from_date();
-    const int result = check_date(text);
+    const int result = check_date(field, text);
     if (result != 0) return result;
     if (from_date.size() >= 4 && date.size() >= 4 && date.substr(2, 2) < from_date.substr(2, 2))
         return 1;
     return 0;
 }
 
-int check_college_units(char* text) {
+int check_college_units(const FieldDef&, char* text) {
     return check_grid_units(text, 3);
 }
 
-int check_term_system(char* text) {
+int check_term_system(const FieldDef&, char* text) {
     if (college_grid_navigation(4)) return 0;
     if (!college_grid_row_filled()) return 0;
     const char c = text == nullptr ? ' ' : text[0];
@@ -226,17 +228,17 @@ int check_term_system(char* text) {
     return 0;
 }
 
-int check_degree(char* text) {
+int check_degree(const FieldDef& field, char* text) {
     if (college_grid_navigation(5)) return 0;
     if (text == nullptr) return 0;
     const int row = college_grid_row_of_field();
     const bool filled = row >= 0 && row_filled[row] == 1;
     if (filled || !all_blank(text)) {
         bool none = all_blank(text);
-        if (!none) none = choose_from_table(text) != 0;  // the list left without a choice
+        if (!none) none = choose_from_table(field, text) != 0;  // the list left without a choice
         if (none) {
-            write_field_text(text, "NONE");
-            copy_to_user_buffer(current_field(), text);
+            write_field_text(field, text, "NONE");
+            copy_to_user_buffer(field, text);
         }
     }
     if (row >= 0) no_degree[row] = trimmed_view(text) == "NONE" ? 1 : 0;
@@ -244,7 +246,7 @@ int check_degree(char* text) {
     return 0;
 }
 
-int check_degree_date(char* text) {
+int check_degree_date(const FieldDef& field, char* text) {
     if (last_key == key::ctrl_home) {
         last_key = 0;
         return 0;
@@ -253,5 +255,5 @@ int check_degree_date(char* text) {
     const int row = college_grid_row_of_field();
     if (row < 0 || row_filled[row] == 0 || no_degree[row] == 1) return 0;
     compare_with_own_from_date();
-    return check_date(text);
+    return check_date(field, text);
 }

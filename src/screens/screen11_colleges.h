@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "forms/field_engine.h"
+
 // The year digits of the last From date accepted on the grid, and a terminator.
 extern char college_from_year[3];
 // Puts college_from_year back to its start value (empty).
@@ -21,11 +23,11 @@ void degree_date_hook();
 
 // Validation functions of the grid's columns: 0 accepts, n > 0 refuses with the
 // cursor on input position n.
-int check_college_date(char* text);
-int check_college_units(char* text);
-int check_term_system(char* text);
-int check_degree(char* text);
-int check_degree_date(char* text);
+int check_college_date(const FieldDef& field, char* text);
+int check_college_units(const FieldDef& field, char* text);
+int check_term_system(const FieldDef& field, char* text);
+int check_degree(const FieldDef& field, char* text);
+int check_degree_date(const FieldDef& field, char* text);
 
 // The navigation test of the validators of the college grids (colleges attended,
 // courses): true when the field is to pass unchecked. Moving up, it queues

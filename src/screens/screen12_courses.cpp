@@ -15,6 +15,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
 #include "screens/screen11_colleges.h"
@@ -103,12 +104,13 @@ void define_section(CollegeCourse* rows, int first_screen_row, HelpCategory key_
         const ScreenField fields[] = {
             {r, 0, nullptr, 2, c.college, "?????????????????????????", 'U', check_institution,
              static_cast<HelpCategory>(key_base + i), planned ? planned_row_hook : current_row_hook,
-             remember_college_marks},
+             remember_college_marks, &rules::course_college},
             {r, 0, nullptr, 29, c.year, "<9><456>", 0, check_course_year,
              static_cast<HelpCategory>(column_base + 3),
              planned ? planned_year_hook : course_field_hook},
             {r, 0, nullptr, 34, c.term, "??????", 'U', check_course_term,
-             static_cast<HelpCategory>(column_base + 2), planned ? skip_hook : course_field_hook},
+             static_cast<HelpCategory>(column_base + 2), planned ? skip_hook : course_field_hook,
+             nullptr, &rules::quarter_term},
             {r, 0, nullptr, 46, c.title, "????????????????????????", 'U', check_course_title,
              static_cast<HelpCategory>(column_base + 4), planned ? skip_hook : course_field_hook},
             {r, 0, nullptr, 74, c.units, "??", 0, check_course_units,
@@ -193,7 +195,7 @@ bool ask_another_course() {
     return answer == 'Y';
 }
 
-int check_course_year(char* text) {
+int check_course_year(const FieldDef&, char* text) {
     if (college_grid_navigation(1)) return 0;
     if (!college_grid_row_filled()) return 0;
     const std::string_view year = trimmed_view(text);
@@ -204,18 +206,18 @@ int check_course_year(char* text) {
     return 0;
 }
 
-int check_course_term(char* text) {
+int check_course_term(const FieldDef& field, char* text) {
     if (college_grid_navigation(2)) return 0;
     if (!college_grid_row_filled()) return 0;
-    return choose_from_table(text);
+    return choose_from_table(field, text);
 }
 
-int check_course_title(char* text) {
+int check_course_title(const FieldDef&, char* text) {
     if (college_grid_navigation(3)) return 0;
     if (!college_grid_row_filled()) return 0;
     return all_blank(text) ? 1 : 0;
 }
 
-int check_course_units(char* text) {
+int check_course_units(const FieldDef&, char* text) {
     return check_grid_units(text, 4);
 }

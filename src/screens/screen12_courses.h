@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "forms/field_engine.h"
+
 // Counts the course fields of the current section passed moving up, so that a
 // long climb ends at the first field of the form.
 extern std::int16_t up_count;
@@ -43,7 +45,7 @@ bool ask_another_course();
 
 // Validation functions of the course columns: 0 accepts, n > 0 refuses with the
 // cursor on input position n.
-int check_course_year(char* text);
-int check_course_term(char* text);
-int check_course_title(char* text);
-int check_course_units(char* text);
+int check_course_year(const FieldDef& field, char* text);
+int check_course_term(const FieldDef& field, char* text);
+int check_course_title(const FieldDef& field, char* text);
+int check_course_units(const FieldDef& field, char* text);

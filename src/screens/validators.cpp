@@ -116,14 +116,14 @@ bool navigating() {
            last_key == key::pgdn;
 }
 
-int check_required(char* text) {
+int check_required(const FieldDef& field, char* text) {
     if (navigating() || cursor_left) {
         cursor_up = 0;
         cursor_left = false;
         return 0;
     }
     application_changed = true;
-    const HelpCategory h = field_help();
+    const HelpCategory h = field.help;
     std::string_view answer = trimmed_view(text);
     if (!answer.empty()) {
         if (h >= 100 && h <= 102) {
@@ -146,11 +146,11 @@ const std::array<std::string_view, 62> state_codes = {
     "MO", "MP", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA",
     "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VI", "VT", "WA", "WI", "WV", "WY"};
 
-int check_state_code(char* text) {
+int check_state_code(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     record_answer(text);
-    const HelpCategory h = field_help();
+    const HelpCategory h = field.help;
     std::string_view answer = text_view(text);
     if (all_blank(answer)) {
         switch (h) {
@@ -176,24 +176,23 @@ int check_state_code(char* text) {
     return 1;
 }
 
-int check_yes_no(char* text) {
+int check_yes_no(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    FieldDef* f = current_field();
-    copy_to_user_buffer(f, text_view(text));
+    copy_to_user_buffer(field, text_view(text));
     const char first = (text == nullptr || text[0] == 0) ? ' ' : text[0];
-    if (first == 'Y' || first == 'N' || (first == ' ' && field_help() == 313)) {
+    if (first == 'Y' || first == 'N' || (first == ' ' && field.help == 313)) {
         record_answer(text);
         return 0;
     }
     return 1;
 }
 
-int pick_if_applicable(char* text) {
+int pick_if_applicable(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     bool applies = false;
-    switch (field_help()) {
+    switch (field.help) {
         case 202:
             applies = answers[200] == 1;
             break;
@@ -213,15 +212,15 @@ int pick_if_applicable(char* text) {
         default:
             break;
     }
-    return applies ? choose_from_table(text) : 0;
+    return applies ? choose_from_table(field, text) : 0;
 }
 
-int check_gpa(char* text) {
+int check_gpa(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     std::string g(text_view(text).substr(0, 3));
     g.resize(3, ' ');
-    if (field_help() == 809 && all_blank(g)) return row_filled[college_section.first] == 0 ? 0 : 1;
+    if (field.help == 809 && all_blank(g)) return row_filled[college_section.first] == 0 ? 0 : 1;
     // The two characters after the point read as a number that stops at the first
     // character that is not a digit: "5 " reads as 5.
     int hundredths = 0;
@@ -233,9 +232,9 @@ int check_gpa(char* text) {
     return 0;
 }
 
-char ask_home_state_college(const char* text) {
-    FieldDef* f = current_field();
-    const HelpCategory h = field_help();
+char ask_home_state_college(const FieldDef& field, const char* text) {
+    const FieldDef* f = &field;
+    const HelpCategory h = field.help;
     InstitutionRow row = institution_row(h);
     std::string_view name = trimmed_view(text);
 
@@ -277,11 +276,11 @@ char ask_home_state_college(const char* text) {
     return 'Y';
 }
 
-int check_institution(char* text) {
+int check_institution(const FieldDef& field, char* text) {
     if (cursor_up != 0) return 0;
     application_changed = true;
     record_answer(text);
-    const HelpCategory h = field_help();
+    const HelpCategory h = field.help;
     std::string_view name = text_view(text);
     int result = 0;
     if (name.find('?') != std::string_view::npos) {
@@ -289,17 +288,17 @@ int check_institution(char* text) {
             console_putc('\a');
             result = 1;
         } else {
-            result = choose_from_table(text);
+            result = choose_from_table(field, text);
         }
     } else if (!all_blank(name)) {
         // Only the grid rows carry a not-listed flag; screen 10's fields have none.
         const int row = grid_row_of_category(h);
         const bool typed_as_not_listed =
             institution_section.holds(row) && institution_not_listed[row] != 0;
-        if (ask_home_state_college(text) == 'Y' && !typed_as_not_listed)
-            result = choose_from_table(text);
+        if (ask_home_state_college(field, text) == 'Y' && !typed_as_not_listed)
+            result = choose_from_table(field, text);
     }
-    copy_to_user_buffer(current_field(), text_view(text));
+    copy_to_user_buffer(field, text_view(text));
     set_text(last_institution, trimmed_view(text));
     return result;
 }

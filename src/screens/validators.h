@@ -7,6 +7,7 @@
 // input position n.
 #pragma once
 
+#include "forms/field_engine.h"
 #include "platform/keycodes.h"
 
 // The navigation test: true while the student is moving backwards (cursor_up) or
@@ -18,25 +19,25 @@ bool navigating();
 // mixed-case box; a blank is accepted only where the controlling question makes the
 // field optional. Left also lets the field pass, and the navigation case clears
 // cursor_up and cursor_left.
-int check_required(char* text);
+int check_required(const FieldDef& field, char* text);
 
 // A two-letter state code from state_codes; a blank only where the field is optional.
-int check_state_code(char* text);
+int check_state_code(const FieldDef& field, char* text);
 
 // A Y or N answer to a controlling question (a blank only for 313).
-int check_yes_no(char* text);
+int check_yes_no(const FieldDef& field, char* text);
 
 // A coded answer asked only under a condition: taken from its table when the field
 // applies, accepted unseen otherwise.
-int pick_if_applicable(char* text);
+int pick_if_applicable(const FieldDef& field, char* text);
 
 // A grade point average 1.00 to 4.50 (mask "#'.'#?": three characters).
-int check_gpa(char* text);
+int check_gpa(const FieldDef& field, char* text);
 
 // A college name: one in the home state is taken from the community-college table
 // unless the student typed it as not listed.
-int check_institution(char* text);
+int check_institution(const FieldDef& field, char* text);
 
 // Asks whether the college is in the home state ('Y' or 'N'), unless the row's
 // earlier answer stands for an unchanged name.
-char ask_home_state_college(const char* text);
+char ask_home_state_college(const FieldDef& field, const char* text);

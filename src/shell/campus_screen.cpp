@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/major_block.h"
 #include "screens/screen04_previous.h"
@@ -46,41 +47,17 @@ constexpr const char* campus_mask = "?????????????????????????????????";        
 constexpr const char* term_mask = "???????????????????????";                         // 23
 constexpr const char* major_mask = "?????????????????????????????????????????????";  // 45
 
-// Where the fields the campus check blanks stand on each of the two screens.
-struct FieldAt {
-    int row, col;
-};
-struct CampusFields {
-    FieldAt term, major, alt_major;
-};
-constexpr CampusFields screen0_fields{{13, 50}, {19, 35}, {20, 35}};
-constexpr CampusFields other_campus_fields{{8, 19}, {16, 19}, {18, 19}};
-
-// Blanks a field of the form on the screen and in both its buffers, so that an
-// answer emptied by a check is not written back when the form is accepted.
-void blank_field_at(FieldAt at) {
-    FieldDef* f = find_field_at(at.row, at.col);
-    if (f == nullptr) return;
-    const std::string blanks(f->width, ' ');
-    print_at(at.row, at.col, palette::field_inactive, blanks);
-    if (f->user_buffer != nullptr) std::memcpy(f->user_buffer, blanks.data(), f->width + 1u);
-    if (f->edit_buffer != nullptr) std::memcpy(f->edit_buffer, blanks.data(), f->width + 1u);
-}
-
 // The answers that belong to one campus: emptied when the campus changes.
 void clear_campus_dependent_answers() {
-    set_text(app.major, "");
-    set_text(app.alt_major, "");
-    set_text(app.term, "");
     set_text(app.prev_app_term, "");
     set_text(app.prev_app_year, "");
     set_text(app.last_term_attended, "");
     set_text(app.last_term_year, "");
-    const CampusFields& at = on_campus_screen ? screen0_fields : other_campus_fields;
-    blank_field_at(at.term);
-    // The majors of the old campus would otherwise come back with the form.
-    blank_field_at(at.major);
-    blank_field_at(at.alt_major);
+    // The term and the majors are on the form: the old campus's would otherwise come
+    // back with it.
+    static_cast<void>(blank_answer(app.term));
+    static_cast<void>(blank_answer(app.major));
+    static_cast<void>(blank_answer(app.alt_major));
 }
 
 CodeTable* term_table_of(const CampusRow& row) {
@@ -164,16 +141,16 @@ void draw_campus_frame() {
 void define_campus_block() {
     on_campus_screen = true;
     print_at(6, 10, palette::label, "If the above campus cannot accommodate your application");
-    print_at(7, 10, palette::label, "in the major you will declare (screen 2), and you would");
+    print_at(7, 10, palette::label, "in the major you will declare below, and you would");
     print_at(8, 10, palette::label, "like your application forwarded to another campus, enter");
     print_at(9, 10, palette::label, "an alternate campus below.  Otherwise leave blank.");
     const ScreenField fields[] = {
         {4, 12, "OVK Applying to:", 29, app.campus, campus_mask, 'U', check_campus, 1,
-         show_help_line},
+         show_help_line, nullptr, &rules::campus},
         {11, 18, "Alternate:", 29, app.alt_campus, campus_mask, 'U', check_alt_campus, 2,
-         show_help_line},
+         show_help_line, nullptr, &rules::alt_campus},
         {13, 10, "Term (semester/quarter) of application:", 50, app.term, term_mask, 'U',
-         check_term, 4, show_help_line},
+         check_term, 4, show_help_line, nullptr, &rules::term},
     };
     define_fields(fields, palette::label);
 }
@@ -191,15 +168,17 @@ void define_other_campus_fields() {
     on_campus_screen = false;
     const ScreenField fields[] = {
         {4, 2, "OVK Applying to:", 19, app.campus, campus_mask, 'U', check_campus, 1,
-         show_help_line},
+         show_help_line, nullptr, &rules::campus},
         {6, 8, "Alternate:", 19, app.alt_campus, campus_mask, 'U', check_alt_campus, 2,
-         show_help_line},
-        {8, 13, "Term:", 19, app.term, term_mask, 'U', check_term, 4, show_help_line},
+         show_help_line, nullptr, &rules::alt_campus},
+        {8, 13, "Term:", 19, app.term, term_mask, 'U', check_term, 4, show_help_line, nullptr,
+         &rules::term},
         {12, first_application_label_col, first_application_question.data(), first_application_col,
          app.first_application, "<YNyn>", 'U', check_first_application, 304, show_help_line},
-        {16, 12, "Major:", 19, app.major, major_mask, 'U', check_major, 210, show_help_line},
+        {16, 12, "Major:", 19, app.major, major_mask, 'U', check_major, 210, show_help_line,
+         nullptr, &rules::major},
         {18, 2, "Alternate major:", 19, app.alt_major, major_mask, 'U', check_major, 211,
-         show_help_line},
+         show_help_line, nullptr, &rules::alt_major},
     };
     define_fields(fields, other_campus_attr);
 }
@@ -227,12 +206,12 @@ const CampusRow& find_campus_row(std::string_view name) {
     return campus_rows[campus_row_count - 1];
 }
 
-int check_campus(char* text) {
+int check_campus(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     int result = 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, campus_table)) {
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     } else {
         if (text[0] == ' ') return 1;
         set_text(app.campus, text_view(text));
@@ -245,7 +224,7 @@ int check_campus(char* text) {
     return result;
 }
 
-int check_alt_campus(char* text) {
+int check_alt_campus(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     // Compared without trailing blanks: the form writes the campus back padded, and
@@ -255,11 +234,11 @@ int check_alt_campus(char* text) {
         return 1;
     if (all_blank(text)) return 0;  // no alternate campus
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, altcamp_table) || list_key)
-        return choose_from_table(text);
+        return choose_from_table(field, text);
     return 0;
 }
 
-int check_term(char* text) {
+int check_term(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     if (CodeTable* table = term_table_of(find_campus_row(text_of(app.campus))))
@@ -268,7 +247,7 @@ int check_term(char* text) {
     CodeTable& terms = campus_term_table != nullptr ? *campus_term_table : no_terms;
     int result = 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, terms)) {
-        result = choose_from_table(text);
+        result = choose_from_table(field, text);
     } else {
         if (text[0] == ' ') return 1;
         set_text(app.term, text_view(text));

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "forms/field_engine.h"
 #include "tables/campus.h"
 
 // --- Run-wide values (start values as written; the campus the campus-dependent
@@ -26,9 +27,9 @@ void reset_campus_screen();
 const CampusRow& find_campus_row(std::string_view name);
 
 // Validation functions of the three campus fields: 0 accepts, 1 refuses.
-int check_campus(char* text);
-int check_alt_campus(char* text);
-int check_term(char* text);
+int check_campus(const FieldDef& field, char* text);
+int check_alt_campus(const FieldDef& field, char* text);
+int check_term(const FieldDef& field, char* text);
 
 // Screen 0: runs until the screen is complete, then returns.
 void campus_screen();

@@ -107,6 +107,21 @@ void label_disks_notice() {
     show_cursor();
 }
 
+void earlier_submission_notice(int drive) {
+    Dialog d(7, 10, 15, 70, palette::dialog, 0);
+    hide_cursor();
+    char line[64];
+    std::snprintf(line, sizeof line,
+                  "The submission file on the diskette in drive %c:", letter_of_drive(drive));
+    print_centered(0, note_attr, line);
+    print_centered(1, note_attr, "still holds the answers of an earlier application.");
+    print_centered(3, note_attr, "It is replaced when this application is complete");
+    print_centered(4, note_attr, "and saved.");
+    print_centered(6, palette::dialog, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
 bool disk_used_notice(int drive, const char* campus) {
     Dialog d(7, 15, 12, 65, disk_attr, 87);
     char line[64];
@@ -236,6 +251,39 @@ void printer_queue_paused_notice() {
     print_centered(2, palette::dialog, "The copy waits there until the queue is resumed.");
     print_centered(3, note_attr, "(press any key)");
     d.wait();
+}
+
+bool print_saved_question() {
+    Dialog d(9, 12, 14, 68, palette::dialog, 0);
+    print_centered(1, palette::dialog, "There are no answers on the screens.");
+    print_at(3, 3, palette::dialog, "Print the application saved on this diskette? Y");
+    goto_rc(3, 50);
+    show_cursor();
+    discard_pending_keys();
+    return get_choice("YN", 'Y') == 'Y';
+}
+
+void nothing_to_print_notice() {
+    Dialog d(9, 15, 13, 65, palette::dialog, 0);
+    hide_cursor();
+    print_centered(1, palette::dialog, "There is no application to print yet.");
+    print_centered(2, note_attr, "(press any key)");
+    d.wait();
+    show_cursor();
+}
+
+void printed_notice() {
+    const std::vector<std::string> where =
+        notice_rows("It went to " + printer_delivered() + ".", 3);
+    const int n = static_cast<int>(where.size());
+    Dialog d(9, 10, 13 + n, 70, palette::dialog, 0);
+    hide_cursor();
+    print_centered(1, palette::dialog, "The application was printed.");
+    for (int i = 0; i < n; ++i)
+        print_centered(2 + i, palette::dialog, where[static_cast<std::size_t>(i)]);
+    print_centered(2 + n, note_attr, "(press any key)");
+    d.wait();
+    show_cursor();
 }
 
 bool print_saved_application() {

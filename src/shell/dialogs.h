@@ -21,6 +21,9 @@ bool additional_campus_notice();
 void label_disks_notice();
 // The diskette in the drive already holds an application for another campus.
 bool disk_used_notice(int drive, const char* campus);
+// The diskette in the drive keeps the submission file of an earlier complete
+// application beside a saved application that is not (or no longer) that one.
+void earlier_submission_notice(int drive);
 // Whether to overwrite the old application on the diskette.
 bool overwrite_notice(int drive);
 // Menu choice 1 with a saved application on the diskette: whether to go on and
@@ -40,6 +43,14 @@ void mandatory_fields_notice();
 void printer_offline_notice();
 // The copy was taken by a print queue that is paused: says so; waits for a key.
 void printer_queue_paused_notice();
+// Menu choice 5 with no answers in memory and a saved application on the diskette:
+// whether to print that one ("Print the application saved on this diskette? Y").
+bool print_saved_question();
+// Menu choice 5 with no answers anywhere: "There is no application to print yet";
+// waits for a key.
+void nothing_to_print_notice();
+// After a copy was printed: where it went (printer_delivered); waits for a key.
+void printed_notice();
 // The student copy, with "Printing..." shown while it prints: what
 // print_student_copy reports.
 bool print_saved_application();

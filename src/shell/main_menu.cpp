@@ -12,6 +12,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/printer.h"
 #include "shell/campus_screen.h"
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
@@ -23,6 +24,7 @@
 #include "shell/seams.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
+#include "storage/submission_file.h"
 
 namespace {
 
@@ -72,6 +74,10 @@ bool start_new_application() {
     if (!file_exists(path)) return true;
     if (!new_application_notice()) return false;
     std::remove(path.c_str());
+    // The submission file stays (the campus may already rely on it): the student is
+    // told that it holds the discarded answers until a complete save replaces it.
+    if (file_exists(path_on_drive(current_drive(), submission_file_name)))
+        earlier_submission_notice(current_drive());
     return true;
 }
 
@@ -93,6 +99,21 @@ void another_campus() {
     }
     // A further campus given up with Esc has nothing new to save.
     if (another_campus_screen() == 1) save_application(true);
+}
+
+// Choice 5. With nothing on the screens, the copy printed is the one saved on the
+// diskette, loaded first as choice 3 would; with nothing there either, there is
+// nothing to print, and an empty copy is never printed.
+void print_application() {
+    if (answers_blank(app)) {
+        const int drive = current_drive();
+        if (!file_exists(path_on_drive(drive, saved_file_name))) {
+            nothing_to_print_notice();
+            return;
+        }
+        if (!print_saved_question() || !load_from_drive(drive)) return;
+    }
+    if (print_saved_application() && !printer_delivered().empty()) printed_notice();
 }
 
 [[noreturn]] void leave_program() {
@@ -123,7 +144,7 @@ int main_menu() {
         } else if (k == menu_choice_key(4)) {
             another_campus();
         } else if (k == menu_choice_key(5)) {
-            print_saved_application();
+            print_application();
         } else if (k == menu_choice_key(6)) {
             show_document("instruct.txt");
         } else if (k == menu_choice_key(7)) {

@@ -157,6 +157,10 @@ int save_application(bool another) {
     // program asks to save them again instead of losing them.
     if (!saved) return 0;
     application_changed = false;
+    // An unfinished application leaves the submission file of an earlier complete
+    // one in place (the campus may rely on it): the student is told.
+    if (!complete && file_exists(path_on_drive(target.drive, submission_file_name)))
+        earlier_submission_notice(target.drive);
     if (drive_folder_picked(target.drive)) {
         // The student never chose this folder: it is said where the files are (once
         // the answers count as saved, so that the recovery copy is gone meanwhile).

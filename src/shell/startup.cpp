@@ -90,8 +90,10 @@ bool start_up() {
     install_drive_services();  // the boxes and drive prompts of the storage layer
     // A save cut short by a kill or a power cut is finished, and the temporary files
     // of earlier runs go, before anything on the diskettes is read.
-    settle_diskette(drive_a);
-    settle_diskette(drive_b);
+    for (const int drive : {drive_a, drive_b})
+        if (const std::string said = settle_diskette(drive); !said.empty())
+            console_write("vantoly: drive " + std::string(1, static_cast<char>('A' + drive)) +
+                          ": " + said + "\n");
 
     if (current_drive() < drive_c) {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -128,6 +130,7 @@ bool start_up() {
     // save only when no recovery copy keeps them (it is brought up to date before
     // every key, the notice's too) for the next start to offer back.
     set_leaving_loses_answers([] { return application_changed && recovery_path().empty(); });
+    set_answers_unsaved([] { return application_changed; });
     return true;
 }
 

@@ -437,6 +437,17 @@ void recovery_sync(bool changed) {
     write_snapshot();
 }
 
+std::uint64_t recovery_make_room(const std::string& folder) {
+    if (!state.copy_on_disk || state.path != state.primary || state.primary.empty()) return 0;
+    if (canonical_folder(folder) != folder_of(state.primary)) return 0;
+    std::uint64_t size = 0;
+    if (path_kind(state.primary, &size) != PathKind::regular || !remove_file(state.primary))
+        return 0;
+    state.copy_on_disk = false;
+    state.write_pending = true;
+    return bytes_taken(size, folder);
+}
+
 void recovery_end() {
     remove_copy();
     state.active = false;

@@ -39,6 +39,11 @@ void recovery_restored();
 // something not saved, and a save that took them all removes it.
 void recovery_sync(bool changed);
 
+// A save to `folder` needs room: when this run's copy lies there it is removed (its
+// bytes, in whole blocks, are returned; 0 otherwise) and written again at the next
+// key wait, wherever the save leaves room for it.
+std::uint64_t recovery_make_room(const std::string& folder);
+
 // The program ends normally: the copy is removed and no other is written.
 void recovery_end();
 

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "forms/text.h"
+#include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/folders.h"
 #include "platform/host_files.h"
+#include "storage/recovery_copy.h"
 #include "storage/saved_layout.h"
 #include "storage/storage_services.h"
 #include "storage/submission_file.h"
@@ -301,23 +305,69 @@ SavedFileStatus saved_file_campus(const std::string& path, std::string& campus) 
 
 namespace {
 
+// How long a save waits for another program saving onto the same diskette.
+constexpr int diskette_busy_wait_ms = 10000;
+
+void say_waiting_for_diskette() {
+    storage_show_status("Waiting: another program is saving on this diskette..");
+    platform_present();
+}
+
+// What the files of a save take on the diskette beyond what their old versions free
+// once replaced: the new files and the marker are all there at once.
+std::uint64_t room_needed(const std::string& folder, std::span<const FileToWrite> files) {
+    std::uint64_t needed = bytes_taken(256, folder);  // the commit marker
+    for (const FileToWrite& f : files) needed += bytes_taken(f.bytes.size(), folder);
+    return needed;
+}
+
+std::string no_room_message(int drive) {
+    char text[64];
+    std::snprintf(text, sizeof text, "There is not enough room on the diskette in drive %c:",
+                  static_cast<char>('A' + drive));
+    return text;
+}
+
 // The saved file of the record and, `with` a submission, "ovkapp.dat" beside it.
 bool save_files(int drive, const ApplicationRecord& record, const Submission* with) {
     storage_show_status("Saving..");
-    settle_diskette(drive);
+    const std::string& folder = drive_folder(drive);
+    if (folder.empty()) {
+        storage_error("Cannot create save file");
+        storage_close_status();
+        return false;
+    }
+    // One save at a time on a diskette: another program's save is waited for, its
+    // files never mixed with these.
+    const FolderWriteLock lock(folder, diskette_busy_wait_ms, say_waiting_for_diskette);
+    if (lock.busy()) {
+        storage_error("The diskette is in use by another program");
+        storage_close_status();
+        return false;
+    }
+    if (const std::string said = settle_diskette(drive); !said.empty())
+        console_write("vantoly: drive " + std::string(1, static_cast<char>('A' + drive)) + ": " +
+                      said + "\n");
     the_image = saved_image(record);
     const std::array<char, submission_file_size> bytes =
         with != nullptr ? submission_file_bytes(*with) : std::array<char, submission_file_size>{};
-    const FileToWrite files[] = {{saved_file_name, the_image}, {submission_file_name, bytes}};
-    const std::string& folder = drive_folder(drive);
-    if (folder.empty() ||
-        !replace_files_together(folder, std::span(files, with != nullptr ? 2 : 1))) {
-        storage_error("Cannot create save file");
+    const FileToWrite all[] = {{saved_file_name, the_image}, {submission_file_name, bytes}};
+    const std::span<const FileToWrite> files(all, with != nullptr ? 2 : 1);
+    // A nearly full diskette: the recovery copy's own room is given to the save (the
+    // copy is written again after it).
+    const std::uint64_t needed = room_needed(folder, files);
+    std::uint64_t free_now = folder_free_bytes(folder);
+    if (free_now < needed) free_now += recovery_make_room(folder);
+    if (!replace_files_together(folder, files)) {
+        storage_error(free_now < needed ? no_room_message(drive).c_str()
+                                        : "Cannot create save file");
         storage_close_status();
         return false;
     }
     // The diskette's files are hidden; folders here have no such attribute.
     set_hidden(path_on_drive(drive, saved_file_name));
+    const std::string_view names[] = {saved_file_name, submission_file_name};
+    backend().files_saved(folder, std::span(names, with != nullptr ? 2 : 1));
     storage_close_status();
     return true;
 }
@@ -332,12 +382,8 @@ bool save_to_diskette(int drive, const ApplicationRecord& record, const Submissi
     return save_files(drive, record, &with);
 }
 
-void settle_diskette(int drive) {
-    // Every file the program writes on a diskette.
-    static constexpr std::string_view own_files[] = {saved_file_name, submission_file_name,
-                                                     "DISKETTE.MRK",  "FWMARK",
-                                                     "ALTCAMP.TXT",   "RECOVER.SAV"};
-    settle_folder(drive_folder(drive), own_files);
+std::string settle_diskette(int drive) {
+    return settle_folder(drive_folder(drive), diskette_files);
 }
 
 namespace {
@@ -345,6 +391,36 @@ namespace {
 constexpr const char* application_diskette = "original application diskette";
 
 }  // namespace
+
+namespace {
+
+// Reads "saved" from the drive into the_image under the status box ("Loading..",
+// left up); false, with the error shown, when it cannot be read.
+bool read_for_loading(int drive) {
+    storage_show_status("Loading..");
+    settle_diskette(drive);
+    SavedFileStatus status = read_saved_file(path_on_drive(drive, saved_file_name), the_image);
+    if (status == SavedFileStatus::ok) return true;
+    storage_error(status == SavedFileStatus::missing ? "No save file found"
+                                                     : "Cannot read save file");
+    return false;
+}
+
+}  // namespace
+
+bool answers_blank(const ApplicationRecord& record) {
+    static const ApplicationRecord blank{};
+    ApplicationRecord copy = record;
+    std::memcpy(copy.payment_method, blank.payment_method, sizeof copy.payment_method);
+    return saved_image(copy) == saved_image(blank);
+}
+
+bool load_from_drive(int drive) {
+    const bool read = read_for_loading(drive);
+    if (read) load_saved_image(the_image, app);
+    storage_close_status();
+    return read;
+}
 
 bool load_from_diskette() {
     int drive;
@@ -366,12 +442,7 @@ bool load_from_diskette() {
         return false;
     }
 
-    storage_show_status("Loading..");
-    settle_diskette(drive);
-    SavedFileStatus status = read_saved_file(path_on_drive(drive, saved_file_name), the_image);
-    if (status != SavedFileStatus::ok) {
-        storage_error(status == SavedFileStatus::missing ? "No save file found"
-                                                         : "Cannot read save file");
+    if (!read_for_loading(drive)) {
         if (swap_needed) ask_until_program_diskette_is_back(application_diskette, drive);
         storage_close_status();
         return false;

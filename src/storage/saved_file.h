@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "storage/application_record.h"
 
@@ -75,7 +76,22 @@ bool save_to_diskette(int drive, const ApplicationRecord& record, const Submissi
 // Looks at the drive's folder before the program reads or writes its saved files:
 // finishes a save that was cut short after both files were written, and removes
 // temporary files the program's own writes left behind. Nothing is shown.
-void settle_diskette(int drive);
+// What went wrong that the student should know (a folder in the marker's place set
+// aside), or an empty text.
+std::string settle_diskette(int drive);
+
+// Every file the program writes on a diskette.
+constexpr std::string_view diskette_files[] = {saved_file_name, "ovkapp.dat",  "DISKETTE.MRK",
+                                               "FWMARK",        "ALTCAMP.TXT", "RECOVER.SAV"};
+
+// True when the record holds no answer the saved file keeps (the payment method,
+// which the main menu sets by itself, aside): nothing has been typed or loaded.
+bool answers_blank(const ApplicationRecord& record);
+
+// Reads "saved" from the drive, which is known and in place, and replaces the run's
+// answers with it, as load_from_diskette does once it has its drive; false, with the
+// error shown, when nothing was loaded.
+bool load_from_drive(int drive);
 
 // Asks for the drive, reads "saved" from it and replaces the run's answers with it.
 // False when nothing was loaded (Esc at the drive prompt, or an error shown in the

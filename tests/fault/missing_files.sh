@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every file of the program diskette missing in turn: the program starts, reports a
-# missing code table in its error box by name and a missing hint file on the
-# console, and survives walks through the screens with random keys after them.
+# One file of the program diskette missing: the program starts, reports a missing
+# code table in its error box by name and a missing hint file on the console, and
+# survives walks through the screens with random keys after them. The build runs it
+# once for every file of the diskette, each as a test of its own.
 #
-#   missing_files.sh VANTOLY DISKETTE_DIR KEY_FUZZ_SCRIPT WALK...
+#   missing_files.sh VANTOLY DISKETTE_DIR KEY_FUZZ_SCRIPT FILE WALK...
 set -u
 prog=$1
 diskette=$2
 gen=$3
-shift 3
+f=$4
+shift 4
 walks=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,31 +51,32 @@ run() {
   fi
 }
 
-files=$(cd "$diskette" && ls)
-[ -n "$files" ] || fail "the diskette $diskette is empty"
-for f in $files; do
-  run "$f" "$work/nokeys"
-  box=0
-  case $start_up_tables in *" $f "*) box=1 ;; esac
-  if [ $box = 1 ]; then
-    grep -qF "Error reading data table." "$work/out/screen" && grep -qF "$f" "$work/out/screen" ||
-      fail "$f missing: the start-up screen does not name it: $(head -25 "$work/out/screen" | grep -v '^ *$' | head -3)"
-  elif grep -qF "Error reading data table." "$work/out/screen"; then
-    fail "$f missing: a table error at start-up"
-  fi
-  if [ "$f" = instruct.txt ]; then
-    grep -qF "cannot open instructions" "$work/out/screen" || fail "instruct.txt missing: no box"
-    box=1
-  fi
-  if [ "$f" = helpline.txt ]; then
-    [ "$(grep -c '' "$work/out/stdout")" -gt 2 ] || fail "helpline.txt missing: nothing on the console"
-  fi
-  for walk in "${walks[@]}"; do
-    [ -f "$walk" ] || continue
-    # The box at start-up takes one key before the walk begins.
-    { [ $box = 1 ] && echo Enter; cat "$walk" "$work/random"; } >"$work/keys"
-    run "$f" "$work/keys"
-  done
+if [ ! -f "$diskette/$f" ]; then
+  # Without it on the diskette its absence would prove nothing.
+  echo "FAIL: $f is not on the diskette $diskette"
+  exit 1
+fi
+run "$f" "$work/nokeys"
+box=0
+case $start_up_tables in *" $f "*) box=1 ;; esac
+if [ $box = 1 ]; then
+  grep -qF "Error reading data table." "$work/out/screen" && grep -qF "$f" "$work/out/screen" ||
+    fail "$f missing: the start-up screen does not name it: $(head -25 "$work/out/screen" | grep -v '^ *$' | head -3)"
+elif grep -qF "Error reading data table." "$work/out/screen"; then
+  fail "$f missing: a table error at start-up"
+fi
+if [ "$f" = instruct.txt ]; then
+  grep -qF "cannot open instructions" "$work/out/screen" || fail "instruct.txt missing: no box"
+  box=1
+fi
+if [ "$f" = helpline.txt ]; then
+  [ "$(grep -c '' "$work/out/stdout")" -gt 2 ] || fail "helpline.txt missing: nothing on the console"
+fi
+for walk in "${walks[@]}"; do
+  [ -f "$walk" ] || continue
+  # The box at start-up takes one key before the walk begins.
+  { [ $box = 1 ] && echo Enter; cat "$walk" "$work/random"; } >"$work/keys"
+  run "$f" "$work/keys"
 done
-[ $failed = 0 ] && echo "every file missing in turn: $(echo $files | wc -w) files"
+[ $failed = 0 ] && echo "$f missing: the program starts and survives ${#walks[@]} walks"
 exit $failed

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r = vantoly_read::read_saved(bytes);
     }
     std::ostringstream jsonl, summary, text;
-    vantoly_read::write_jsonl(jsonl, "f\n.dat", &r, {}, size % 2 == 0);
+    vantoly_read::write_jsonl(jsonl, "f\n.dat", &r, {},
+                              vantoly_read::WriteOptions{.no_blank = size % 2 == 0});
     const std::string line = jsonl.str();
     if (line.find('\n') != line.size() - 1) std::abort();
     only_line_ends(line, false);

@@ -8,7 +8,8 @@
 # folder itself and a missing HOME write nothing anywhere; nothing is made before the
 # terminal is known to be usable; --new-diskette copies the data files only, from an
 # installation and from the build folder; the installed reader finds the installed
-# tables; --version of both programs.
+# tables; --version of both programs; the uninstall after --prefix leaves only what is
+# not its own.
 #
 #   install_test.sh BUILD_DIR VANTOLY DISKETTE_DIR SOURCE_DIR VERSION_TEXT
 set -u
@@ -230,6 +231,21 @@ for page in vantoly vantoly-read; do
   out=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
   [ -z "$out" ] || fail "man $page: $out"
 done
+
+# Uninstall after `--prefix` (not the configured prefix): every installed file and every
+# folder that leaves empty goes, up to the prefix; a student's drive A: folder under
+# share/vantoly, and a file of another program in bin, stay with the folders that hold them.
+(cd "$data" && rm -f saved ovkapp.dat DISKETTE.MRK FWMARK ALTCAMP.TXT RECOVER.SAV .saved.Ab12Cd saved.Xy34Zw)
+mkdir -p "$prefix/share/vantoly/A" "$prefix/share/other"
+cp -p "$work/saved.kept" "$prefix/share/vantoly/A/saved"
+echo other >"$prefix/share/other/file"
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+  { fail "uninstall after --prefix"; cat "$work/uninstall.log"; }
+left=$(cd "$prefix" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "./share ./share/other ./share/other/file ./share/vantoly ./share/vantoly/A ./share/vantoly/A/saved " ] ||
+  fail "uninstall after --prefix left: $left"
+cmp -s "$work/saved.kept" "$prefix/share/vantoly/A/saved" || fail "uninstall changed the student's saved file"
+[ -d "$prefix" ] || fail "uninstall removed the prefix itself"
 
 [ $failures = 0 ] && echo "ok"
 exit $((failures > 0))

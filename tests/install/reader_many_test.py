@@ -16,6 +16,7 @@ import hashlib
 import io
 import json
 import os
+import pwd
 import resource
 import shutil
 import signal
@@ -364,8 +365,10 @@ try:
             q = run(["--sqlite", db, "-r", "--data", diskette, inputs])
             if q.returncode != 1:
                 fail(f"--sqlite run {attempt}: status {q.returncode} ({q.stderr.decode()[-300:]})")
+            # A copy of a file under another path is a duplicate, in every run; the
+            # files loaded before are already there.
             want = f"{count if attempt == 1 else 0} applications loaded, " \
-                   f"{copies if attempt == 1 else len(valid_submissions)} already there"
+                   f"{0 if attempt == 1 else count} already there, {copies} duplicate files"
             if want not in q.stdout.decode():
                 fail(f"--sqlite run {attempt}: '{q.stdout.decode().strip()}', expected '{want}'")
         if stat.S_IMODE(os.stat(db).st_mode) != 0o600:
@@ -440,6 +443,21 @@ try:
             fail(f"a full disk: status {q.returncode}, {q.stderr.decode().strip()}")
         elif b"full" not in q.stderr and b"large" not in q.stderr and b"I/O" not in q.stderr:
             fail(f"a full disk is not named: {q.stderr.decode().strip()}")
+        # The database file is whole on its own: no journal left to roll it back later,
+        # and a copy of the file alone (a backup) passes the integrity check.
+        if os.path.exists(db + "-journal") and os.path.getsize(db + "-journal") > 0:
+            fail("a full disk left a journal beside the database")
+        alone = os.path.join(work, "alone.db")
+        shutil.copyfile(db, alone)
+        c = sqlite3.connect(alone)
+        try:
+            check = c.execute("PRAGMA integrity_check").fetchone()[0]
+        finally:
+            c.close()
+        if check != "ok":
+            fail(f"after a full disk the database file alone is not whole: {check}")
+        if q.stderr.count(b"\n") > 3:
+            fail(f"the run went on reading files after the database failed: {q.stderr.decode()}")
 
         # Interrupted: the run waits on standard input after loading the folder, and is
         # killed there; what it had loaded is not kept.
@@ -470,12 +488,14 @@ try:
         os.makedirs(ro_dir)
         ro = os.path.join(ro_dir, "ro.db")
         shutil.copyfile(db, ro)
-        os.chmod(ro, 0o444)
+        # Its owner's own (a database others may read is refused before it is opened).
+        os.chmod(ro, 0o400)
         os.chmod(ro_dir, 0o555)
         os.chmod(work, 0o755)
         cmd = [reader, "--sqlite", ro, "-r", "--data", diskette, extra]
         if os.geteuid() == 0:
             # The owner of everything may write anything: run as a user who may not.
+            os.chown(ro, pwd.getpwnam("nobody").pw_uid, -1)
             cmd = ["runuser", "-u", "nobody", "--"] + cmd
             for d in (extra, os.path.join(extra, "other.dat")):
                 os.chmod(d, 0o755)

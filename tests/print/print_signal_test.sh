@@ -31,6 +31,8 @@ for signal in TERM HUP; do
   run=$work/$signal
   mkdir -p "$run"
   cp -a "$diskette"/. "$run"/
+  # The application saved on the diskette is the copy printed.
+  cp "$(dirname "$0")/../fixtures/e2e/complete.saved" "$run/saved"
   # The command starts a child of its own and never reads or ends.
   printf '#!/bin/sh\nsleep 97.53%s &\nexec sleep 97.53%s\n' "$$" "$$" >"$work/never"
   chmod +x "$work/never"
@@ -39,6 +41,7 @@ for signal in TERM HUP; do
     { fail "tmux could not start"; break; }
   wait_text "INSTRUCTIONS" && T send-keys -t p Escape
   wait_text "MAIN MENU" && sleep 0.2 && T send-keys -t p 5
+  wait_text "Print the application saved on this diskette?" && T send-keys -t p y
   wait_text "Printing..."
   for _ in $(seq 100); do pgrep -f "sleep 97.53$$" >/dev/null && break; sleep 0.05; done
   pid=$(pgrep -P "$(cat "$run/shell")" | head -1)

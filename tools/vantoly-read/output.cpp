@@ -91,11 +91,14 @@ void json_value(std::string& out, const Value& v) {
             out += "{\"code\":";
             append_json_text(out, v.text);
             out += ",\"description\":";
-            if (v.description.empty())
-                out += "null";
-            else
+            // No table, a code the table lacks, and a blank description stay apart.
+            if (v.lookup == Lookup::found || !v.description.empty())
                 append_json_text(out, v.description);
+            else
+                out += "null";
             if (v.not_listed) out += ",\"not_listed\":true";
+            if (v.lookup == Lookup::table_missing) out += ",\"table_missing\":true";
+            if (v.lookup == Lookup::not_in_table) out += ",\"not_in_table\":true";
             out += "}";
             break;
     }
@@ -136,6 +139,13 @@ bool row_blank(const ReadResult& r, const std::vector<std::size_t>& row) {
     return true;
 }
 
+// The index of the SSN among a kind's fields.
+std::size_t ks_ssn(FileKind kind) {
+    const KindShape& ks = kind_shape(kind);
+    auto it = ks.index.find("ssn");
+    return it == ks.index.end() ? static_cast<std::size_t>(-1) : it->second;
+}
+
 }  // namespace
 
 const Shape& shape_for(FileKind kind) {
@@ -150,7 +160,8 @@ Value value_named(const ReadResult& result, std::string_view name) {
 }
 
 void write_jsonl(std::ostream& stream, const std::string& file, const ReadResult* r,
-                 const std::string& problem, bool no_blank) {
+                 const std::string& problem, const WriteOptions& options) {
+    const bool no_blank = options.no_blank;
     // The line is made whole, then written at once.
     static std::string out;
     out.clear();
@@ -175,10 +186,15 @@ void write_jsonl(std::ostream& stream, const std::string& file, const ReadResult
     else
         append_json_text(out, r->checksum);
     const Shape& shape = shape_for(r->kind);
+    const std::size_t ssn = ks_ssn(r->kind);
     if (r->valid && fields_match(*r, shape)) {
         for (const Entry& e : shape.entries) {
             if (e.group < 0) {
-                const Value v = typed_value(r->fields[e.field], shape.types[e.field]);
+                Value v = typed_value(r->fields[e.field], shape.types[e.field]);
+                if (e.field == ssn && v.kind != Value::Kind::null) {
+                    if (options.ssn == SsnShown::omitted) continue;
+                    if (options.ssn == SsnShown::masked) v.text = masked_ssn(v.text);
+                }
                 if (no_blank && v.kind == Value::Kind::null) continue;
                 out += ",";
                 out += json_key(shape.names[e.field]);
@@ -235,7 +251,19 @@ const std::vector<Column>& submission_columns() {
     return columns;
 }
 
-std::string csv_field(std::string_view text) {
+std::string masked_ssn(std::string_view ssn) {
+    if (ssn.size() <= 4) return std::string(ssn.size(), '*');
+    return std::string(ssn.size() - 4, '*') + std::string(ssn.substr(ssn.size() - 4));
+}
+
+std::string csv_field(std::string_view cell, bool raw) {
+    std::string guarded;
+    std::string_view text = cell;
+    if (!raw && !cell.empty() &&
+        std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos) {
+        guarded = "'" + std::string(cell);
+        text = guarded;
+    }
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
     for (char c : text) {
@@ -245,25 +273,33 @@ std::string csv_field(std::string_view text) {
     return out + "\"";
 }
 
-void write_csv_header(std::ostream& out) {
+void write_csv_header(std::ostream& out, const WriteOptions& options) {
     out << "file,checksum,sha256";
-    for (const Column& c : submission_columns()) out << "," << c.name;
+    const std::size_t ssn = ks_ssn(FileKind::submission);
+    for (const Column& c : submission_columns())
+        if (c.field != ssn || options.ssn != SsnShown::omitted) out << "," << c.name;
     out << "\r\n";
 }
 
 void write_csv_row(std::ostream& out, const std::string& file, const ReadResult& r,
-                   const std::string& sha256) {
-    out << csv_field(safe_name(file, true)) << "," << csv_field(r.checksum) << "," << sha256;
+                   const std::string& sha256, const WriteOptions& options) {
+    const bool raw = options.csv_raw;
+    out << csv_field(safe_name(file, true), raw) << "," << csv_field(r.checksum, raw) << ","
+        << sha256;
     const Shape& shape = shape_for(FileKind::submission);
+    const std::size_t ssn = ks_ssn(FileKind::submission);
     for (const Column& c : submission_columns()) {
+        if (c.field == ssn && options.ssn == SsnShown::omitted) continue;
         out << ",";
         if (c.field >= r.fields.size()) continue;
         const Value v = typed_value(r.fields[c.field], shape.types[c.field]);
         if (v.kind == Value::Kind::null) continue;
         if (c.description) {
-            if (!v.description.empty()) out << csv_field(shown(v.description));
+            if (!v.description.empty()) out << csv_field(shown(v.description), raw);
+        } else if (c.field == ssn && options.ssn == SsnShown::masked) {
+            out << csv_field(masked_ssn(shown(v.text)), raw);
         } else {
-            out << csv_field(shown(v.text));
+            out << csv_field(shown(v.text), raw);
         }
     }
     out << "\r\n";

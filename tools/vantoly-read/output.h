@@ -16,6 +16,18 @@ namespace vantoly_read {
 // that kind gives (the same for every file of the kind).
 const Shape& shape_for(FileKind kind);
 
+// How the social security number is written.
+enum class SsnShown { full, masked, omitted };
+
+// What the many-file outputs write besides the fields.
+struct WriteOptions {
+    bool no_blank = false;  // leave out blank fields (JSON lines)
+    SsnShown ssn = SsnShown::full;
+    // CSV cells as they are: without it a cell a spreadsheet would run as a formula
+    // (one that begins with =, +, -, @, a tab or a carriage return) begins with a '.
+    bool csv_raw = false;
+};
+
 // The typed value of a field by its name; null when the file has no such field.
 Value value_named(const ReadResult& result, std::string_view name);
 
@@ -29,15 +41,18 @@ void print_json(std::ostream& out, const std::string& file, const ReadResult* re
 
 // A file that could not be read at all has no kind: `result` is null then.
 void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* result,
-                 const std::string& problem, bool no_blank);
+                 const std::string& problem, const WriteOptions& options = {});
 
 // The CSV columns: the file's path, its checksum and SHA-256, then every field of the
 // submission record, a code as its code and its description, rows as numbered columns.
-void write_csv_header(std::ostream& out);
+void write_csv_header(std::ostream& out, const WriteOptions& options = {});
 void write_csv_row(std::ostream& out, const std::string& file, const ReadResult& result,
-                   const std::string& sha256);
-// One CSV field, quoted when it must be (RFC 4180).
-std::string csv_field(std::string_view text);
+                   const std::string& sha256, const WriteOptions& options = {});
+// One CSV field, quoted when it must be (RFC 4180); unless `raw`, a ' before a cell a
+// spreadsheet would take for a formula.
+std::string csv_field(std::string_view text, bool raw = true);
+// The SSN as it is shown when masked: its last four digits.
+std::string masked_ssn(std::string_view ssn);
 
 void write_summary(std::ostream& out, const std::string& file, const ReadResult* result,
                    const std::string& problem, bool show_ssn);

@@ -68,8 +68,12 @@ Tables::Table& Tables::table(const std::string& name) {
     return tables_.emplace(name, std::move(t)).first->second;
 }
 
-const std::string& Tables::describe(std::string_view value, const std::string& name) {
+const std::string& Tables::describe(std::string_view value, const std::string& name, Lookup& how) {
+    static const std::string nothing;
+    how = Lookup::none;
+    if (folder_.empty()) return nothing;
     Table& t = table(name);
+    how = Lookup::table_missing;
     if (!t.found) return t.missing;
     // The record holds the code cut to its field.
     auto [index, made] = t.by_width.try_emplace(value.size());
@@ -79,6 +83,7 @@ const std::string& Tables::describe(std::string_view value, const std::string& n
                 std::string(trim(std::string_view(line.code).substr(0, value.size()))), line.rest);
     }
     auto hit = index->second.find(std::string(trim(value)));
+    how = hit == index->second.end() ? Lookup::not_in_table : Lookup::found;
     return hit == index->second.end() ? t.not_in : hit->second;
 }
 
@@ -186,10 +191,18 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
     const CampusRow& campus = campus_row_of_code(at(record, record_field("campus").offset, 2));
     const bool dependent = record[record_field("dependent_student").offset] == 'Y';
     for (const PlacedField& f : fields) {
-        ReadField out{f.name, f.offset, f.width, std::string(at(record, f.offset, f.width)),
-                      {},     f.type};
+        ReadField out{f.name, f.offset, f.width,      std::string(at(record, f.offset, f.width)),
+                      {},     f.type,   Lookup::none, {}};
         const std::string_view value = out.value;
         const bool blank = trim(value).empty();
+        // The description of the field's code in a table, and what the lookup found.
+        std::string table_name;
+        auto look = [&](std::string name) -> const std::string& {
+            table_name = std::move(name);
+            const std::string& d = tables.describe(value, table_name, out.lookup);
+            out.table = tables.name_of(table_name);
+            return d;
+        };
         switch (f.source) {
             case FieldSource::typed:
             case FieldSource::version:
@@ -211,8 +224,9 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
                     f.source != FieldSource::named_row_code &&
                     f.source != FieldSource::given_code) {
                     out.description = "(not listed)";
+                    out.lookup = Lookup::not_listed;
                 } else if (f.source == FieldSource::school_code) {
-                    std::string school = tables.describe(value, std::string(f.table));
+                    std::string school = look(std::string(f.table));
                     // A school line is its name, a colon and its city.
                     auto colon = school.rfind(':');
                     if (colon != std::string::npos)
@@ -221,23 +235,18 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
                                  std::string(trim(std::string_view(school).substr(colon + 1)));
                     out.description = school;
                 } else {
-                    out.description = tables.describe(value, std::string(f.table));
+                    out.description = look(std::string(f.table));
                 }
                 break;
             case FieldSource::term_code:
-                if (!blank)
-                    out.description =
-                        tables.describe(value, std::string(campus.term_table) + ".TXT");
+                if (!blank) out.description = look(std::string(campus.term_table) + ".TXT");
                 break;
             case FieldSource::major_code:
             case FieldSource::alt_major_code:
-                if (!blank)
-                    out.description = tables.describe(value, std::string(campus.code) + ".TXT");
+                if (!blank) out.description = look(std::string(campus.code) + ".TXT");
                 break;
             case FieldSource::income_code:
-                if (!blank)
-                    out.description =
-                        tables.describe(value, dependent ? "INCOMED.TXT" : "INCOMEI.TXT");
+                if (!blank) out.description = look(dependent ? "INCOMED.TXT" : "INCOMEI.TXT");
                 break;
         }
         result.fields.push_back(std::move(out));
@@ -299,7 +308,8 @@ class SavedWalk {
     void add(std::string name, std::size_t offset, std::size_t size, std::string value,
              FieldType type = FieldType::plain) {
         for (std::size_t i = offset; i < offset + size; ++i) used_[i] = true;
-        result_.fields.push_back({std::move(name), offset, size, std::move(value), {}, type});
+        result_.fields.push_back(
+            {std::move(name), offset, size, std::move(value), {}, type, Lookup::none, {}});
     }
     void fault(std::size_t offset, const std::string& what) {
         if (first_fault_ <= offset) return;

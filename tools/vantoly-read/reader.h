@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <span>
@@ -19,6 +20,15 @@ namespace vantoly_read {
 
 enum class FileKind { submission, saved };
 
+// What the code tables said of a field's code.
+enum class Lookup : std::uint8_t {
+    none,           // not a code, a blank one, or read without descriptions
+    found,          // the table has the code (its description may still be blank)
+    not_listed,     // the nines of an answer typed in as not listed
+    table_missing,  // the table is not in the data folder
+    not_in_table,   // the table does not have the code
+};
+
 struct ReadField {
     std::string name;  // "last_name", "colleges[2].name"
     std::size_t offset = 0;
@@ -26,6 +36,8 @@ struct ReadField {
     std::string value;        // the raw characters (a saved slot's text up to its zero byte)
     std::string description;  // for a code: what its table says, or why there is nothing
     FieldType type = FieldType::plain;  // what its characters mean, from its layout
+    Lookup lookup = Lookup::none;
+    std::string_view table;  // the table of a code looked up
 };
 
 struct ReadResult {
@@ -45,9 +57,18 @@ struct TableLine {
 // The code tables of one data folder, each read once and kept for the whole run.
 class Tables {
   public:
+    // The tables of a folder; of none with an empty name: every code then has no
+    // description and is not looked up.
     explicit Tables(std::string folder) : folder_(std::move(folder)) {}
-    // The description of `value` in the table `name`, or why there is none.
-    const std::string& describe(std::string_view value, const std::string& name);
+    // The description of `value` in the table `name`, or why there is none, and what
+    // the lookup found.
+    const std::string& describe(std::string_view value, const std::string& name, Lookup& how);
+    bool any() const { return !folder_.empty(); }
+    // The name of a table looked up, kept as long as the tables are.
+    std::string_view name_of(const std::string& name) const {
+        auto t = tables_.find(name);
+        return t == tables_.end() ? std::string_view() : std::string_view(t->first);
+    }
 
   private:
     struct Table {

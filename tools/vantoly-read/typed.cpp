@@ -84,47 +84,63 @@ Value typed_value(const ReadField& field, ValueType type) {
     if (text.empty()) return v;
     v.kind = Value::Kind::text;
     v.text = std::string(text);
+    bool read = true;
     switch (type) {
         case ValueType::text:
             break;
         case ValueType::number:
-            if (digits(text)) {
+            read = digits(text);
+            if (read) {
                 const auto first = text.find_first_not_of('0');
                 v.kind = Value::Kind::number;
                 v.text = first == std::string_view::npos ? "0" : std::string(text.substr(first));
             }
             break;
-        case ValueType::decimal2:
-            if (digits(text) && text.size() == 3) {
+        case ValueType::decimal2: {
+            // The point sits after the first digit whatever the student typed after it:
+            // "340" is 3.40, "35 " 3.5 and "4  " 4.0.
+            std::string_view typed = field.value;
+            while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+            read = digits(typed) && typed.size() <= 3;
+            if (read) {
                 v.kind = Value::Kind::number;
-                v.text = std::string(1, text[0]) + "." + std::string(text.substr(1));
+                v.text = std::string(1, typed[0]) + "." +
+                         (typed.size() == 1 ? std::string("0") : std::string(typed.substr(1)));
             }
             break;
+        }
         case ValueType::date6:
-            if (digits(text) && text.size() == 6 &&
-                real_date(two_digits(text), two_digits(text.substr(2)), two_digits(text.substr(4))))
+            read =
+                digits(text) && text.size() == 6 &&
+                real_date(two_digits(text), two_digits(text.substr(2)), two_digits(text.substr(4)));
+            if (read)
                 v.text = "19" + std::string(text.substr(4, 2)) + "-" +
                          std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2));
             break;
         case ValueType::date4:
-            if (digits(text) && text.size() == 4 && two_digits(text) >= 1 && two_digits(text) <= 12)
+            read =
+                digits(text) && text.size() == 4 && two_digits(text) >= 1 && two_digits(text) <= 12;
+            if (read)
                 v.text =
                     "19" + std::string(text.substr(2, 2)) + "-" + std::string(text.substr(0, 2));
             break;
         case ValueType::year2:
-            if (digits(text) && (text.size() == 2 || text.size() == 4)) {
+            read = digits(text) && (text.size() == 2 || text.size() == 4);
+            if (read) {
                 v.kind = Value::Kind::number;
                 v.text = text.size() == 2 ? "19" + std::string(text) : std::string(text);
             }
             break;
         case ValueType::mark:
-            if (text == "Y" || text == "N") {
+            read = text == "Y" || text == "N";
+            if (read) {
                 v.kind = Value::Kind::boolean;
                 v.text = text == "Y" ? "true" : "false";
             }
             break;
         case ValueType::code:
             v.kind = Value::Kind::code;
+            v.lookup = field.lookup;
             // A description in parentheses says why there is none, or that the answer
             // was typed in as not listed.
             if (field.description == "(not listed)")
@@ -133,7 +149,29 @@ Value typed_value(const ReadField& field, ValueType type) {
                 v.description = field.description;
             break;
     }
+    v.mistyped = !read;
     return v;
+}
+
+const char* type_description(ValueType type) {
+    switch (type) {
+        case ValueType::number:
+            return "a whole number";
+        case ValueType::decimal2:
+            return "a grade point average";
+        case ValueType::date6:
+            return "a date (MMDDYY)";
+        case ValueType::date4:
+            return "a month (MMYY)";
+        case ValueType::year2:
+            return "a year";
+        case ValueType::mark:
+            return "a Y or an N";
+        case ValueType::text:
+        case ValueType::code:
+            break;
+    }
+    return "text";
 }
 
 Shape shape_of(const ReadResult& result) {

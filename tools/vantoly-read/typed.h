@@ -25,18 +25,23 @@ enum class ValueType {
 };
 
 // The value of one field. A value that does not read as its type (a number field with
-// letters) is kept as text, so nothing in a file is lost.
+// letters) is kept as text and marked, so nothing in a file is lost: the listings keep
+// its text, a typed database column gets no value, and the run warns of it.
 struct Value {
     enum class Kind { null, text, number, boolean, code };
     Kind kind = Kind::null;
-    std::string text;         // the text, the number as written ("3.40"), the code
-    std::string description;  // for a code: what the table says; empty when nothing
-    bool not_listed = false;  // for a code: the nines of an answer not in the table
+    std::string text;              // the text, the number as written ("3.40"), the code
+    std::string description;       // for a code: what the table says; empty when nothing
+    bool not_listed = false;       // for a code: the nines of an answer not in the table
+    bool mistyped = false;         // the characters do not read as the field's type
+    Lookup lookup = Lookup::none;  // for a code: what its table said
 };
 
 // The value type of a field of the given layout type.
 ValueType value_type(FieldType type);
 Value typed_value(const ReadField& field, ValueType type);
+// What a value of the type is, for a message ("a grade point average").
+const char* type_description(ValueType type);
 
 // Where a field sits in the typed record: a plain field, or a key of one row of a group
 // ("prep_courses[3].title": group "prep_courses", row 3, key "title").

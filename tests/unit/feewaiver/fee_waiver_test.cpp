@@ -209,7 +209,7 @@ TEST_F(FeeWaiverTest, CheckAmountTakesDigitsWithTrailingBlanksOnly) {
         SCOPED_TRACE(c.text);
         char buf[8];
         set_text(buf, c.text);
-        EXPECT_EQ(check_amount(buf), c.result);
+        EXPECT_EQ(run_check(check_amount, buf), c.result);
         EXPECT_STREQ(buf, c.after);
     }
 }
@@ -218,12 +218,12 @@ TEST_F(FeeWaiverTest, CheckAmountLetsTheStudentPassOver) {
     for (KeyCode k : {key::menu, key::pgup, key::pgdn}) {
         last_key = k;
         char buf[8] = "x";
-        EXPECT_EQ(check_amount(buf), 0);
+        EXPECT_EQ(run_check(check_amount, buf), 0);
     }
     last_key = 0;
     cursor_up = 1;
     char buf[8] = "";
-    EXPECT_EQ(check_amount(buf), 0);
+    EXPECT_EQ(run_check(check_amount, buf), 0);
 }
 
 // --- The questionnaire ---

@@ -33,7 +33,7 @@ struct Probe {
     std::vector<HelpCategory> hook_help;
 } probe;
 
-int recording_validator(char* text) {
+int recording_validator(const FieldDef&, char* text) {
     ++probe.validate_calls;
     probe.validated_text = text;
     return probe.validate_result;
@@ -271,7 +271,7 @@ KeyCode recording_filter(int* done) {
     if (k == key::pgdn) *done = 1;
     return k;
 }
-int refuse_xx(char* text) {
+int refuse_xx(const FieldDef&, char* text) {
     if (text[0] == ' ') return 1;
     if (text[0] == 'X') return 1;
     if (text[0] == 'B') platform_bell();  // refused with the bell
@@ -387,7 +387,7 @@ TEST_F(FieldEngine, RefusalPutsTheCursorOnTheReportedPosition) {
     }
 }
 
-int trimming_validator(char* text) {
+int trimming_validator(const FieldDef&, char* text) {
     // As the screens' validators do: trailing blanks cut, or a shorter text written.
     std::strcpy(text, "ok");
     return 0;
@@ -634,7 +634,7 @@ TEST_F(FieldEngine, MovesBetweenFields) {
     }
 }
 
-int refuse_at_two(char*) {
+int refuse_at_two(const FieldDef&, char*) {
     return 2;
 }
 
@@ -996,7 +996,7 @@ TEST_F(FieldEngine, FindFieldAtLooksAtExactStartPositions) {
 // --- Nested forms ---------------------------------------------------------------
 
 char inner_answer[6];
-int nested_own_window(char*) {
+int nested_own_window(const FieldDef&, char*) {
     open_window(10, 10, 14, 40, border_single, 0x2F, 0x2F);
     EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
     EXPECT_EQ(form_field(1, 2, inner_answer, "?????", 'U', 0, nullptr, 78), FormResult::done);
@@ -1022,7 +1022,7 @@ TEST_F(FieldEngine, ValidatorRunsItsOwnFormInItsOwnWindow) {
     EXPECT_EQ(attr_at(12, 13), 0x1F);
 }
 
-int nested_same_window(char*) {
+int nested_same_window(const FieldDef&, char*) {
     EXPECT_EQ(form_begin(0x70, 0x0F), FormResult::done);
     EXPECT_EQ(form_field(10, 0, inner_answer, "?????", 0, 0, nullptr, 0), FormResult::done);
     static_cast<void>(form_read());

@@ -9,6 +9,7 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "shell/program_state.h"
 #include "shell/run_state.h"
@@ -55,6 +56,7 @@ std::vector<KeyCode> while_in_field(HelpCategory help, std::span<char> buffer, c
     EXPECT_EQ(form_begin(112, 15), FormResult::done);
     EXPECT_EQ(form_field(5, 5, buffer, mask, 0, 1, nullptr, help), FormResult::done);
     EXPECT_EQ(field_hooks(run_body_and_collect, nullptr), FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(help)), FormResult::done);
     static_cast<void>(form_read());
     close_window();
     field_body = nullptr;
@@ -99,4 +101,60 @@ std::string fixture_path(const char* name) {
 
 void load_fixture_table(CodeTable& table, const char* name) {
     load_code_table(table, fixture_path(name).c_str());
+}
+
+const FieldRules* rules_of_category(HelpCategory help) {
+    struct Entry {
+        HelpCategory first, last;
+        const FieldRules* rules;
+    };
+    static const Entry entries[] = {
+        {1, 1, &rules::campus},
+        {2, 2, &rules::alt_campus},
+        {4, 4, &rules::term},
+        {106, 106, &rules::ethnicity},
+        {202, 202, &rules::county},
+        {204, 204, &rules::residence_state},
+        {205, 205, &rules::residence_country},
+        {206, 206, &rules::citizenship},
+        {207, 207, &rules::citizenship_country},
+        {209, 209, &rules::student_level},
+        {210, 210, &rules::major},
+        {211, 211, &rules::alt_major},
+        {212, 212, &rules::credential_interest},
+        {213, 213, &rules::credential},
+        {300, 300, &rules::prev_app_term},
+        {301, 301, &rules::last_term_attended},
+        {311, 311, &rules::eop_prev_campus},
+        {312, 312, &rules::eops_prev_college},
+        {314, 314, &rules::income},
+        {316, 316, &rules::mother_education},
+        {317, 317, &rules::father_education},
+        {400, 400, &rules::hs_state},
+        {401, 401, &rules::hs_city},
+        {402, 402, &rules::hs_name},
+        {505, 505, &rules::ge_college},
+        {511, 511, &rules::ge_college},
+        {517, 517, &rules::ge_college},
+        {523, 523, &rules::ge_college},
+        {506, 506, &rules::quarter_term},
+        {512, 512, &rules::quarter_term},
+        {518, 518, &rules::quarter_term},
+        {524, 524, &rules::quarter_term},
+        {902, 902, &rules::quarter_term},
+        {908, 908, &rules::quarter_term},
+        {806, 806, &rules::college_degree},
+        {8000, 8005, &rules::college_name},
+        {9000, 9011, &rules::course_college},
+    };
+    for (const Entry& e : entries)
+        if (help >= e.first && help <= e.last) return e.rules;
+    return nullptr;
+}
+
+int run_check(ValidateFn check, char* text) {
+    if (const FieldDef* f = current_field()) return check(*f, text);
+    FieldDef none;
+    none.width = 16;
+    return check(none, text);
 }

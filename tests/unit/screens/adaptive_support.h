@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "forms/field_engine.h"
 #include "platform/keycodes.h"
 #include "tables/code_table.h"
 
@@ -36,6 +37,14 @@ class AdaptiveTest : public ::testing::Test {
 std::vector<KeyCode> while_in_field(HelpCategory help, std::span<char> buffer, const char* mask,
                                     const std::function<void()>& body,
                                     std::vector<KeyCode> keys = {});
+
+// The rules the screens give the field of a help category (nullptr for a typed
+// answer), so that a one-field form of the category checks as the screen's does.
+const FieldRules* rules_of_category(HelpCategory help);
+
+// Calls a check as the form calls it: with the field being entered, or, outside a
+// form, with a field 16 wide of no category and no rules.
+int run_check(ValidateFn check, char* text);
 
 // A key no part of the program binds or tests: while snapshot_on_key() is in force,
 // reading it copies the screen model into snapshot() (and the key is swallowed), so

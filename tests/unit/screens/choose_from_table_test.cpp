@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "screens/answer_flags.h"
+#include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "shell/run_state.h"
 #include "storage/application_record.h"
@@ -50,7 +51,8 @@ Outcome choose(HelpCategory help, std::span<char> field, int width, std::string 
     char edit[64] = {};
     set_text(edit, pad(typed, static_cast<std::size_t>(width)));
     o.queued = while_in_field(
-        help, field, mask.c_str(), [&] { o.result = choose_from_table(edit); }, std::move(keys));
+        help, field, mask.c_str(), [&] { o.result = run_check(choose_from_table, edit); },
+        std::move(keys));
     o.text = edit;
     return o;
 }
@@ -111,7 +113,7 @@ TEST_F(ChooseFromTable, TheListStandsBesideItsHelpBoxDuringHelpCategory81) {
     while_in_field(202, app.county, "???????????????",
                    [&] {
                        before = current_help_category;
-                       choose_from_table(edit);
+                       run_check(choose_from_table, edit);
                        after = current_help_category;
                    },
                    {snapshot_key, key::enter});
@@ -196,7 +198,7 @@ Outcome choose_after(HelpCategory help, std::span<char> field, int width, const 
         help, field, mask.c_str(),
         [&] {
             if (f2) remember_text_before_list(current_field());
-            o.result = choose_from_table(edit);
+            o.result = run_check(choose_from_table, edit);
         },
         std::move(keys));
     o.text = edit;
@@ -316,7 +318,7 @@ TEST_F(ChooseFromTable, AGridCategoryKeepsItsOwnCategory) {
     HelpCategory after = 0;
     char edit[31] = "ADISTA COLLEGE";
     while_in_field(8004, app.colleges[4].name, "??????????????????????????????", [&] {
-        choose_from_table(edit);
+        run_check(choose_from_table, edit);
         after = current_field()->help;
     });
     EXPECT_EQ(after, 8004);
@@ -378,13 +380,42 @@ TEST_F(ChooseFromTable, ACategoryNoTableServesLeavesTheTextAsItIs) {
     }
 }
 
-TEST_F(ChooseFromTable, EveryCategoryFitsItsAnswerBuffer) {
-    for (const HelpCategory c : std::initializer_list<HelpCategory>{
-             1,   2,   4,   106, 202, 204, 205, 206, 207, 209, 210, 211, 212,  213,  300,
-             301, 311, 312, 314, 316, 317, 400, 401, 402, 505, 506, 806, 8000, 9000, 9006}) {
-        const PickCategory* p = find_pick_category(c);
-        ASSERT_NE(p, nullptr) << c;
-        EXPECT_LT(static_cast<std::size_t>(p->width), p->answer_size) << c;
+TEST_F(ChooseFromTable, EveryCodedAnswerFitsItsAnswerBuffer) {
+    const FieldRules* all[] = {
+        &rules::campus,
+        &rules::alt_campus,
+        &rules::term,
+        &rules::ethnicity,
+        &rules::county,
+        &rules::residence_state,
+        &rules::residence_country,
+        &rules::citizenship,
+        &rules::citizenship_country,
+        &rules::student_level,
+        &rules::major,
+        &rules::alt_major,
+        &rules::credential_interest,
+        &rules::credential,
+        &rules::prev_app_term,
+        &rules::last_term_attended,
+        &rules::eop_prev_campus,
+        &rules::eops_prev_college,
+        &rules::income,
+        &rules::mother_education,
+        &rules::father_education,
+        &rules::hs_state,
+        &rules::hs_city,
+        &rules::hs_name,
+        &rules::ge_college,
+        &rules::quarter_term,
+        &rules::college_degree,
+        &rules::college_name,
+        &rules::course_college,
+    };
+    for (const FieldRules* r : all) {
+        ASSERT_NE(r->table, nullptr);
+        ASSERT_NE(r->answer, nullptr);
+        EXPECT_LT(static_cast<std::size_t>(r->width), r->answer_size) << r->answer();
     }
 }
 

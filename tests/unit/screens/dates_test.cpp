@@ -381,7 +381,7 @@ TEST_F(CheckDate, NavigationLetsAnyDatePassUnseen) {
         char buffer[9] = {};
         int result = -1;
         char text[] = "      ";
-        while_in_field(107, buffer, birth_mask, [&] { result = check_date(text); });
+        while_in_field(107, buffer, birth_mask, [&] { result = run_check(check_date, text); });
         EXPECT_EQ(result, 0);
         EXPECT_FALSE(application_changed);
     }
@@ -391,7 +391,7 @@ TEST_F(CheckDate, RecordsTheBlankFlagAndKeepsABlankOutOfTheAnswer) {
     char buffer[5] = "0190";
     int result = -1;
     char blank[] = "    ";
-    while_in_field(215, buffer, month_year_mask, [&] { result = check_date(blank); });
+    while_in_field(215, buffer, month_year_mask, [&] { result = run_check(check_date, blank); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(answers[215], 1);
     EXPECT_TRUE(application_changed);
@@ -400,7 +400,7 @@ TEST_F(CheckDate, RecordsTheBlankFlagAndKeepsABlankOutOfTheAnswer) {
     set_text(app.birth_date, "061577");
     char date[] = "0590";
     while_in_field(215, buffer, month_year_mask, [&] {
-        result = check_date(date);
+        result = run_check(check_date, date);
         // Copied at once, before the form ends.
         EXPECT_EQ(text_of(buffer), "0590");
     });

@@ -142,9 +142,9 @@ TEST_F(Frame, ARefusalThatShowsNothingIsExplainedOnTheHintRowUntilTheNextKey) {
     set_hot_key(capture_key, capture_hint_row, 0);
     run_screen(5, draw_refusal_screen);
     const std::vector<std::string> expected = {
-        "Finish this answer or erase it with Ctrl-U first",
+        "Finish this answer, or erase it with Home, then Ctrl-U",
         "Five digits",
-        "Finish this answer or erase it with Ctrl-U first",
+        "Finish this answer, or erase it with Home, then Ctrl-U",
         "This answer is required: please type it before you move on",
         "Your last name",
         "Your last name",
@@ -166,9 +166,11 @@ void draw_small_screen() {
     print_at(5, 2, 31, "County:");
     EXPECT_EQ(form_field(5, 20, app.county, "???????????????", 'U', 1, pick_if_applicable, 202),
               FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(202)), FormResult::done);
     EXPECT_EQ(
         form_field(6, 20, app.residence_state, "???????????????", 'U', 1, pick_if_applicable, 204),
         FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(204)), FormResult::done);
     EXPECT_EQ(form_field(7, 20, plain, "??????????", 'U', 1, check_required, 105),
               FormResult::done);
 }

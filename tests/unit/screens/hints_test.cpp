@@ -93,7 +93,7 @@ std::vector<HelpCategory> cats(
 // first question is answered N.
 void previous_application_box() {
     char answer[] = "N";
-    check_first_application(answer);
+    run_check(check_first_application, answer);
 }
 
 struct ScreenCase {

@@ -30,13 +30,14 @@ std::string_view cut(std::string_view s) {
 // Runs a check on text while a field of category help (on buffer) is current. The
 // field is as wide as the answer holds; the text checked is as wide as the widest
 // field of the block.
-int validate(int (*check)(char*), HelpCategory help, std::span<char> buffer, std::string text,
+int validate(ValidateFn check, HelpCategory help, std::span<char> buffer, std::string text,
              std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(45, ' ');
     const std::string mask(buffer.size() - 1, '?');
     while_in_field(
-        help, buffer, mask.c_str(), [&] { result = check(text.data()); }, std::move(keys));
+        help, buffer, mask.c_str(), [&] { result = run_check(check, text.data()); },
+        std::move(keys));
     return result;
 }
 

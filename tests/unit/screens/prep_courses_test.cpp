@@ -29,13 +29,13 @@ class PrepCoursesTest : public HighSchoolScreenTest {
   protected:
     // Runs a validator on a member of a grid row, as the field of that member with
     // its category, and returns its result and the keys it queued.
-    int validate(HelpCategory help, std::span<char> member, const char* mask, int (*check)(char*),
+    int validate(HelpCategory help, std::span<char> member, const char* mask, ValidateFn check,
                  const char* text, Keys* queued = nullptr) {
         int result = -1;
         Keys keys = while_in_field(help, member, mask, [&] {
             char buffer[32];
             set_text(buffer, text);
-            result = check(buffer);
+            result = run_check(check, buffer);
         });
         if (queued != nullptr) *queued = keys;
         return result;
@@ -165,7 +165,7 @@ TEST_F(PrepCoursesTest, AnHonorsMarkNeedsTheGradesOfItsSemesters) {
 TEST_F(PrepCoursesTest, UpInAColumnQueuesTheShiftTabsBackToTheGradeLevel) {
     struct Case {
         HelpCategory help;
-        int (*check)(char*);
+        ValidateFn check;
         std::size_t shift_tabs;
     };
     blank_rows();
@@ -252,11 +252,11 @@ TEST_F(PrepCoursesTest, ScreensSevenToNineShowTheirSections) {
         int row;
         const char* text;
     };
-    for (const Case& c : {Case{math_history_screen, 3, "(continued from screen 4)"},
+    for (const Case& c : {Case{math_history_screen, 3, "(continued from screen 6)"},
                           Case{math_history_screen, 15, "List ALL U.S. Hist./Govt."},
-                          Case{science_language_screen, 3, "(continued from screen 5)"},
+                          Case{science_language_screen, 3, "(continued from screen 7)"},
                           Case{science_language_screen, 14, "List ALL Foreign Language"},
-                          Case{arts_electives_screen, 3, "(continued from screen 6)"},
+                          Case{arts_electives_screen, 3, "(continued from screen 8)"},
                           Case{arts_electives_screen, 12, "List ALL College Preparatory"},
                           Case{arts_electives_screen, 2, "SCREEN 9"}}) {
         reset_adaptive();

@@ -23,12 +23,12 @@ std::string_view cut(std::string_view s) {
     return s;
 }
 
-int validate(int (*check)(char*), HelpCategory help, std::span<char> buffer, const char* mask,
+int validate(ValidateFn check, HelpCategory help, std::span<char> buffer, const char* mask,
              std::string text, std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(std::string_view(mask).size() < 20 ? 20 : 40, ' ');
     while_in_field(
-        help, buffer, mask, [&] { result = check(text.data()); }, std::move(keys));
+        help, buffer, mask, [&] { result = run_check(check, text.data()); }, std::move(keys));
     return result;
 }
 

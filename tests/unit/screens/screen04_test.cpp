@@ -25,28 +25,28 @@ TEST_F(Screen4, EarlierYearsLieBeforeTheApplicationAndAfterTheFourteenthBirthday
         {"  ", 1}, {"95", 1}, {"99", 1}, {"90", 1},  // born 77: not before 91
         {"91", 0}, {"94", 0}, {"9 ", 1},
     };
-    for (int (*check)(char*) : {check_prev_app_year, check_last_term_year}) {
+    for (ValidateFn check : {check_prev_app_year, check_last_term_year}) {
         for (const Case& c : cases) {
             reset_adaptive();
             set_text(app.birth_date, "061577");
             char text[3];
             set_text(text, c.year);
-            EXPECT_EQ(check(text), c.result) << c.year;
+            EXPECT_EQ(run_check(check, text), c.result) << c.year;
             EXPECT_TRUE(application_changed);
         }
     }
     // Without the term it belongs to, a year is not asked for.
     char blank[3] = "  ";
     answers[300] = 1;
-    EXPECT_EQ(check_prev_app_year(blank), 0);
-    EXPECT_EQ(check_last_term_year(blank), 1);
+    EXPECT_EQ(run_check(check_prev_app_year, blank), 0);
+    EXPECT_EQ(run_check(check_last_term_year, blank), 1);
     answers[301] = 1;
-    EXPECT_EQ(check_last_term_year(blank), 0);
+    EXPECT_EQ(run_check(check_last_term_year, blank), 0);
 }
 
 TEST_F(Screen4, OpportunityProgramNumbersAreDigits) {
     struct Case {
-        int (*check)(char*);
+        ValidateFn check;
         const char* text;
         int result;
         int bells;
@@ -64,11 +64,11 @@ TEST_F(Screen4, OpportunityProgramNumbersAreDigits) {
         answers[307] = 1;
         char text[8];
         set_text(text, c.text);
-        EXPECT_EQ(c.check(text), c.result) << "'" << c.text << "'";
+        EXPECT_EQ(run_check(c.check, text), c.result) << "'" << c.text << "'";
         EXPECT_EQ(bells(), c.bells) << "'" << c.text << "'";
         // Not applying through the program: nothing is asked.
         answers[307] = 0;
-        EXPECT_EQ(c.check(text), 0) << "'" << c.text << "'";
+        EXPECT_EQ(run_check(c.check, text), 0) << "'" << c.text << "'";
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(Screen6Test, EachScoreMustLieInTheRangeOfItsTest) {
         while_in_field(c.help, buffer, "???", [&] {
             char text[4];
             set_text(text, c.score);
-            result = check_score(text);
+            result = run_check(check_score, text);
         });
         EXPECT_EQ(result == 0, c.accepted) << c.help << " '" << c.score << "'";
     }

@@ -141,7 +141,7 @@ TEST_F(Screen10, GradeRule) {
         char grade[3] = {};
         set_text(grade, c.grade);
         int result = -1;
-        while_in_field(510, grade, "??", [&] { result = check_ge_grade(grade); });
+        while_in_field(510, grade, "??", [&] { result = run_check(check_ge_grade, grade); });
         EXPECT_EQ(result, c.result) << c.grade << c.institution_blank;
     }
 }
@@ -151,11 +151,11 @@ TEST_F(Screen10, ATermIsBlankOnlyInARowWithoutInstitution) {
     answers[517] = 1;
     char term[7] = "      ";
     int result = -1;
-    while_in_field(518, term, "??????", [&] { result = check_ge_term(term); });
+    while_in_field(518, term, "??????", [&] { result = run_check(check_ge_term, term); });
     EXPECT_EQ(result, 0);
     answers[517] = 0;
     set_text(term, "SPRING");
-    while_in_field(518, term, "??????", [&] { result = check_ge_term(term); });
+    while_in_field(518, term, "??????", [&] { result = run_check(check_ge_term, term); });
     EXPECT_EQ(result, 0) << "a listed term stands";
 }
 

@@ -219,7 +219,7 @@ TEST_F(Screen11, UpAfterALeftQueuesTheShiftTabsOfItsColumnAndSpendsTheLeft) {
         HelpCategory help;
         std::span<char> buffer;
         const char* mask;
-        int (*check)(char*);
+        ValidateFn check;
         std::size_t shift_tabs;
     };
     CollegeAttended& c = app.colleges[1];
@@ -244,7 +244,7 @@ TEST_F(Screen11, UpAfterALeftQueuesTheShiftTabsOfItsColumnAndSpendsTheLeft) {
         const std::vector<KeyCode> queued = while_in_field(k.help, k.buffer, k.mask, [&] {
             cursor_up = 1;
             cursor_left = true;
-            result = k.check(current_field()->edit_buffer);
+            result = run_check(k.check, current_field()->edit_buffer);
         });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(queued, std::vector<KeyCode>(k.shift_tabs, key::shift_tab));
@@ -324,7 +324,7 @@ TEST_F(Screen11, DegreeRule) {
             806, degree, "????",
             [&] {
                 copy_text(text, sizeof text, c.typed);
-                result = check_degree(text);
+                result = run_check(check_degree, text);
             },
             c.list_keys);
         EXPECT_EQ(result, 0) << c.typed;

@@ -16,7 +16,7 @@
 // Runs fn on `text` while a field of category `help` on `field` is current; the
 // keys are what the validator (and anything it opens) reads. The text as the
 // validator left it goes to *after when asked for.
-inline int validate_in_field(int (*fn)(char*), HelpCategory help, const std::string& text,
+inline int validate_in_field(ValidateFn fn, HelpCategory help, const std::string& text,
                              std::vector<KeyCode> keys = {}, std::span<char> field = {},
                              std::string* after = nullptr) {
     char scratch[64] = {};
@@ -26,7 +26,7 @@ inline int validate_in_field(int (*fn)(char*), HelpCategory help, const std::str
     copy_text(edit, sizeof edit, text);
     int result = -1;
     while_in_field(
-        help, buffer, mask.c_str(), [&] { result = fn(edit); }, std::move(keys));
+        help, buffer, mask.c_str(), [&] { result = run_check(fn, edit); }, std::move(keys));
     if (after != nullptr) *after = edit;
     return result;
 }

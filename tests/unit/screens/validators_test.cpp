@@ -29,7 +29,7 @@ using Validators = AdaptiveTest;
 // Runs a validator on text while a field of category help is current; the field's
 // buffer is `field` (a scratch buffer when none is given).
 // The keys the validator queued go to *queued when asked for.
-int validate(int (*fn)(char*), HelpCategory help, std::string text, std::vector<KeyCode> keys = {},
+int validate(ValidateFn fn, HelpCategory help, std::string text, std::vector<KeyCode> keys = {},
              std::span<char> field = {}, std::vector<KeyCode>* queued = nullptr) {
     char scratch[64] = {};
     const std::span<char> buffer = !field.empty() ? field : std::span<char>(scratch);
@@ -38,7 +38,7 @@ int validate(int (*fn)(char*), HelpCategory help, std::string text, std::vector<
     char edit[64] = {};
     set_text(edit, text);
     auto got = while_in_field(
-        help, buffer, mask.c_str(), [&] { result = fn(edit); }, std::move(keys));
+        help, buffer, mask.c_str(), [&] { result = run_check(fn, edit); }, std::move(keys));
     if (queued != nullptr) *queued = got;
     return result;
 }
@@ -202,7 +202,7 @@ TEST_F(Validators, YesNoWritesTheAnswerAtOnce) {
     int result = -1;
     char edit[2] = "Y";
     while_in_field(200, field, "?", [&] {
-        result = check_yes_no(edit);
+        result = run_check(check_yes_no, edit);
         EXPECT_STREQ(current_field()->user_buffer, "Y");
     });
     EXPECT_EQ(result, 0);

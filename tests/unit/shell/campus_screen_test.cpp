@@ -72,11 +72,15 @@ void in_screen0_form(HelpCategory help, std::span<char> buffer, const std::funct
     const std::string first_mask(std::min<std::size_t>(33, buffer.size() - 1), '?');
     EXPECT_EQ(form_field(4, 29, buffer, first_mask.c_str(), 'U', 1, nullptr, help),
               FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(help)), FormResult::done);
     EXPECT_EQ(field_hooks(run_body, nullptr), FormResult::done);
     EXPECT_EQ(form_field(13, 50, app.term, term_mask, 'U', 1, nullptr, 4), FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(4)), FormResult::done);
     EXPECT_EQ(form_field(19, 35, app.major, major_mask, 'U', 1, nullptr, 210), FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(210)), FormResult::done);
     EXPECT_EQ(form_field(20, 35, app.alt_major, major_mask, 'U', 1, nullptr, 211),
               FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(211)), FormResult::done);
     on_campus_screen = true;
     static_cast<void>(form_read());
     close_window();
@@ -97,11 +101,15 @@ void in_other_campus_form(const std::function<void()>& body) {
     open_window(1, 4, 22, 76, border_double, 63, 63);
     EXPECT_EQ(form_begin(112, 15), FormResult::done);
     EXPECT_EQ(form_field(4, 19, app.campus, campus_mask, 'U', 1, nullptr, 1), FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(1)), FormResult::done);
     EXPECT_EQ(field_hooks(run_other_body, nullptr), FormResult::done);
     EXPECT_EQ(form_field(8, 19, app.term, term_mask, 'U', 1, nullptr, 4), FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(4)), FormResult::done);
     EXPECT_EQ(form_field(16, 19, app.major, major_mask, 'U', 1, nullptr, 210), FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(210)), FormResult::done);
     EXPECT_EQ(form_field(18, 19, app.alt_major, major_mask, 'U', 1, nullptr, 211),
               FormResult::done);
+    EXPECT_EQ(field_rules(rules_of_category(211)), FormResult::done);
     on_campus_screen = false;
     static_cast<void>(form_read());
     close_window();
@@ -109,14 +117,14 @@ void in_other_campus_form(const std::function<void()>& body) {
 }
 
 // Runs a check on `text` while a field of category help (on `buffer`) is current.
-int run_check(int (*check)(char*), HelpCategory help, std::span<char> buffer, std::string text,
+int run_check(ValidateFn check, HelpCategory help, std::span<char> buffer, std::string text,
               std::vector<KeyCode> keys = {}) {
     int result = -1;
     text.resize(std::max<std::size_t>(text.size(), 40), ' ');
     std::vector<char> t(text.begin(), text.end());
     t.push_back(0);
     in_screen0_form(
-        help, buffer, [&] { result = check(t.data()); }, std::move(keys));
+        help, buffer, [&] { result = run_check(check, t.data()); }, std::move(keys));
     return result;
 }
 
@@ -201,11 +209,14 @@ TEST_F(CampusCheck, OnTheFurtherCampusScreenTheTermIsBlankedWhereThatScreenHasIt
     give_every_campus_answer();
     int result = -1;
     char text[41] = "DUNMERE STATE UNIVERSITY";
-    in_other_campus_form([&] { result = check_campus(text); });
+    in_other_campus_form([&] { result = run_check(check_campus, text); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(other_term_on_screen, pad("", 23));
     EXPECT_EQ(text_of(app.term), pad("", 23));
     EXPECT_EQ(text_of(app.major), pad("", 45));
+    // The alternate major of that screen is blanked too, in its field as well: the
+    // cancelled form would otherwise have written the old one back.
+    EXPECT_EQ(text_of(app.alt_major), pad("", 45));
 }
 
 TEST_F(CampusCheck, TheSameCampusWithOtherTrailingBlanksClearsNothing) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "../screens/adaptive_support.h"
 #include "../test_support.h"
 #include "forms/field_engine.h"
 #include "forms/keyboard.h"
@@ -223,6 +224,7 @@ TEST_F(StartUpTest, F2OpensTheListOfACodedFieldAndOnlyRingsInAnyOther) {
         char answer[6] = "AB";
         EXPECT_EQ(form_begin(112, 15), FormResult::done);
         EXPECT_EQ(form_field(5, 10, answer, "?????", 'U', 1, nullptr, c.help), FormResult::done);
+        EXPECT_EQ(field_rules(rules_of_category(c.help)), FormResult::done);
         // F2, then '?' and 'x' typed as characters, and Enter.
         HeadlessBackend& b = install_keys({key::f2, 0x003F, 'x', key::enter});
         EXPECT_EQ(form_read(), FormResult::done);

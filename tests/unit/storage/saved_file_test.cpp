@@ -314,6 +314,22 @@ TEST(SavedImage, EmptyApplicationIsZeroBytesButTheGridCharacters) {
     EXPECT_EQ(0, std::memcmp(&loaded, &r, sizeof r));
 }
 
+// Choice 5 prints the saved application instead only when nothing was typed: the
+// payment method, which the menu sets by itself, does not count as an answer.
+TEST(AnswersBlank, OnlyARecordWithoutAnyAnswerIsBlank) {
+    R r{};
+    EXPECT_TRUE(answers_blank(r));
+    set_text(r.payment_method, "0");
+    EXPECT_TRUE(answers_blank(r));
+    R one = r;
+    set_text(one.last_name, "S");
+    EXPECT_FALSE(answers_blank(one));
+    R grid = r;
+    set_text(grid.colleges[2].name, "X");
+    EXPECT_FALSE(answers_blank(grid));
+    EXPECT_FALSE(answers_blank(full_record()));
+}
+
 TEST(SavedImage, PutsEveryTextMarkerAndFlagAtItsOffset) {
     R r = full_record();
     SavedApplication image = saved_image(r);

@@ -23,7 +23,9 @@ using namespace vantoly_read;
 namespace {
 
 ReadField field(std::string value, std::string description = {}, bool coded = false) {
-    ReadField f{"x", 0, value.size(), std::move(value), std::move(description)};
+    ReadField f{
+        "x",          0, value.size(), std::move(value), std::move(description), FieldType::plain,
+        Lookup::none, {}};
     if (coded) f.type = FieldType::coded;
     return f;
 }
@@ -55,7 +57,11 @@ TEST(TypedValue, EachTypeFromTheFieldsCharacters) {
         {ValueType::number, "4 ", K::number, "4"},
         {ValueType::number, "1A", K::text, "1A"},  // kept as it is written
         {ValueType::decimal2, "340", K::number, "3.40"},
-        {ValueType::decimal2, "34 ", K::text, "34"},
+        // A point typed after the first digit leaves blanks after the digits.
+        {ValueType::decimal2, "34 ", K::number, "3.4"},
+        {ValueType::decimal2, "4  ", K::number, "4.0"},
+        {ValueType::decimal2, " 35", K::text, "35"},  // not a grade point average
+        {ValueType::decimal2, "3X ", K::text, "3X"},
         {ValueType::date6, "040777", K::text, "1977-04-07"},
         {ValueType::date6, "123199", K::text, "1999-12-31"},
         {ValueType::date6, "022977", K::text, "022977"},  // no 29 February in 1977
@@ -74,6 +80,13 @@ TEST(TypedValue, EachTypeFromTheFieldsCharacters) {
         const Value v = typed_value(field(c.raw), c.type);
         EXPECT_EQ(v.kind, c.kind) << c.raw;
         EXPECT_EQ(v.text, c.text) << c.raw;
+        // Text in a field of another type is marked, so that no database takes it.
+        // (A date read is text too, but not the text it was written as.)
+        std::string_view raw = c.raw;
+        while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+        while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+        EXPECT_EQ(v.mistyped, c.type != ValueType::text && c.kind == K::text && c.text == raw)
+            << c.raw;
     }
 }
 
@@ -190,7 +203,7 @@ TEST(JsonLine, TypedFieldsRowsAndBlanks) {
     const ReadResult r = read_submission(bytes, none);
     ASSERT_TRUE(r.valid) << r.problem;
     std::ostringstream out;
-    write_jsonl(out, "dir/a\nb.dat", &r, {}, false);
+    write_jsonl(out, "dir/a\nb.dat", &r, {});
     const std::string line = out.str();
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
     EXPECT_EQ(line.rfind("{\"file\":\"dir/a\\u000ab.dat\",\"kind\":\"submission\",\"valid\":true,"
@@ -207,7 +220,7 @@ TEST(JsonLine, TypedFieldsRowsAndBlanks) {
     }
 
     std::ostringstream compact;
-    write_jsonl(compact, "a.dat", &r, {}, true);
+    write_jsonl(compact, "a.dat", &r, {}, WriteOptions{.no_blank = true});
     const std::string c = compact.str();
     // Past the file's own keys, no field is null: the blank ones are left out.
     EXPECT_EQ(c.find("null", c.find("\"checksum\":")), std::string::npos) << c;
@@ -219,7 +232,7 @@ TEST(JsonLine, TypedFieldsRowsAndBlanks) {
     EXPECT_EQ(c.find("ge_oral"), std::string::npos);
 
     std::ostringstream unreadable;
-    write_jsonl(unreadable, "f", nullptr, "is a FIFO, not a file", false);
+    write_jsonl(unreadable, "f", nullptr, "is a FIFO, not a file");
     EXPECT_EQ(unreadable.str(),
               "{\"file\":\"f\",\"kind\":null,\"valid\":false,\"problem\":\"is a FIFO, not a "
               "file\",\"checksum\":null}\n");
@@ -316,7 +329,7 @@ TEST(ReaderInputs, AFifoADeviceAndAFolderAreNamedNeverRead) {
                          "file\", \"fields\": []}\n");
 
     fs::rename(fifo, dir / "sub" / "fifo");
-    r = run_reader({"--summary", "-r", "--data", "/", dir.string()});
+    r = run_reader({"--summary", "-r", "--no-descriptions", dir.string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("ovkapp.dat: valid submission file"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("fifo: unreadable: is a FIFO, not a file"), std::string::npos) << r.out;
@@ -335,7 +348,13 @@ TEST(ReaderInputs, UsageErrors) {
         const char* message;
     } cases[] = {
         {{}, "no file given"},
-        {{"--jsonl", "--csv", "a"}, "choose one of --json, --jsonl, --csv, --summary and --sqlite"},
+        {{"--jsonl", "--csv", "a"},
+         "choose one of --json, --jsonl, --csv, --summary, --sqlite and --postgresql"},
+        {{"--mask-ssn", "--omit-ssn", "a"}, "choose one of --mask-ssn and --omit-ssn"},
+        {{"--dry-run", "a"}, "--dry-run and --wait go with --sqlite or --postgresql"},
+        {{"--sqlite=x.db", "--wait=soon", "a"}, "--wait: give the seconds"},
+        {{"--no-descriptions", "--data=/", "a"}, "--no-descriptions reads no tables"},
+        {{"--output"}, "option '--output' needs a value"},
         {{"--sqlite=", "a"}, "option '--sqlite' needs a value"},
         {{"--json", "a", "b"}, "--json lists one file"},
         {{"--json", "-r", "a"}, "--json lists one file"},

@@ -77,7 +77,7 @@ std::string saved_bytes() {
 const ReadField& field(const ReadResult& r, std::string_view name) {
     for (const ReadField& f : r.fields)
         if (f.name == name) return f;
-    static const ReadField none{"(none)", 0, 0, {}, {}};
+    static const ReadField none{"(none)", 0, 0, {}, {}, FieldType::plain, Lookup::none, {}};
     ADD_FAILURE() << "no field " << name;
     return none;
 }
