@@ -17,6 +17,8 @@ trap 'wine_done; rm -rf "$WINE_WORK"' EXIT
 # Cases that cannot run under Windows, and why.
 declare -A posix_only=(
   [print_closes_its_input]="a print command fed on its input (no print commands on Windows)"
+  [print_fifo_reader_gone]="a FIFO as the printer file (mkfifo; Windows has none)"
+  [print_fifo_stalled]="a FIFO as the printer file (mkfifo; Windows has none)"
   [print_command_error]="a print command's error output (no print commands on Windows)"
   [print_job_title]="lp's job title (the Windows spooler titles the job itself)"
   [print_reads_nothing]="a print command that reads nothing (no print commands on Windows)"
