@@ -70,8 +70,8 @@ void draw_income_screen() {
 // income of either table and a family size given with an earlier answer must not
 // stay behind to reach the submission record.
 bool drop_income() {
-    const bool income = blank_answer(18, 40, app.income);
-    return blank_answer(18, 67, app.family_size) || income;
+    const bool income = blank_answer(app.income);
+    return blank_answer(app.family_size) || income;
 }
 
 // The income ranges of the student's dependency.
