@@ -525,8 +525,11 @@ void Run::folder(const std::string& path) {
         }
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (name == commit_marker_name || listed(replaced, name)) continue;
-        if (is_program_temporary(name, diskette_files) && !listed(pending_temps, name)) continue;
+        if (name == commit_marker_name || listed(replaced, name) ||
+            (is_program_temporary(name, diskette_files) && !listed(pending_temps, name))) {
+            ++program_files_;
+            continue;
+        }
         entry = prefix;
         entry += name;
         struct stat st {};
