@@ -6,12 +6,14 @@
 // itself) and reports the program's CPU time and peak resident memory.
 //
 //   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] [--measure PART]
-//           [--no-idle] -- PROGRAM ARGS...
+//           [--no-idle] [--term TYPE] -- PROGRAM ARGS...
 //
 // The output of a key has ended once the program, woken by the key, blocks again
 // waiting for input with no time limit (/proc/PID/syscall) and nothing is left to
 // read; --settle MS (default 150) is the quiet time that ends it otherwise, and the
 // only rule with --no-idle.
+//
+// --term: the terminal type the program is told (TERM; xterm-256color unless said).
 //
 // --measure: the program runs under callgrind; its counts are zeroed just before
 // the first key of key file PART (counted from 0) and dumped just after the output
@@ -176,7 +178,7 @@ long long cpu_ns(pid_t pid) {
 int usage() {
     std::fputs(
         "usage: pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] [--measure PART]\n"
-        "               [--no-idle] -- PROGRAM ARGS...\n",
+        "               [--no-idle] [--term TYPE] -- PROGRAM ARGS...\n",
         stderr);
     return 2;
 }
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     int settle_ms = 150;
     bool wait_for_end = false;
     int measure_part = -1;
+    std::string term = "xterm-256color";
     int i = 1;
     for (; i < argc; ++i) {
         std::string a = argv[i];
@@ -203,6 +206,8 @@ int main(int argc, char** argv) {
             raw_out = std::fopen(argv[++i], "wb");
         } else if (a == "--measure" && i + 1 < argc) {
             measure_part = std::atoi(argv[++i]);
+        } else if (a == "--term" && i + 1 < argc) {
+            term = argv[++i];
         } else if (a == "--wait") {
             wait_for_end = true;
         } else if (a == "--no-idle") {
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (pid == 0) {
-        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("TERM", term.c_str(), 1);
         ::setenv("LANG", "C.UTF-8", 1);
         ::unsetenv("LC_ALL");
         ::unsetenv("NO_COLOR");

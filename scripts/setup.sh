@@ -9,6 +9,10 @@
 #                                   (scripts/test.sh runs this itself first).
 #   bash scripts/setup.sh --bench   what building and running need and what the
 #                                   benchmarks need (scripts/bench.sh runs this itself).
+#   bash scripts/setup.sh --windows what building and running need and what the
+#                                   Windows build needs (scripts/windows.sh runs this).
+#   bash scripts/setup.sh --web     also what the browser build and its tests need
+#                                   (scripts/web.sh runs this itself).
 # Add a package to the list of the command that needs it, in a block of its own with a
 # comment saying what needs it.
 set -euo pipefail
@@ -21,6 +25,10 @@ run_packages+=(libpq-dev)
 # GoogleTest for the check of the least-bytes reference, tmux to replay a screen's
 # bytes, time (/usr/bin/time) for the peak memory of vantoly-read.
 bench_packages=(valgrind libbenchmark-dev libgtest-dev googletest tmux time)
+
+# The Windows build (scripts/windows.sh): the mingw-w64 cross compiler (POSIX threads
+# flavour) and its tools; wine runs the Windows programs for their tests.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine)
 
 test_packages=()
 # GoogleTest: the unit tests.
@@ -36,6 +44,9 @@ test_packages+=(strace)
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back);
 # cups-bsd: lpq, which shows the job titles in a queue.
 test_packages+=(cups cups-bsd printer-driver-cups-pdf poppler-utils)
+# The Windows build and its tests under wine; GoogleTest's source (googletest) is
+# built for Windows there too.
+test_packages+=("${windows_packages[@]}")
 # The benchmarks are part of the tests (their own checks run in the suite).
 test_packages+=("${bench_packages[@]}")
 # python3: the tests of vantoly-read's JSON lines, CSV and databases; postgresql: the
@@ -48,13 +59,23 @@ test_packages+=(libutf8proc-dev)
 # test.
 test_packages+=(dpkg-dev lintian)
 
+# The browser build (scripts/web.sh): emscripten, node and npm (for playwright-core,
+# which the page's test installs with npm ci), and chromium for that test. node and npm
+# come from Debian only where no node is installed: Debian's npm cannot sit beside a
+# node installed another way.
+web_packages=(emscripten chromium)
+if ! command -v node >/dev/null 2>&1; then web_packages+=(nodejs npm); fi
+test_packages+=("${web_packages[@]}")
+
 wanted=("${run_packages[@]}")
 case "${1:-}" in
   "") ;;
   --tests) wanted+=("${test_packages[@]}") ;;
   --bench) wanted+=("${bench_packages[@]}") ;;
+  --web) wanted+=("${web_packages[@]}") ;;
+  --windows) wanted+=("${windows_packages[@]}" googletest) ;;
   *)
-    echo "usage: bash scripts/setup.sh [--tests | --bench]" >&2
+    echo "usage: bash scripts/setup.sh [--tests | --bench | --web | --windows]" >&2
     exit 2
     ;;
 esac

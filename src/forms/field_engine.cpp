@@ -16,7 +16,9 @@
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/mask.h"
+#include "forms/text.h"
 #include "forms/windows.h"
+#include "platform/announce.h"
 #include "platform/backend.h"
 
 struct FieldEntry {
@@ -33,6 +35,8 @@ namespace {
 // Every form begun and not yet finished, whichever window holds it. The windows
 // only point at their forms; the forms live here so that nothing dangles.
 std::vector<std::unique_ptr<InputForm>> live_forms;
+// Set by keep_cursor_in_field during a check.
+bool stay_in_field = false;
 
 // Counts the moments at which the accepted text of an open form may have changed:
 // a field entered or checked, fields blanked, a form begun, cancelled or ended.
@@ -132,6 +136,9 @@ void enter_field(InputForm& f, FieldDef* d, int pos) {
     f.entry_text.assign(d->edit_buffer, d->edit_buffer + d->width + 1);
     draw_field(d, f.active_attr);
     ++accepted_generation;
+    if (WindowInfo w{}; active_window(w))
+        announce_field(w.top + w.border + d->row, w.left + w.border + d->col,
+                       mask_of(d).display_length);
 }
 
 void leave_field(InputForm& f) {
@@ -157,10 +164,20 @@ int validate_current(InputForm& f) {
     int refused = check_mask_text(mask_of(d), std::string_view(d->edit_buffer, d->width));
     const bool by_check = refused == 0;
     if (refused == 0 && d->validate != nullptr) {
+        stay_in_field = false;
         const int n = d->validate(*d, d->edit_buffer);
         normalize(d);
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
+        if (refused == 0 && stay_in_field) {
+            // A blank field is taken up again at its start.
+            stay_in_field = false;
+            ++accepted_generation;
+            f.refusal = QuietRefusal::none;
+            set_cursor(f, all_blank_text(d->edit_buffer, d->width) ? 0 : f.buffer_pos);
+            return f.buffer_pos + 1;
+        }
+        stay_in_field = false;
     }
     ++accepted_generation;  // a validation function may change any answer
     if (refused != 0) {
@@ -744,6 +761,55 @@ FieldDef* find_field_at(int row, int col) {
     return nullptr;
 }
 
+std::optional<std::string_view> field_entry_text(const FieldDef& field) {
+    for (const auto& form : live_forms) {
+        if (form->current == &field && form->entry_field == &field &&
+            form->entry_text.size() == static_cast<std::size_t>(field.width) + 1)
+            return std::string_view(form->entry_text.data(),
+                                    strnlen(form->entry_text.data(), field.width));
+    }
+    return std::nullopt;
+}
+
+bool field_being_edited_changed() {
+    for (const auto& form : live_forms) {
+        const FieldDef* d = form->current;
+        if (d == nullptr || d != form->entry_field || d->edit_buffer == nullptr) continue;
+        const auto entered = field_entry_text(*d);
+        if (entered &&
+            *entered != std::string_view(d->edit_buffer, strnlen(d->edit_buffer, d->width)))
+            return true;
+    }
+    return false;
+}
+
+void keep_cursor_in_field() {
+    stay_in_field = true;
+}
+
+FieldDef* find_field_of(const char* answer) {
+    if (!window_open() || answer == nullptr) return nullptr;
+    InputForm* f = window_form();
+    if (f == nullptr) return nullptr;
+    for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
+        if (d->user_buffer == answer) return d;
+    return nullptr;
+}
+
+bool blank_answer(std::span<char> answer) {
+    if (answer.empty()) return false;
+    bool had_answer =
+        !all_blank(std::string_view(answer.data(), strnlen(answer.data(), answer.size())));
+    copy_text(answer.data(), answer.size(), std::string(answer.size() - 1, ' '));
+    FieldDef* d = find_field_of(answer.data());
+    if (d == nullptr || d->edit_buffer == nullptr) return had_answer;
+    const std::string blanks(d->width, ' ');
+    had_answer = had_answer || !all_blank(d->edit_buffer);
+    std::memcpy(d->edit_buffer, blanks.c_str(), d->width + 1u);
+    print_at(d->row, d->col, window_form()->inactive_attr, blanks);
+    return had_answer;
+}
+
 std::uint32_t accepted_fields_generation() {
     return accepted_generation;
 }
@@ -789,4 +855,5 @@ void require_done(FormResult result, const char* mask) {
 
 void reset_field_engine() {
     live_forms.clear();
+    stay_in_field = false;
 }

@@ -11,7 +11,13 @@
 
 #include "forms/keyboard.h"
 #include "forms/windows.h"
+#include "platform/announce.h"
 #include "platform/backend.h"
+
+namespace {
+// Pick lists open now (a list may open another's explanation, never another list).
+int lists_showing = 0;
+}  // namespace
 
 namespace {
 
@@ -53,6 +59,9 @@ struct PickList {
                          blanks.substr(0, static_cast<std::size_t>(width) - item.size()));
         }
         goto_rc(current - first, 0);
+        if (WindowInfo w{}; active_window(w))
+            announce_row(w.top + w.border + current - first, w.left + w.border,
+                         w.left + w.border + width - 1);
     }
     void show_current() {
         if (current < first) first = current;
@@ -176,7 +185,11 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
     list.page = bottom - top + 1 - 2 * border;
     if (list.page < 1) return -1;
 
-    if (open_window(top, left, bottom, right, border_type, border_attr, text_attr) == 0) return -1;
+    const std::uint16_t handle =
+        open_window(top, left, bottom, right, border_type, border_attr, text_attr);
+    if (handle == 0) return -1;
+    // A list is read out a row at a time as its bar moves, not as a box.
+    announce_box_closed(handle);
     if (opened != nullptr) opened();
 
     list.text_attr = display_attr(text_attr);
@@ -186,7 +199,13 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
     list.first =
         std::min(list.current / list.page * list.page, std::max(0, list.count - list.page));
 
+    ++lists_showing;
     const int chosen = run_pick_list(list);
+    --lists_showing;
     close_window();
     return chosen;
+}
+
+bool pick_list_showing() {
+    return lists_showing > 0;
 }

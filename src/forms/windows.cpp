@@ -15,6 +15,7 @@
 
 #include "forms/help.h"
 #include "forms/keyboard.h"
+#include "platform/announce.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
 
@@ -250,6 +251,10 @@ std::uint16_t open_window(int top, int left, int bottom, int right, int border_t
 
     if (++last_handle == 0) last_handle = 1;  // 0 means failure
     w->handle = last_handle;
+    // A box smaller than the screen is read out when it opens; a screen's own frame
+    // is not (its fields are, one by one).
+    if (border && (right - left < screen_cols - 1 || bottom - top < 23))
+        announce_box(last_handle, top, left, bottom, right);
     show_window_cursor(*w);
     windows.push_back(std::move(w));
     return last_handle;
@@ -262,6 +267,7 @@ std::uint16_t last_window_handle() {
 void close_window() {
     Window* w = active();
     if (w == nullptr) return;
+    announce_box_closed(w->handle);
     give_back(*w);
     windows.pop_back();
 
@@ -329,6 +335,15 @@ void print_at(int row, int col, TextAttr attr, std::string_view text) {
     for (char ch : text) {
         if (c > w->inner_right()) break;
         put_cell(r, c++, static_cast<std::uint8_t>(ch), attr);
+    }
+}
+
+void print_on_screen(int row, int col, TextAttr attr, std::string_view text) {
+    if (row < 0 || row >= screen().rows || col < 0) return;
+    attr = display_attr(attr);
+    for (char ch : text) {
+        if (col >= screen_cols) break;
+        put_cell(row, col++, static_cast<std::uint8_t>(ch), attr);
     }
 }
 
@@ -502,4 +517,5 @@ void reset_windows() {
     }
     last_handle = 0;
     saved_cursor_shape = CursorShape::underline;
+    reset_announcements();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/keycodes.h"
@@ -35,6 +36,19 @@ class Backend {
     virtual void present_last(const Screen& s) { present(s); }
     // Ends the screen: restores the terminal, writes the final screen file.
     virtual void shutdown() {}
+    // A save wrote these files, together, into the folder (the browser page offers
+    // them as downloads).
+    virtual void files_saved(std::string_view folder, std::span<const std::string_view> names) {
+        (void)folder;
+        (void)names;
+    }
+    // Whether the backend prints a report itself (the browser page's print view), and
+    // the printing: true only when the report was printed.
+    virtual bool prints() const { return false; }
+    virtual bool print(std::string_view report) {
+        (void)report;
+        return false;
+    }
 };
 
 // The backend of the run (a headless one with no keys until one is installed).
@@ -69,6 +83,12 @@ void set_input_end_handler(std::function<void()> handler);
 // can leave, asks "Leave without saving?" first when it would.
 void set_leaving_loses_answers(std::function<bool()> check);
 bool leaving_loses_answers();
+
+// Whether answers have been given since the last save, recovery copy or not (the
+// browser page asks before it is closed while they have). The program installs its
+// own test; without one there are none.
+void set_answers_unsaved(std::function<bool()> check);
+bool answers_unsaved();
 
 // Console output (the DOS console): before and after the screen it goes to
 // standard output at once; while a terminal backend owns the terminal it is held

@@ -21,6 +21,7 @@ Screen the_screen;
 std::unique_ptr<Backend> the_backend = std::make_unique<NoInputBackend>();
 std::function<void()> input_end_handler;
 std::function<bool()> loses_answers_check;
+std::function<bool()> unsaved_check;
 void (*key_wait_hook)() = nullptr;
 std::string held_console;
 
@@ -123,6 +124,14 @@ void set_leaving_loses_answers(std::function<bool()> check) {
 
 bool leaving_loses_answers() {
     return !loses_answers_check || loses_answers_check();
+}
+
+void set_answers_unsaved(std::function<bool()> check) {
+    unsaved_check = std::move(check);
+}
+
+bool answers_unsaved() {
+    return unsaved_check && unsaved_check();
 }
 
 void console_write(std::string_view text) {

@@ -2,11 +2,15 @@
 // LPT1 as a file, a device or a print command fed on its standard input.
 #include "platform/printer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,10 +55,10 @@ void ignore_sigpipe() {
     sigpipe_saved = sigaction(SIGPIPE, &ignore, &saved_sigpipe) == 0;
 }
 
-void restore_sigpipe() {
-    if (sigpipe_saved) sigaction(SIGPIPE, &saved_sigpipe, nullptr);
-    sigpipe_saved = false;
-}
+// A broken pipe is a failed write for the whole run (a printer pipe whose reader went
+// away ends no program): the ignoring stays once set. A command started is given the
+// default back.
+void restore_sigpipe() {}
 
 void close_fd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -64,6 +68,56 @@ void close_fd(int& fd) {
 void set_nonblocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// The program takes in the orphans of what it starts (Linux: a child subreaper), so
+// that a print command's descendant that left its session (setsid) or whose parent
+// ended still has the program as its parent and can be ended with the command.
+void adopt_orphans() {
+#ifdef __linux__
+    static const bool adopted = ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0;
+    static_cast<void>(adopted);
+#endif
+}
+
+// Ends every process the program has taken in, and what they started, round after
+// round as their own children become the program's in turn; reaps them all. The
+// program has no other children while a print command is being ended.
+void end_adopted_orphans() {
+#ifdef __linux__
+    const pid_t self = ::getpid();
+    for (int round = 0; round < 50; ++round) {
+        bool found = false;
+        if (DIR* proc = ::opendir("/proc")) {
+            while (const dirent* e = ::readdir(proc)) {
+                char* end = nullptr;
+                const long id = std::strtol(e->d_name, &end, 10);
+                if (end == e->d_name || *end != 0 || id <= 0) continue;
+                const std::string path = std::string("/proc/") + e->d_name + "/stat";
+                std::FILE* f = std::fopen(path.c_str(), "re");
+                if (f == nullptr) continue;
+                char line[512] = {};
+                const bool got = std::fgets(line, sizeof line, f) != nullptr;
+                std::fclose(f);
+                // "PID (NAME) STATE PPID ...": the name may hold blanks and brackets.
+                const char* close = got ? std::strrchr(line, ')') : nullptr;
+                if (close == nullptr) continue;
+                char state = 0;
+                long parent = 0;
+                if (std::sscanf(close + 1, " %c %ld", &state, &parent) != 2 || parent != self)
+                    continue;
+                found = true;
+                ::kill(static_cast<pid_t>(id), SIGKILL);
+            }
+            ::closedir(proc);
+        }
+        int status = 0;
+        while (::waitpid(-1, &status, WNOHANG) > 0) {
+        }
+        if (!found) break;
+        ::usleep(10000);
+    }
+#endif
 }
 
 // A command started in a process group of its own, its standard input, output and
@@ -123,11 +177,12 @@ std::string Command::start(const std::vector<std::string>& words, char** env) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
-    // A group of its own, so that a command that takes too long is ended with
-    // everything it started.
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(
-        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    // A session (and so a process group) of its own, so that a command that takes
+    // too long is ended with everything it started; what leaves the group is found
+    // as an orphan the program has taken in (see adopt_orphans).
+    adopt_orphans();
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
@@ -192,6 +247,7 @@ void Command::kill_group() {
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
     reap(true);
+    end_adopted_orphans();
 }
 
 // Waits until the input can take more, the command says something or ends, a
@@ -348,18 +404,31 @@ void look_at_the_queue() {
 }
 
 bool open_file(const std::string& path) {
-    // O_NONBLOCK only for the open itself: a pipe nobody reads is "not ready"
-    // rather than a program that hangs.
+    // Opened and written without waiting: a pipe nobody reads is "not ready", and a
+    // device or pipe that stops taking the report is waited for only within the time
+    // limit, as a print command is, with an ending signal still ending the program.
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         message = path + ": " + std::strerror(errno);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     job_fd = fd;
+    job_deadline = deadline_after(time_limit());
     return true;
+}
+
+// Waits until the printer file or device can take more, a tenth of a second, or the
+// deadline; a pending ending signal ends the program.
+void wait_for_printer_file() {
+    pollfd fd{job_fd, POLLOUT, 0};
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(job_deadline - Clock::now()).count();
+    ::poll(&fd, 1, static_cast<int>(std::clamp<long long>(left, 0, 100)));
+    if (ending_signal_pending()) {
+        close_fd(job_fd);
+        end_if_signal_pending();
+    }
 }
 
 bool start_command() {
@@ -410,29 +479,9 @@ std::string finish_command() {
 
 }  // namespace
 
-PrinterDestination parse_printer_destination(std::string_view text) {
-    PrinterDestination d;
-    if (text.empty()) return d;
-    if (text == "lp" || text.front() == '|') {
-        if (text.front() == '|') text.remove_prefix(1);
-        std::size_t i = 0;
-        while (i < text.size()) {
-            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-            std::size_t j = i;
-            while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-            if (j > i) d.argv.emplace_back(text.substr(i, j - i));
-            i = j;
-        }
-        if (!d.argv.empty()) d.kind = PrinterDestination::Kind::command;
-        return d;
-    }
-    d.kind = PrinterDestination::Kind::file;
-    d.path = std::string(text);
-    return d;
-}
-
 void set_printer_destination(const PrinterDestination& d) {
     printer_end_job();
+    if (d.kind != PrinterDestination::Kind::none) ignore_sigpipe();
     destination = d;
 }
 
@@ -467,8 +516,23 @@ bool printer_write(std::string_view bytes) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (command && n < 0 && errno == EAGAIN) {
+        if (n < 0 && errno == EINTR) {
+            // A signal that ends the program ends it here too, not after the write.
+            if (ending_signal_pending()) {
+                if (command) job.kill_group();
+                close_fd(job_fd);
+                end_if_signal_pending();
+            }
+            continue;
+        }
+        if (!command && n < 0 && errno == EAGAIN) {
+            if (Clock::now() < job_deadline) {
+                wait_for_printer_file();
+                continue;
+            }
+            fail_job(destination.path + " did not take the report within " +
+                     seconds_text(time_limit()) + " seconds");
+        } else if (command && n < 0 && errno == EAGAIN) {
             // The command has not taken what it was given: wait for it, within the
             // limit, unless it has ended without reading on.
             if (job.reap(false)) {
@@ -482,10 +546,12 @@ bool printer_write(std::string_view bytes) {
                 continue;
             }
         } else {
-            fail_job(command && errno == EPIPE
+            const bool broken = n < 0 && errno == EPIPE;
+            fail_job(command && broken
                          ? command_name() + " stopped reading before the end of the report"
-                         : std::string("the printer failed: ") +
-                               std::strerror(n < 0 ? errno : EIO));
+                     : broken ? destination.path + " stopped reading before the end of the report"
+                              : std::string("the printer failed: ") +
+                                    std::strerror(n < 0 ? errno : EIO));
         }
         if (!command) close_fd(job_fd);
         return false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -365,6 +366,8 @@ bool save_files(int drive, const ApplicationRecord& record, const Submission* wi
     }
     // The diskette's files are hidden; folders here have no such attribute.
     set_hidden(path_on_drive(drive, saved_file_name));
+    const std::string_view names[] = {saved_file_name, submission_file_name};
+    backend().files_saved(folder, std::span(names, with != nullptr ? 2 : 1));
     storage_close_status();
     return true;
 }

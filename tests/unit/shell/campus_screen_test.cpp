@@ -65,8 +65,7 @@ void in_screen0_form(HelpCategory help, std::span<char> buffer, const std::funct
     Screen0Form f{body, std::move(keys)};
     running = &f;
     install_keys(f.keys);
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     // The checked field is the campus field's width, or narrower where its answer
     // is (the term).
     const std::string first_mask(std::min<std::size_t>(33, buffer.size() - 1), '?');
@@ -214,6 +213,9 @@ TEST_F(CampusCheck, OnTheFurtherCampusScreenTheTermIsBlankedWhereThatScreenHasIt
     EXPECT_EQ(other_term_on_screen, pad("", 23));
     EXPECT_EQ(text_of(app.term), pad("", 23));
     EXPECT_EQ(text_of(app.major), pad("", 45));
+    // The alternate major of that screen is blanked too, in its field as well: the
+    // cancelled form would otherwise have written the old one back.
+    EXPECT_EQ(text_of(app.alt_major), pad("", 45));
 }
 
 TEST_F(CampusCheck, TheSameCampusWithOtherTrailingBlanksClearsNothing) {

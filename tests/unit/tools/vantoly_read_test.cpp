@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "../answer_support.h"
 #include "forms/text.h"
+#include "output.h"
 #include "reader.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
@@ -18,13 +20,6 @@ namespace fs = std::filesystem;
 using namespace vantoly_read;
 
 namespace {
-
-template <std::size_t N>
-void answer(char (&buf)[N], std::string_view text) {
-    std::string padded(text);
-    padded.resize(N - 1, ' ');
-    set_text(buf, padded);
-}
 
 // An application whose answers are all found in the program diskette's tables.
 ApplicationRecord student() {
@@ -302,4 +297,52 @@ TEST(ReadFixture, CommittedSubmissionFileIsTheProgramsOwn) {
     std::ifstream in(fixture, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, submission_bytes());
+}
+
+// A code has one shape in both files, so that one query reads a folder of both: the
+// saved application keeps the table's text, the submission file the code and its text.
+TEST(ReadSaved, ACodeIsTheSameObjectAsInASubmissionFile) {
+    std::ostringstream saved, sent;
+    const ReadResult s = read_saved(saved_bytes());
+    write_jsonl(saved, "saved", &s, {});
+    Tables tables(VANTOLY_DISKETTE);
+    const ReadResult r = read_submission(submission_bytes(), tables);
+    write_jsonl(sent, "ovkapp.dat", &r, {});
+    EXPECT_NE(saved.str().find("\"campus\":{\"code\":null,\"description\":\"BELMARA STATE "
+                               "UNIVERSITY\"}"),
+              std::string::npos)
+        << saved.str().substr(0, 300);
+    EXPECT_NE(sent.str().find("\"campus\":{\"code\":\"01\",\"description\":\"BELMARA STATE "
+                              "UNIVERSITY\"}"),
+              std::string::npos);
+    EXPECT_NE(saved.str().find("\"degree\":{\"code\":null,\"description\":\"A.S.\"}"),
+              std::string::npos);
+}
+
+// A diskette whose save was cut short between its renames reads as the one
+// application the program makes of it when it next runs, never two; the program's
+// other temporary files are passed over.
+TEST_F(ReaderFiles, ACutShortSaveReadsAsOneApplication) {
+    const std::string old_record = submission_bytes();
+    std::string new_record = old_record;
+    write("saved", saved_bytes());  // already renamed: the new one
+    write("ovkapp.dat", old_record);
+    write(".ovkapp.dat.vantoly-Ab12Cd", new_record);
+    write(".saved.vantoly-Zz99Zz", saved_bytes());  // a leftover of an earlier run
+    write(".vantoly-commit",
+          "vantoly commit 1\n.saved.vantoly-Qq11Qq saved 4691\n"
+          ".ovkapp.dat.vantoly-Ab12Cd ovkapp.dat " +
+              std::to_string(new_record.size()) + "\n");
+    ReaderRun r = run_reader({"-r", "--data", VANTOLY_DISKETTE, dir.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("a save that did not finish"), std::string::npos) << r.err;
+    std::size_t submissions = 0;
+    for (std::size_t at = r.out.find("valid submission file"); at != std::string::npos;
+         at = r.out.find("valid submission file", at + 1))
+        ++submissions;
+    EXPECT_EQ(submissions, 1u) << r.out;
+    EXPECT_NE(r.out.find(".ovkapp.dat.vantoly-Ab12Cd: valid submission file"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(".saved.vantoly-Zz99Zz"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(".vantoly-commit"), std::string::npos) << r.out;
 }
