@@ -5,8 +5,9 @@
 # goal. BENCHMARKS.md explains each figure.
 #
 #   bash scripts/bench.sh [RUNS]     RUNS: timed repetitions for CPU times (default 11)
-#   bash scripts/bench.sh --quick    one run of everything (no medians): a check after
-#                                    a change that every figure is still produced
+#   bash scripts/bench.sh --quick    one run of everything (no medians), the reader's
+#                                    figures beside the rest: a check after a change
+#                                    that every figure is still produced
 #
 # A key's output has ended once the program waits for the next key (bench_pty_run
 # reads its state in /proc), not after a fixed quiet time; the checks by replaying
@@ -232,18 +233,26 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 per() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.0f", a / b; else print "-"}'; }
 div1() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1f", a / b; else print "-"}'; }
 
+# With --quick no figure is a median and the run is a check that each is still
+# produced: the reader's figures, the longest part, are taken beside the rest.
+if [ $quick = 1 ]; then
+  bash "$root/scripts/bench_reader.sh" "$build" 1 >"$work/reader.rows" &
+  reader_pid=$!
+fi
 part "the least bytes, replayed into tmux"
 rt_total=0
 rt_bad=0
 # The four runs side by side: each screen has a tmux server of its own.
 n=0
+pids=()
 for keys_of_run in "to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys" \
   "to_major.keys list_ops.keys" "to_city.keys list_ops.keys" "to_college.keys list_ops.keys"; do
   n=$((n + 1))
   # shellcheck disable=SC2086
   replay_check $keys_of_run >"$work/replay.$n" &
+  pids+=($!)
 done
-wait
+wait "${pids[@]}"
 for ((i = 1; i <= n; i++)); do
   read -r t b <"$work/replay.$i"
   rt_total=$((rt_total + t))
@@ -340,10 +349,12 @@ pick_list_rows() {
   done
 }
 lists=(majors:to_major.keys cities:to_city.keys colleges:to_college.keys)
+pids=()
 for item in "${lists[@]}"; do
   pick_list_rows "${item%%:*}" "${item#*:}" >"$work/pick.${item%%:*}" &
+  pids+=($!)
 done
-wait
+wait "${pids[@]}"
 for item in "${lists[@]}"; do
   while IFS= read -r r; do rows+=("$r"); done <"$work/pick.${item%%:*}"
 done
@@ -413,10 +424,14 @@ row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((
   "$(ratio "$ours_rss" $((ref_rss + 1024)))" "<= 1.0"
 
 part "vantoly-read over many files"
-# vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows.
-reader_runs=5
-[ $quick = 0 ] || reader_runs=1
-while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" "$reader_runs")
+# vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows
+# (with --quick it has run beside the rest since the start).
+if [ $quick = 0 ]; then
+  bash "$root/scripts/bench_reader.sh" "$build" 5 >"$work/reader.rows"
+else
+  wait "$reader_pid"
+fi
+while IFS= read -r r; do rows+=("$r"); done <"$work/reader.rows"
 part ""
 echo "the whole run: $(($(date +%s) - began)) s" >&2
 
