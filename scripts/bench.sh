@@ -321,6 +321,13 @@ echo "measuring vantoly-read over many files..." >&2
 # vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows.
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" 5)
 
+# Terminal output in four terminal types and per key through the terminal; the
+# flushes to the disk (scripts/bench_terminals.sh, scripts/bench_fsync.sh).
+echo "measuring the terminal output in four terminal types..." >&2
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_terminals.sh" "$build")
+echo "measuring flushes to the disk..." >&2
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_fsync.sh" "$build" "$walk")
+
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'
 for r in "${rows[@]}"; do

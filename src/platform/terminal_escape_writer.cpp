@@ -58,12 +58,23 @@ class EscapeCellWriter final : public CellWriter {
         return blank(a.ch) && blank(b.ch) && shows_same(look_of(a, rules_), look_of(b, rules_));
     }
 
-    // A blank shows only its background: it is written in the look in force
-    // with that background, where that look is not reversed.
-    TerminalLook blank_look(const CellLook& cell) const {
-        const TerminalLook* now = out_.look_in_force();
-        if (!cell.blank || cell.look.reverse || now == nullptr || now->reverse) return cell.look;
-        TerminalLook look = *now;
+    // A blank shows only its background: it is written in the look of the
+    // character written right after it on that background (which then needs no
+    // change), or else in the look in force, with the blank's background; never
+    // reversed, where the foreground would show.
+    TerminalLook blank_look(const CellLook& cell, const CellLook* next) const {
+        if (!cell.blank || cell.look.reverse) return cell.look;
+        TerminalLook look;
+        if (next != nullptr && !next->blank && !next->look.reverse &&
+            next->look.background == cell.look.background) {
+            look = next->look;
+            look.line_set = false;
+        } else if (const TerminalLook* now = out_.look_in_force();
+                   now != nullptr && !now->reverse) {
+            look = *now;
+        } else {
+            return cell.look;
+        }
         look.background = cell.look.background;
         return look;
     }
@@ -221,7 +232,13 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
         }
         // Erased blanks take the background in force where the terminal has bce
         // (and on some that do not say so): it is the blank's own either way.
-        out_.set_look(blank_look(look));
+        CellLook after;
+        const CellLook* written_next = nullptr;
+        if (look.blank && col + count <= last && !passable(col + count)) {
+            after = look_of(now[col + count], rules_);
+            written_next = &after;
+        }
+        out_.set_look(blank_look(look, written_next));
         const std::string_view bytes(look.bytes, look.size);
         switch (way) {
             case Way::write:
