@@ -2,8 +2,6 @@
 // The command line: every input (files, folders with -r, standard input) opened
 // safely, classified by its content, checked, and written in the chosen form as it
 // is read, so that memory stays the same whatever the number of files.
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 
 #include "database.h"
 #include "output.h"
+#include "platform/folders.h"
 #include "platform/host_files.h"
 #include "platform/install_paths.h"
 #include "platform/options.h"
@@ -54,6 +53,8 @@ const char* usage =
     "      --json         write the listing of one file as one JSON object\n"
     "      --jsonl        write one JSON object per file, one per line, with typed values\n"
     "      --csv          write one CSV row per valid submission file, after a header\n"
+    "      --datapackage=FILE  with --csv: write a datapackage.json that gives each\n"
+    "                     column's type, for generic readers (created like --output)\n"
     "      --csv-raw      write CSV cells as they are (no ' before a cell that begins\n"
     "                     with =, +, -, @, a tab or a carriage return)\n"
     "      --summary      write one line per file: campus, term, name, date of birth,\n"
@@ -77,6 +78,10 @@ const char* usage =
     "                     (default 0: fail at once, saying so)\n"
     "      --force        replace an existing --output file; tighten a database file\n"
     "                     others may read\n"
+    "      --progress     show the files read, files per second and rejects so far\n"
+    "                     (on a terminal)\n"
+    "      --century-pivot=YY  read a two-digit year below YY as 20YY, others as 19YY\n"
+    "                     (default 0: every year 19YY); a date of birth is always 19YY\n"
     "      --schema=DIALECT  write the database schema (sqlite or postgresql) and exit\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version, copyright and license, and exit\n"
@@ -104,12 +109,14 @@ struct Options {
     bool dry_run = false;
     bool no_descriptions = false;
     bool tables_beside_files = false;
+    bool progress = false;  // asked for, and standard error is a terminal
     int wait_seconds = 0;
     WriteOptions write;
     std::string data;
     std::string database;
     std::string output;
     std::string rejects;
+    std::string datapackage;
     std::vector<std::string> inputs;
 };
 
@@ -120,22 +127,14 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
-const char* type_name(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 // Reads all of an open file, at most read_limit + 1 bytes, into `buffer` (kept from
 // file to file); `bytes` is what was read.
 bool read_all(int fd, std::vector<char>& buffer, std::string_view& bytes, std::string& problem) {
     buffer.resize(read_limit + 1);
     std::size_t got = 0;
     while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        // The buffer is far below the host's largest read (an unsigned int on Windows).
+        const auto n = ::read(fd, buffer.data() + got, static_cast<unsigned>(buffer.size() - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             problem = "cannot read: " + reason(errno);
@@ -177,22 +176,13 @@ class FileOutput : public std::streambuf {
         if (fd_ >= 0) ::close(fd_);
     }
     bool open(const std::string& path, bool replace, std::string& error) {
-        int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-        flags |= replace ? O_TRUNC : O_EXCL;
-        fd_ = ::open(path.c_str(), flags, 0600);
+        // Made readable by the user alone, never through a link; a file replaced keeps
+        // no wider mode than a new one.
+        fd_ = create_private_file(path, replace);
         if (fd_ < 0) {
-            error = errno == EEXIST ? "exists (--force replaces it)"
-                                    : "cannot create: " + reason(errno);
-            return false;
-        }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "is not a regular file";
-            return false;
-        }
-        // A file replaced keeps no wider mode than a new one.
-        if ((st.st_mode & 077) != 0 && ::fchmod(fd_, 0600) != 0) {
-            error = "cannot make it private: " + reason(errno);
+            error = errno == EEXIST   ? "exists (--force replaces it)"
+                    : errno == ENODEV ? "is not a regular file"
+                                      : "cannot create: " + reason(errno);
             return false;
         }
         buffer_.resize(1 << 16);
@@ -225,7 +215,7 @@ class FileOutput : public std::streambuf {
     bool flush() {
         const char* p = pbase();
         while (p < pptr()) {
-            const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
+            const auto n = ::write(fd_, p, static_cast<unsigned>(pptr() - p));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 failure_ = errno;
@@ -341,6 +331,12 @@ class Run {
     std::map<std::string, std::size_t> not_found_;  // codes not found, by table
     std::size_t program_files_ = 0;
     std::size_t mistyped_ = 0;
+    // The progress line: files read, rejects, when the run began and was last shown.
+    void tick(bool last = false);
+    std::size_t files_ = 0, rejects_seen_ = 0;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point shown_{};
+    bool progress_shown_ = false;
     std::unique_ptr<FileOutput> rejects_file_;
     std::unique_ptr<std::ostream> rejects_stream_;
     bool usage_ = false;
@@ -441,7 +437,22 @@ bool Run::start() {
     return o_.format->start == nullptr || o_.format->start(*this);
 }
 
+void Run::tick(bool last) {
+    if (!o_.progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!last && now - shown_ < std::chrono::milliseconds(500)) return;
+    if (last && !progress_shown_) return;
+    shown_ = now;
+    progress_shown_ = true;
+    const double seconds = std::chrono::duration<double>(now - began_).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "\rvantoly-read: %zu files, %.0f a second, %zu rejected   ",
+                  files_, seconds > 0 ? static_cast<double>(files_) / seconds : 0.0, rejects_seen_);
+    err_ << line << (last ? "\n" : "") << std::flush;
+}
+
 void Run::finish() {
+    tick(true);
     if (o_.format->finish != nullptr) o_.format->finish(*this);
     if (program_files_ > 0)
         err_ << "vantoly-read: " << program_files_
@@ -470,22 +481,20 @@ void Run::input(const std::string& path) {
         if (!read_all(STDIN_FILENO, buffer_, bytes_, problem)) return unreadable(path, problem);
         return check(path, ".", nullptr);
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Nothing but a regular file is opened, without waiting on it.
+    const int fd = open_regular_for_reading(path);
+    if (fd < 0 && errno == EISDIR) {
+        if (!o_.recursive) return unreadable(path, "is a folder (-r reads the files in it)");
+        return folder(path);
+    }
+    if (fd < 0 && errno == ENODEV)
+        return unreadable(path, "is " + describe_path_type(path) + ", not a file");
     if (fd < 0) return unreadable(path, "cannot open: " + reason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
         return unreadable(path, "cannot open: " + reason(e));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        if (!o_.recursive) return unreadable(path, "is a folder (-r reads the files in it)");
-        return folder(path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable(path, std::string("is ") + type_name(st.st_mode) + ", not a file");
     }
     std::string problem;
     const bool ok = read_all(fd, buffer_, bytes_, problem);
@@ -498,8 +507,6 @@ void Run::input(const std::string& path) {
 // The folder's entries are read one at a time, in the order the folder lists them,
 // so that memory stays the same however many files it holds.
 void Run::folder(const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) return unreadable(path, "cannot read the folder: " + reason(errno));
     const std::string prefix = path.ends_with('/') ? path : path + "/";
     // A save the program did not finish: the files its marker names are read in place
     // of the old ones, as the program rolls them forward when it next runs; the
@@ -515,38 +522,31 @@ void Run::folder(const std::string& path) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     std::string entry;
-    for (;;) {
-        if (db_failed_) break;
-        errno = 0;
-        const dirent* e = ::readdir(dir);
-        if (e == nullptr) {
-            if (errno != 0) unreadable(path, "cannot read the folder: " + reason(errno));
-            break;
-        }
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (name == commit_marker_name || listed(replaced, name)) continue;
-        if (is_program_temporary(name, diskette_files) && !listed(pending_temps, name)) continue;
-        entry = prefix;
-        entry += name;
-        struct stat st {};
-        const bool known = ::lstat(entry.c_str(), &st) == 0;
-        // A link to a folder is not followed, so that no walk goes round in circles.
-        if (known && S_ISLNK(st.st_mode)) {
-            struct stat target {};
-            if (::stat(entry.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) continue;
-        }
-        // The program's own files on a program diskette are not applications; one of
-        // them that has an application's length is read all the same.
-        if (known && S_ISREG(st.st_mode) && program_data_file(name) &&
-            static_cast<std::size_t>(st.st_size) != submission_file_size &&
-            static_cast<std::size_t>(st.st_size) != saved_application_size) {
-            ++program_files_;
-            continue;
-        }
-        input(entry);
-    }
-    ::closedir(dir);
+    const std::string problem =
+        for_each_entry(path, [&](std::string_view name, bool link_to_folder) {
+            if (db_failed_) return;
+            if (listed(replaced, name)) return;
+            // The save's marker and its leftovers are counted with the program's own files.
+            if (name == commit_marker_name ||
+                (is_program_temporary(name, diskette_files) && !listed(pending_temps, name))) {
+                ++program_files_;
+                return;
+            }
+            // A link to a folder is not followed, so that no walk goes round in circles.
+            if (link_to_folder) return;
+            entry = prefix;
+            entry += name;
+            // The program's own files on a program diskette are not applications; one of
+            // them that has an application's length is read all the same.
+            std::uint64_t size = 0;
+            if (path_kind(entry, &size) == PathKind::regular && program_data_file(name) &&
+                size != submission_file_size && size != saved_application_size) {
+                ++program_files_;
+                return;
+            }
+            input(entry);
+        });
+    if (!problem.empty()) unreadable(path, "cannot read the folder: " + problem);
 }
 
 Tables& Run::tables_for(const std::string& folder) {
@@ -587,6 +587,9 @@ void Run::reject(const std::string& path, const std::string& why) {
 
 void Run::unreadable(const std::string& path, const std::string& problem) {
     usage_ = true;
+    ++files_;
+    ++rejects_seen_;
+    tick();
     err_ << "vantoly-read: " << safe_name(path) << ": " << problem << "\n";
     if (o_.format->unreadable != nullptr) o_.format->unreadable(*this, path, problem);
     reject(path, problem);
@@ -640,7 +643,7 @@ void Run::warn(const std::string& path, ReadResult& result) {
 void Run::check(const std::string& path, const std::string& folder, const struct stat* st) {
     facts_.size = bytes_.size();
     facts_.size_known = true;
-    if (st != nullptr) facts_.mtime = st->st_mtim.tv_sec;
+    if (st != nullptr) facts_.mtime = st->st_mtime;
     facts_.sha256 = sha256_hex(bytes_);
     ReadResult result;
     const std::string name = lower(fs::path(path).filename().string());
@@ -660,6 +663,9 @@ void Run::check(const std::string& path, const std::string& folder, const struct
         }
     }
     if (result.valid) warn(path, result);
+    ++files_;
+    if (!result.valid) ++rejects_seen_;
+    tick();
     if (!result.valid) {
         damaged_ = true;
         err_ << "vantoly-read: " << safe_name(path) << ": damaged " << kind_name(result.kind)
@@ -714,6 +720,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool options_ended = false;
     int chosen = 0;
     bool masked = false, omitted = false;
+    int pivot_years = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool missing = false;
@@ -758,6 +765,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             o.no_descriptions = true;
         } else if (a == "--tables-beside-files") {
             o.tables_beside_files = true;
+        } else if (a == "--progress") {
+            o.progress = ::isatty(STDERR_FILENO) == 1;
+        } else if (auto p = option_value(args, i, "--century-pivot", missing)) {
+            char* end = nullptr;
+            const long pivot = missing ? -1 : std::strtol(p->c_str(), &end, 10);
+            if (p->empty() || end == nullptr || *end != '\0' || pivot < 0 || pivot > 100)
+                return refuse(err, "--century-pivot: give a two-digit year, 0 to 100");
+            pivot_years = static_cast<int>(pivot);
         } else if (a == "-r" || a == "--recursive") {
             o.recursive = true;
         } else if (auto v = option_value(args, i, "--data", missing)) {
@@ -766,6 +781,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         } else if (auto out_file = option_value(args, i, "--output", missing)) {
             if (missing || out_file->empty()) return refuse(err, "option '--output' needs a value");
             o.output = *out_file;
+        } else if (auto package = option_value(args, i, "--datapackage", missing)) {
+            if (missing || package->empty())
+                return refuse(err, "option '--datapackage' needs a value");
+            o.datapackage = *package;
         } else if (auto rejects = option_value(args, i, "--rejects", missing)) {
             if (missing || rejects->empty()) return refuse(err, "option '--rejects' needs a value");
             o.rejects = *rejects;
@@ -802,6 +821,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (o.format->one_file && (o.inputs.size() > 1 || o.recursive))
         return refuse(err, "--json lists one file; --jsonl writes one line for each of many");
     if (masked && omitted) return refuse(err, "choose one of --mask-ssn and --omit-ssn");
+    if (!o.datapackage.empty() && o.format->option != "--csv")
+        return refuse(err, "--datapackage describes the output of --csv");
     if (o.no_descriptions && (!o.data.empty() || o.tables_beside_files))
         return refuse(err,
                       "--no-descriptions reads no tables: leave out --data and "
@@ -811,6 +832,23 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (std::error_code ec; !o.data.empty() && !fs::is_directory(o.data, ec))
         return refuse(err, "--data: '" + safe_name(o.data) + "' is not a folder");
 
+    set_century_pivot(pivot_years);
+    if (!o.datapackage.empty()) {
+        // The CSV it describes sits beside it, under the --output name.
+        FileOutput package;
+        std::string error;
+        std::ostream to(&package);
+        const std::string csv = o.output.empty() ? std::string("applications.csv")
+                                                 : fs::path(o.output).filename().string();
+        if (package.open(o.datapackage, o.force, error)) {
+            write_datapackage(to, csv, o.write);
+            to.flush();
+        }
+        if (!error.empty() || !package.close(error)) {
+            err << "vantoly-read: " << safe_name(o.datapackage) << ": " << error << "\n";
+            return status_usage;
+        }
+    }
     // The output goes to a private file when one is named.
     FileOutput file;
     std::ostream to_file(&file);
