@@ -432,15 +432,15 @@ else
   wait "$reader_pid"
 fi
 while IFS= read -r r; do rows+=("$r"); done <"$work/reader.rows"
-part ""
-echo "the whole run: $(($(date +%s) - began)) s" >&2
 
 # Terminal output in four terminal types and per key through the terminal; the
 # flushes to the disk (scripts/bench_terminals.sh, scripts/bench_fsync.sh).
-echo "measuring the terminal output in four terminal types..." >&2
+part "the terminal output in four terminal types"
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_terminals.sh" "$build")
-echo "measuring flushes to the disk..." >&2
+part "flushes to the disk"
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_fsync.sh" "$build" "$walk")
+part ""
+echo "the whole run: $(($(date +%s) - began)) s" >&2
 
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'
