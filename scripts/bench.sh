@@ -239,7 +239,11 @@ if [ $quick = 1 ]; then
   bash "$root/scripts/bench_reader.sh" "$build" 1 >"$work/reader.rows" &
   reader_pid=$!
 fi
-part "the least bytes, replayed into tmux"
+# The terminal output in four terminal types counts bytes and instructions only: it
+# runs beside the replays below (and, with --quick, beside everything).
+bash "$root/scripts/bench_terminals.sh" "$build" >"$work/terminals.rows" &
+terminals_pid=$!
+part "the least bytes, replayed into tmux (and the four terminal types beside them)"
 rt_total=0
 rt_bad=0
 # The four runs side by side: each screen has a tmux server of its own.
@@ -260,6 +264,8 @@ for ((i = 1; i <= n; i++)); do
 done
 row "least bytes: screens replayed into tmux that show the program's screen" \
   "$((rt_total - rt_bad)) of $rt_total" "-" "-" "all"
+# No CPU time is taken while they run.
+[ $quick = 1 ] || wait "$terminals_pid"
 
 part start-up
 ours_ir=$(instr_first "$prog" --drive-b @B@)
@@ -435,8 +441,9 @@ while IFS= read -r r; do rows+=("$r"); done <"$work/reader.rows"
 
 # Terminal output in four terminal types and per key through the terminal; the
 # flushes to the disk (scripts/bench_terminals.sh, scripts/bench_fsync.sh).
-part "the terminal output in four terminal types"
-while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_terminals.sh" "$build")
+part "the terminal output in four terminal types (what is left of it)"
+[ $quick = 0 ] || wait "$terminals_pid"
+while IFS= read -r r; do rows+=("$r"); done <"$work/terminals.rows"
 part "flushes to the disk"
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_fsync.sh" "$build" "$walk")
 part ""
