@@ -173,7 +173,67 @@ async function run(browser, viewport, expected) {
   await waitForProgram(page);
   assert.match(await screenText(page), /printer/i, label + ': an unprinted copy is not reported as printed');
   assert.match(await liveText(page), /printer/i, label + ': the notice was told');
+
+  // A second tab on the same storage is the second program on one diskette.
+  const tab = await context.newPage();
+  await tab.goto(site);
+  await waitForProgram(tab);
+  assert.match(await screenText(tab), /Another VANTOLY is running/, label + ': the second tab is told');
+  assert.match(await tab.textContent('#notice'), /already open in another tab/);
+  await tab.close();
   await context.close();
+
+  // The saved file downloaded, loaded again in a fresh browser: once chosen with the
+  // file picker, once from a folder chosen as drive B: (the folder picker stands in
+  // for the student's choice; the page reads and writes it as it would a real one).
+  const savedFile = path.join(os.tmpdir(), `vantoly-web-saved-${process.pid}`);
+  fs.writeFileSync(savedFile, expected.saved);
+  for (const how of ['file picker', 'folder']) {
+    const fresh = await browser.newContext({ viewport });
+    if (how === 'folder') {
+      await fresh.addInitScript((bytes) => {
+        const files = { saved: new Uint8Array(bytes) };
+        window.showDirectoryPicker = async () => ({
+          name: 'USB STICK',
+          async getFileHandle(name, options) {
+            if (!files[name] && !(options && options.create)) throw new DOMException('none', 'NotFoundError');
+            return {
+              getFile: async () => new File([files[name]], name),
+              createWritable: async () => ({ write: async (b) => { files[name] = b; }, close: async () => {} }),
+            };
+          },
+        });
+      }, [...expected.saved]);
+    }
+    const p = await fresh.newPage();
+    p.on('request', (r) => { if (!r.url().startsWith(origin + '/') && !r.url().startsWith('data:')) offSite.push(r.url()); });
+    await p.goto(site);
+    await waitForProgram(p);
+    if (how === 'folder') {
+      await p.click('#choose-b');
+      await p.waitForFunction(() => /USB STICK/.test(document.getElementById('drive-b-note').textContent));
+    } else {
+      await p.setInputFiles('#load-file', savedFile);
+      await p.waitForFunction(() => /drive B:/.test(document.getElementById('notice').textContent));
+    }
+    await press(p, parseKeys('Esc "3" "B" Enter Space'));  // load from drive B:
+    if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p), await p.textContent("#notice"));
+    assert.match(await screenText(p), /BELMARA STATE UNIVERSITY/, `${label}: loaded through the ${how}`);
+    if (how === 'folder') {
+      // A copy printed: the student says it printed, and the program says where it went.
+      await press(p, parseKeys('Esc'));
+      await p.keyboard.press('5');
+      await p.waitForSelector('#print-view:not([hidden])');
+      assert.match(await p.textContent('#print-pages'), /Ann Smith/);
+      await p.evaluate(() => { window.print = () => {}; });
+      await p.click('#print-now');
+      await p.click('#print-yes');
+      await waitForProgram(p);
+      assert.match(await screenText(p), /this computer's printer/, label + ': a printed copy is reported');
+    }
+    await fresh.close();
+  }
+  fs.rmSync(savedFile, { force: true });
 
   // A second application, reloaded half-way: the answers come back.
   const second = await browser.newContext({ viewport });
