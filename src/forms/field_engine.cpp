@@ -16,6 +16,7 @@
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/mask.h"
+#include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/announce.h"
 #include "platform/backend.h"
@@ -746,6 +747,29 @@ FieldDef* find_field_at(int row, int col) {
     for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
         if (d->row == row && d->col == col) return d;
     return nullptr;
+}
+
+FieldDef* find_field_of(const char* answer) {
+    if (!window_open() || answer == nullptr) return nullptr;
+    InputForm* f = window_form();
+    if (f == nullptr) return nullptr;
+    for (FieldDef* d = f->first_field; d != nullptr; d = d->next)
+        if (d->user_buffer == answer) return d;
+    return nullptr;
+}
+
+bool blank_answer(std::span<char> answer) {
+    if (answer.empty()) return false;
+    bool had_answer =
+        !all_blank(std::string_view(answer.data(), strnlen(answer.data(), answer.size())));
+    copy_text(answer.data(), answer.size(), std::string(answer.size() - 1, ' '));
+    FieldDef* d = find_field_of(answer.data());
+    if (d == nullptr || d->edit_buffer == nullptr) return had_answer;
+    const std::string blanks(d->width, ' ');
+    had_answer = had_answer || !all_blank(d->edit_buffer);
+    std::memcpy(d->edit_buffer, blanks.c_str(), d->width + 1u);
+    print_at(d->row, d->col, window_form()->inactive_attr, blanks);
+    return had_answer;
 }
 
 std::uint32_t accepted_fields_generation() {

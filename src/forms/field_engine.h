@@ -138,6 +138,15 @@ FieldDef* current_field();
 // Meant for a key filter, which runs before the next key.
 QuietRefusal form_quiet_refusal();
 FieldDef* find_field_at(int row, int col);
+// The field of the newest form of the active window whose user buffer is `answer`.
+FieldDef* find_field_of(const char* answer);
+
+// Blanks an answer (every character but its terminator), and its field on the newest
+// form of the active window when it has one: on the screen and in the field's edit
+// buffer, so that the form does not write the earlier answer back when it is
+// accepted. The field is found by its buffer, wherever it is drawn. True when there
+// was an answer to blank.
+bool blank_answer(std::span<char> answer);
 
 // Every field of every form begun and not yet ended, with the text it holds as far
 // as it has been accepted: a field the cursor has left (or not yet reached) gives its

@@ -96,6 +96,12 @@ void show_hint_text(std::string_view text) {
     print_at(hint_row, 0, hint_attr, text);
 }
 
+void show_hint_text_under_box(std::string_view text) {
+    if (help_line_off) return;
+    print_on_screen(hint_row, 0, hint_row_attr, blank_hint_row);
+    print_on_screen(hint_row, 0, hint_attr, text);
+}
+
 void help_window_opened() {
     add_shadow();
     print_on_border("[ Press <ESC> to exit help ]", 1, 13, 0x21);

@@ -16,6 +16,10 @@ void show_help_line();
 // hint (nothing while help_line_off is set).
 void show_hint_text(std::string_view text);
 
+// The same on the screen's own hint row while a box is open over the screen (the
+// box's fields have no room of their own for a hint).
+void show_hint_text_under_box(std::string_view text);
+
 // Reads the hints of "helpline.txt" in the current directory, once at start-up.
 // Without the file the hints stay blank (a line on the console says so).
 void load_help_lines();

@@ -338,6 +338,15 @@ void print_at(int row, int col, TextAttr attr, std::string_view text) {
     }
 }
 
+void print_on_screen(int row, int col, TextAttr attr, std::string_view text) {
+    if (row < 0 || row >= screen().rows || col < 0) return;
+    attr = display_attr(attr);
+    for (char ch : text) {
+        if (col >= screen_cols) break;
+        put_cell(row, col++, static_cast<std::uint8_t>(ch), attr);
+    }
+}
+
 void print_centered(int row, TextAttr attr, std::string_view text) {
     const Window* w = active();
     if (w == nullptr) return;

@@ -59,6 +59,9 @@ bool window_open();
 
 void print_at(int row, int col, TextAttr attr, std::string_view text);
 void print_centered(int row, TextAttr attr, std::string_view text);
+// Prints at a row and column of the screen itself, whatever window is active (the
+// hint row under a box), cut at the screen's right edge.
+void print_on_screen(int row, int col, TextAttr attr, std::string_view text);
 void draw_hline(int row, int col, int length, int line_type, TextAttr attr);
 void print_text(std::string_view text);
 // printf into at most 255 characters, handed to print_text. The format is always a

@@ -51,10 +51,10 @@ void ignore_sigpipe() {
     sigpipe_saved = sigaction(SIGPIPE, &ignore, &saved_sigpipe) == 0;
 }
 
-void restore_sigpipe() {
-    if (sigpipe_saved) sigaction(SIGPIPE, &saved_sigpipe, nullptr);
-    sigpipe_saved = false;
-}
+// A broken pipe is a failed write for the whole run (a printer pipe whose reader went
+// away ends no program): the ignoring stays once set. A command started is given the
+// default back.
+void restore_sigpipe() {}
 
 void close_fd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -348,18 +348,31 @@ void look_at_the_queue() {
 }
 
 bool open_file(const std::string& path) {
-    // O_NONBLOCK only for the open itself: a pipe nobody reads is "not ready"
-    // rather than a program that hangs.
+    // Opened and written without waiting: a pipe nobody reads is "not ready", and a
+    // device or pipe that stops taking the report is waited for only within the time
+    // limit, as a print command is, with an ending signal still ending the program.
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         message = path + ": " + std::strerror(errno);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     job_fd = fd;
+    job_deadline = deadline_after(time_limit());
     return true;
+}
+
+// Waits until the printer file or device can take more, a tenth of a second, or the
+// deadline; a pending ending signal ends the program.
+void wait_for_printer_file() {
+    pollfd fd{job_fd, POLLOUT, 0};
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(job_deadline - Clock::now()).count();
+    ::poll(&fd, 1, static_cast<int>(std::clamp<long long>(left, 0, 100)));
+    if (ending_signal_pending()) {
+        close_fd(job_fd);
+        end_if_signal_pending();
+    }
 }
 
 bool start_command() {
@@ -412,6 +425,7 @@ std::string finish_command() {
 
 void set_printer_destination(const PrinterDestination& d) {
     printer_end_job();
+    if (d.kind != PrinterDestination::Kind::none) ignore_sigpipe();
     destination = d;
 }
 
@@ -446,8 +460,23 @@ bool printer_write(std::string_view bytes) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (command && n < 0 && errno == EAGAIN) {
+        if (n < 0 && errno == EINTR) {
+            // A signal that ends the program ends it here too, not after the write.
+            if (ending_signal_pending()) {
+                if (command) job.kill_group();
+                close_fd(job_fd);
+                end_if_signal_pending();
+            }
+            continue;
+        }
+        if (!command && n < 0 && errno == EAGAIN) {
+            if (Clock::now() < job_deadline) {
+                wait_for_printer_file();
+                continue;
+            }
+            fail_job(destination.path + " did not take the report within " +
+                     seconds_text(time_limit()) + " seconds");
+        } else if (command && n < 0 && errno == EAGAIN) {
             // The command has not taken what it was given: wait for it, within the
             // limit, unless it has ended without reading on.
             if (job.reap(false)) {
@@ -461,10 +490,12 @@ bool printer_write(std::string_view bytes) {
                 continue;
             }
         } else {
-            fail_job(command && errno == EPIPE
+            const bool broken = n < 0 && errno == EPIPE;
+            fail_job(command && broken
                          ? command_name() + " stopped reading before the end of the report"
-                         : std::string("the printer failed: ") +
-                               std::strerror(n < 0 ? errno : EIO));
+                     : broken ? destination.path + " stopped reading before the end of the report"
+                              : std::string("the printer failed: ") +
+                                    std::strerror(n < 0 ? errno : EIO));
         }
         if (!command) close_fd(job_fd);
         return false;

@@ -218,7 +218,10 @@ std::optional<KeyCode> TerminalBackend::read_key() {
         session_.undrain();
         // Woken for input that gives nothing, again and again: the terminal has
         // hung up (a closed window whose hangup signal did not reach us).
-        if (!session_.wait_for_input() || ++idle_wakeups_ > 1000) session_.end_by_signal(SIGHUP);
+        // Only real end-of-input counts: a wake-up by a signal that brings no key is
+        // not one.
+        if (!session_.wait_for_input()) session_.end_by_signal(SIGHUP);
+        if (session_.woke_readable() && ++idle_wakeups_ > 1000) session_.end_by_signal(SIGHUP);
     }
 }
 

@@ -317,6 +317,9 @@ bool TerminalSession::wait_for_input() {
     }
     const int wait_errno = errno;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // Only a wait that ended with the terminal readable counts as woken for input; a
+    // signal (a job-control storm, a resize) is no sign of a hang-up.
+    woke_readable_ = r > 0;
     return !(r < 0 && wait_errno == EBADF);
 }
 

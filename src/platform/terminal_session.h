@@ -62,6 +62,8 @@ class TerminalSession {
     void undrain() { drained_ = false; }
     // Waits until input arrives or a signal comes. False when the terminal is gone.
     bool wait_for_input();
+    // Whether the last wait ended because the terminal was readable.
+    bool woke_readable() const { return woke_readable_; }
 
   private:
     enum class State { not_started, up, finished };
@@ -79,6 +81,7 @@ class TerminalSession {
     // The events of a burst, kept from key to key so that reading allocates nothing.
     std::vector<InputEvent> burst_;
     sigset_t wake_signals_;
+    bool woke_readable_ = false;
     bool drained_ = false;                  // the library holds nothing of the last burst
     int visibility_ = -1;                   // the cursor visibility last set (-1: not known)
     const char* shape_sequence_ = nullptr;  // sets the cursor shape (DECSCUSR), if known

@@ -10,6 +10,7 @@
 #include "forms/text.h"
 #include "shell/dialogs.h"
 #include "storage/application_record.h"
+#include "storage/field_type.h"
 
 namespace {
 
@@ -23,6 +24,39 @@ std::string as_stored(const char (&buf)[N]) {
 template <std::size_t N>
 std::string trimmed(const char (&buf)[N]) {
     return std::string(trimmed_view(text_of(buf)));
+}
+
+// A date or grade point average as its screen shows it: the separators of its mask
+// put back (040777 is 04/07/77, 0477 is 04/77, 340 is 3.40). An answer that does not
+// fill its mask is printed as stored.
+std::string shown(std::string_view stored, FieldType type) {
+    const std::string_view t = trimmed_view(stored);
+    auto digits = [&](std::size_t n) {
+        if (t.size() != n) return false;
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    std::string out(t);
+    switch (type) {
+        case FieldType::mmddyy:
+            if (digits(6)) out = out.substr(0, 2) + "/" + out.substr(2, 2) + "/" + out.substr(4);
+            break;
+        case FieldType::mmyy:
+            if (digits(4)) out = out.substr(0, 2) + "/" + out.substr(2);
+            break;
+        case FieldType::gpa:
+            if (digits(3)) out = out.substr(0, 1) + "." + out.substr(1);
+            break;
+        default:
+            return std::string(stored);
+    }
+    return out;
+}
+
+template <std::size_t N>
+std::string shown(const char (&buf)[N], FieldType type) {
+    return shown(text_of(buf), type);
 }
 
 const char* rule =
@@ -82,7 +116,7 @@ bool print_report(ApplicationRecord& a) {
     const bool born_here = trimmed(a.born_in_state) == "Y";
     auto s = [](const auto& buf) { return as_stored(buf); };
 
-    bool ok = printer_printf("\nThe Lorvane State University Application for Admission 1994-95\n");
+    bool ok = printer_printf("\nThe Lorvane State University Application for Admission 1995-96\n");
     ok = ok && printer_printf(
                    "** Student Copy (do not mail this copy in place of an actual application)\n");
     ok = ok &&
@@ -101,7 +135,7 @@ bool print_report(ApplicationRecord& a) {
                               s(a.other_names).c_str());
     ok = ok && printer_printf("Social Security Number: %s   Sex: %s   Date of Birth: %s\n\n",
                               ssn.empty() ? "(none)" : ssn.c_str(), s(a.sex).c_str(),
-                              s(a.birth_date).c_str());
+                              shown(a.birth_date, FieldType::mmddyy).c_str());
     ok = ok && printer_printf("%s", rule);
     ok = ok && printer_printf("Student Address: %s / %s / %s, %s%s%s\n\n", s(a.street).c_str(),
                               s(a.city).c_str(), s(a.state).c_str(), s(a.zip).c_str(),
@@ -112,36 +146,42 @@ bool print_report(ApplicationRecord& a) {
     ok = ok && printer_printf("Born in LV? %s  %s %s\n\n", s(a.born_in_state).c_str(),
                               born_here ? " " : "State of Birth: ",
                               born_here ? " " : s(a.birth_place).c_str());
-    ok = ok &&
-         printer_printf("LV Resident? %s    Year stay began: %s   LV County: %s\n\n",
-                        s(a.state_resident).c_str(), s(a.stay_began).c_str(), s(a.county).c_str());
+    ok = ok && printer_printf("LV Resident? %s    Year stay began: %s   LV County: %s\n\n",
+                              s(a.state_resident).c_str(),
+                              shown(a.stay_began, FieldType::mmddyy).c_str(), s(a.county).c_str());
     ok = ok && printer_printf("US Resident? %s    US State: %s    Country of Residency: %s\n\n",
                               s(a.us_resident).c_str(), s(a.residence_state).c_str(),
                               s(a.residence_country).c_str());
     ok = ok && printer_printf("Citizenship Status: %s   Country of citizenship: %s\n\n",
                               s(a.citizenship).c_str(), s(a.citizenship_country).c_str());
     ok = ok && printer_printf("Places lived before present stay in LV began:\n");
-    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n", s(a.prior1_from).c_str(),
-                              s(a.prior1_to).c_str(), s(a.prior1_where).c_str(),
-                              s(a.prior1_with).c_str());
-    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n\n", s(a.prior2_from).c_str(),
-                              s(a.prior2_to).c_str(), s(a.prior2_where).c_str(),
-                              s(a.prior2_with).c_str());
+    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n",
+                              shown(a.prior1_from, FieldType::mmyy).c_str(),
+                              shown(a.prior1_to, FieldType::mmyy).c_str(),
+                              s(a.prior1_where).c_str(), s(a.prior1_with).c_str());
+    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n\n",
+                              shown(a.prior2_from, FieldType::mmyy).c_str(),
+                              shown(a.prior2_to, FieldType::mmyy).c_str(),
+                              s(a.prior2_where).c_str(), s(a.prior2_with).c_str());
     ok = ok && printer_printf("Driver's license:\n");
     ok = ok && printer_printf("\t\tState: %s  Date: %s  Number: %s\n\n", s(a.license_state).c_str(),
-                              s(a.license_date).c_str(), s(a.license_number).c_str());
+                              shown(a.license_date, FieldType::mmyy).c_str(),
+                              s(a.license_number).c_str());
     ok = ok && printer_printf("Vote Status:\n");
-    ok = ok && printer_printf("\t\tState: %s  Date Registered: %s  Date Last Voted: %s\n\n",
-                              s(a.vote_state).c_str(), s(a.vote_registered).c_str(),
-                              s(a.vote_last_voted).c_str());
+    ok = ok &&
+         printer_printf("\t\tState: %s  Date Registered: %s  Date Last Voted: %s\n\n",
+                        s(a.vote_state).c_str(), shown(a.vote_registered, FieldType::mmyy).c_str(),
+                        shown(a.vote_last_voted, FieldType::mmyy).c_str());
     ok = ok && printer_printf("Military Status:\n");
-    ok = ok && printer_printf("\t\tDate Entered: %s  State: %s  Date Seperated: %s\n\n",
-                              s(a.military_joined).c_str(), s(a.military_state).c_str(),
-                              s(a.military_separated).c_str());
+    ok = ok && printer_printf("\t\tDate Entered: %s  State: %s  Date Separated: %s\n\n",
+                              shown(a.military_joined, FieldType::mmyy).c_str(),
+                              s(a.military_state).c_str(),
+                              shown(a.military_separated, FieldType::mmyy).c_str());
     ok = ok && printer_printf("Vehicles Registered:\n");
-    ok = ok && printer_printf("State: %s  Date: %s  State: %s  Date: %s\n\n",
-                              s(a.vehicle1_state).c_str(), s(a.vehicle1_date).c_str(),
-                              s(a.vehicle2_state).c_str(), s(a.vehicle2_date).c_str());
+    ok = ok && printer_printf(
+                   "State: %s  Date: %s  State: %s  Date: %s\n\n", s(a.vehicle1_state).c_str(),
+                   shown(a.vehicle1_date, FieldType::mmyy).c_str(), s(a.vehicle2_state).c_str(),
+                   shown(a.vehicle2_date, FieldType::mmyy).c_str());
     ok = ok && printer_printf("Taxes Filed:\n");
     ok = ok &&
          printer_printf("State: %s  Year: %s  State: %s  Year: %s  State: %s  Year: %s\n\n",
@@ -159,7 +199,7 @@ bool print_report(ApplicationRecord& a) {
                               s(a.prev_app_term).c_str(), s(a.prev_app_year).c_str());
     ok = ok && printer_printf("Term of last attendance: %s     Year: %s\n\n",
                               s(a.last_term_attended).c_str(), s(a.last_term_year).c_str());
-    ok = ok && printer_printf("Attended to plan to attend other colleges or universities? %s\n\n",
+    ok = ok && printer_printf("Attended or plan to attend other colleges or universities? %s\n\n",
                               s(a.attended_other_college).c_str());
     ok = ok && printer_printf("Interest or ability to participate in NCAA athletics? %s\n\n",
                               s(a.ncaa_interest).c_str());
@@ -167,8 +207,8 @@ bool print_report(ApplicationRecord& a) {
     ok = ok && printer_printf("%s", rule);
     ok = ok && printer_printf("EOP application? %s\n\n", s(a.eop_apply).c_str());
     ok = ok &&
-         printer_printf("1993 Estimated Family Income: %s\n\n", s(a.eop_family_income).c_str());
-    ok = ok && printer_printf("1993 Family size: %s\n\n", s(a.eop_family_size).c_str());
+         printer_printf("1994 Estimated Family Income: %s\n\n", s(a.eop_family_income).c_str());
+    ok = ok && printer_printf("1994 Family size: %s\n\n", s(a.eop_family_size).c_str());
     ok = ok && printer_printf("Single parent? %s\n\n", s(a.single_parent).c_str());
     ok = ok &&
          printer_printf("OVK of previous EOP enrollment: %s\n\n", s(a.eop_prev_campus).c_str());
@@ -183,13 +223,16 @@ bool print_report(ApplicationRecord& a) {
     ok = ok && printer_printf("High school state: %s    City: %s\n\n", s(a.hs_state).c_str(),
                               s(a.hs_city).c_str());
     ok = ok && printer_printf("High school name: %s\n\n", s(a.hs_name).c_str());
-    ok = ok && printer_printf("Graduation date: %s    GPA: %s\n\n", s(a.hs_grad_date).c_str(),
-                              s(a.hs_gpa).c_str());
+    ok = ok && printer_printf("Graduation date: %s    GPA: %s\n\n",
+                              shown(a.hs_grad_date, FieldType::mmyy).c_str(),
+                              shown(a.hs_gpa, FieldType::gpa).c_str());
     ok = ok && printer_printf("%s", rule);
     ok = ok &&
          printer_printf("ACT date: %s  SAT date: %s  TOEFL date: %s  TOEFL w/Essay date: %s\n\n",
-                        s(a.act_date).c_str(), s(a.sat_date).c_str(), s(a.toefl_date).c_str(),
-                        s(a.toefl_essay_date).c_str());
+                        shown(a.act_date, FieldType::mmyy).c_str(),
+                        shown(a.sat_date, FieldType::mmyy).c_str(),
+                        shown(a.toefl_date, FieldType::mmyy).c_str(),
+                        shown(a.toefl_essay_date, FieldType::mmyy).c_str());
     ok = ok &&
          printer_printf(" ACT--English: %s  Math: %s  Reading: %s  Science: %s  Comp: %s\n\n",
                         s(a.act_english).c_str(), s(a.act_math).c_str(), s(a.act_reading).c_str(),
@@ -236,14 +279,16 @@ bool print_report(ApplicationRecord& a) {
         if (!ok) break;
         const std::string name = trimmed(c.name);
         if (name.empty()) continue;
-        ok =
-            printer_printf("  %-30s%-4s  %-4s     %3s        %s     %-4s     %-4s\n", name.c_str(),
-                           s(c.from_date).c_str(), s(c.to_date).c_str(), s(c.units).c_str(),
-                           s(c.term_system).c_str(), s(c.degree).c_str(), s(c.degree_date).c_str());
+        ok = printer_printf("  %-30s%-5s %-5s    %3s        %s     %-4s     %-5s\n", name.c_str(),
+                            shown(c.from_date, FieldType::mmyy).c_str(),
+                            shown(c.to_date, FieldType::mmyy).c_str(), s(c.units).c_str(),
+                            s(c.term_system).c_str(), s(c.degree).c_str(),
+                            shown(c.degree_date, FieldType::mmyy).c_str());
     }
     ok = ok && printer_printf("\n\n");
     ok = ok && printer_printf("Eligible to reenroll? %s\n\n", s(a.eligible_to_reenroll).c_str());
-    ok = ok && printer_printf("Transferable college work GPA: %s\n\n", s(a.college_gpa).c_str());
+    ok = ok && printer_printf("Transferable college work GPA: %s\n\n",
+                              shown(a.college_gpa, FieldType::gpa).c_str());
     ok = ok && printer_printf("%s", rule);
 
     ok = ok && printer_printf("College courses currently in progress:\n\n");

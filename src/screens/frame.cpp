@@ -45,7 +45,7 @@ namespace {
 std::string_view refusal_reason(QuietRefusal r) {
     switch (r) {
         case QuietRefusal::unfinished:
-            return "Finish this answer or erase it with Ctrl-U first";
+            return "Finish this answer, or erase it with Home, then Ctrl-U";
         case QuietRefusal::blank:
             return "This answer is required: please type it before you move on";
         case QuietRefusal::refused:

@@ -164,7 +164,7 @@ void continued_from(const char* note) {
 }
 
 void draw_screen7() {
-    continued_from("(continued from screen 4)");
+    continued_from("(continued from screen 6)");
     print_headings(4);
     print_texts({ScreenText{6, 2, "List ALL Mathematics courses"},
                  {7, 2, "(three year minimum):"},
@@ -186,7 +186,7 @@ void draw_screen7() {
 }
 
 void draw_screen8() {
-    continued_from("(continued from screen 5)");
+    continued_from("(continued from screen 7)");
     print_headings(4);
     print_texts({ScreenText{6, 2, "List ALL Laboratory Science"},
                  {7, 2, "courses (one year minimum):"},
@@ -205,7 +205,7 @@ void draw_screen8() {
 }
 
 void draw_screen9() {
-    continued_from("(continued from screen 6)");
+    continued_from("(continued from screen 8)");
     print_headings(4);
     print_texts({ScreenText{6, 2, "List ALL Visual & Performing"},
                  {7, 2, "Arts courses (1 year minimum):"},

@@ -65,7 +65,7 @@ void draw_evidence_screen() {
         {12, 2, "forces, or declared as a dependent by any"},
         {13, 2, military_question.data()},
         {11, military_len + 8, "Date    From   Date"},
-        {12, military_len + 8, "Joined  State  Seperated"},
+        {12, military_len + 8, "Joined  State  Separated"},
         {15, 2, "State and current registration"},
         {16, 2, "of motor vehicles owned:"},
         {15, 55, "State  Date"},

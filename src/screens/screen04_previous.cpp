@@ -172,8 +172,8 @@ int check_eop_number(const char* text) {
 // The earlier colleges of the program: they do not apply to a student who does
 // not apply through it, nor to a first-time freshman.
 bool drop_previous_enrolment() {
-    bool dropped = blank_answer(21, 49, app.eop_prev_campus);
-    dropped = blank_answer(22, 49, app.eops_prev_college) || dropped;
+    bool dropped = blank_answer(app.eop_prev_campus);
+    dropped = blank_answer(app.eops_prev_college) || dropped;
     dropped = dropped || app.eops_college_not_listed != 0;
     app.eops_college_not_listed = 0;
     return dropped;
@@ -182,9 +182,9 @@ bool drop_previous_enrolment() {
 // Not applying through the program: none of the block's answers may stay behind to
 // reach the submission record.
 bool drop_opportunity_block() {
-    bool dropped = blank_answer(18, 67, app.eop_family_income);
-    dropped = blank_answer(19, 67, app.eop_family_size) || dropped;
-    dropped = blank_answer(20, 67, app.single_parent) || dropped;
+    bool dropped = blank_answer(app.eop_family_income);
+    dropped = blank_answer(app.eop_family_size) || dropped;
+    dropped = blank_answer(app.single_parent) || dropped;
     return drop_previous_enrolment() || dropped;
 }
 
@@ -222,8 +222,8 @@ int check_prev_term(const FieldDef& field, char* text) {
     // Without a previous application the last term attended is passed over, and
     // without a last term its year: what an earlier answer left there goes, or it
     // would stand unseen.
-    if (empty && field.help == 300) blank_answer(4, 37, app.last_term_attended);
-    if (empty && (field.help == 300 || field.help == 301)) blank_answer(4, 56, app.last_term_year);
+    if (empty && field.help == 300) blank_answer(app.last_term_attended);
+    if (empty && (field.help == 300 || field.help == 301)) blank_answer(app.last_term_year);
     if (empty || (count_char(text_view(text), '?') == 0 && !not_in_table(text, terms))) {
         record_answer(text);
         return 0;

@@ -25,7 +25,7 @@ constexpr const char* education_mask = "?????????????????";  // 17
 
 constexpr const char* explanation[] = {
     "Gross Annual Income and family size (optional).  Under federal",
-    "regulations, you are considerd a dependent student if you are under",
+    "regulations, you are considered a dependent student if you are under",
     "24 years old UNLESS you are a graduate student, married or have",
     "dependents other than a spouse, an orphan/ward of the court, or a",
     "veteran of the U.S. armed services.",
@@ -70,8 +70,8 @@ void draw_income_screen() {
 // income of either table and a family size given with an earlier answer must not
 // stay behind to reach the submission record.
 bool drop_income() {
-    const bool income = blank_answer(18, 40, app.income);
-    return blank_answer(18, 67, app.family_size) || income;
+    const bool income = blank_answer(app.income);
+    return blank_answer(app.family_size) || income;
 }
 
 // The income ranges of the student's dependency.

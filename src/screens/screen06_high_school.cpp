@@ -92,7 +92,7 @@ const ScoreForm toefl_form{5,
                            11,
                            59,
                            "TOEFL Score",
-                           "(leave blank if unkown)",
+                           "(leave blank if unknown)",
                            1,
                            {{3, "Score (200-700):", app.toefl_score, 23, "###", 416}}};
 
@@ -102,13 +102,19 @@ const ScoreForm toefl_essay_form{
     19,
     70,
     "TOEFL w/Essay Scores",
-    "(leave blank if unkown)",
+    "(leave blank if unknown)",
     5,
     {{3, "Section 1 (1-70):", app.toefl_section1, 30, section_mask, 418},
      {5, "Section 2 (1-70):", app.toefl_section2, 30, section_mask, 419},
      {7, "Section 3 (1-70):", app.toefl_section3, 30, section_mask, 420},
      {9, "Total (0-800):", app.toefl_total, 30, total_mask, 421},
      {11, "Test Written English (1-6):", app.toefl_twe, 30, "#", 422}}};
+
+// A score form's fields move on by themselves when full, and Enter on the last one
+// closes the form: its hint says so rather than the test date's.
+void score_hint() {
+    show_hint_text_under_box("Scores of this test; Enter on the last one closes the box");
+}
 
 // The scores are entered in a form of their own over the screen; Esc leaves them
 // as they were when it opened.
@@ -120,11 +126,13 @@ void run_score_form(const ScoreForm& s) {
     print_centered(1, box_attr, s.subtitle);
     for (int i = 0; i < s.count; ++i) {
         const ScoreField& f = s.fields[i];
-        define_field({f.row, 2, f.label, f.col, f.buffer, f.mask, 0, check_score, f.help},
-                     box_attr);
+        define_field(
+            {f.row, 2, f.label, f.col, f.buffer, f.mask, 0, check_score, f.help, score_hint},
+            box_attr);
     }
     static_cast<void>(form_read());  // Esc leaves the scores as they were
     close_window();
+    show_help_line();  // the test date's own hint again
 }
 
 // A test date: blank, or a valid date not before the graduation date less four

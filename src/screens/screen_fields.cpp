@@ -39,16 +39,3 @@ void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
     static_cast<void>(form_read());  // Esc leaves the box's answers as they were
     close_window();
 }
-
-bool blank_answer(int row, int col, char* answer, std::size_t size) {
-    if (answer == nullptr || size == 0) return false;
-    bool had_answer = !all_blank(std::string_view(answer, strnlen(answer, size)));
-    copy_text(answer, size, std::string(size - 1, ' '));
-    FieldDef* f = find_field_at(row, col);
-    if (f == nullptr || f->user_buffer != answer || f->edit_buffer == nullptr) return had_answer;
-    const std::string blanks(f->width, ' ');
-    had_answer = had_answer || !all_blank(f->edit_buffer);
-    std::memcpy(f->edit_buffer, blanks.c_str(), f->width + 1u);
-    print_at(row, col, window_form()->inactive_attr, blanks);
-    return had_answer;
-}

@@ -56,13 +56,3 @@ struct FormBox {
 };
 void run_box_form(const FormBox& box, std::span<const ScreenText> texts,
                   std::span<const ScreenField> fields);
-
-// Blanks an answer, and the form's field at (row, col) when that field is the
-// answer's: on the screen and in its edit buffer, so that the form does not write
-// the earlier answer back when it is accepted. The answer is blanked even where
-// its field is not on the form. True when there was an answer to blank.
-bool blank_answer(int row, int col, char* answer, std::size_t size);
-template <std::size_t N>
-bool blank_answer(int row, int col, char (&answer)[N]) {
-    return blank_answer(row, col, answer, N);
-}

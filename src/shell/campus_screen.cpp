@@ -47,41 +47,17 @@ constexpr const char* campus_mask = "?????????????????????????????????";        
 constexpr const char* term_mask = "???????????????????????";                         // 23
 constexpr const char* major_mask = "?????????????????????????????????????????????";  // 45
 
-// Where the fields the campus check blanks stand on each of the two screens.
-struct FieldAt {
-    int row, col;
-};
-struct CampusFields {
-    FieldAt term, major, alt_major;
-};
-constexpr CampusFields screen0_fields{{13, 50}, {19, 35}, {20, 35}};
-constexpr CampusFields other_campus_fields{{8, 19}, {16, 19}, {18, 19}};
-
-// Blanks a field of the form on the screen and in both its buffers, so that an
-// answer emptied by a check is not written back when the form is accepted.
-void blank_field_at(FieldAt at) {
-    FieldDef* f = find_field_at(at.row, at.col);
-    if (f == nullptr) return;
-    const std::string blanks(f->width, ' ');
-    print_at(at.row, at.col, palette::field_inactive, blanks);
-    if (f->user_buffer != nullptr) std::memcpy(f->user_buffer, blanks.data(), f->width + 1u);
-    if (f->edit_buffer != nullptr) std::memcpy(f->edit_buffer, blanks.data(), f->width + 1u);
-}
-
 // The answers that belong to one campus: emptied when the campus changes.
 void clear_campus_dependent_answers() {
-    set_text(app.major, "");
-    set_text(app.alt_major, "");
-    set_text(app.term, "");
     set_text(app.prev_app_term, "");
     set_text(app.prev_app_year, "");
     set_text(app.last_term_attended, "");
     set_text(app.last_term_year, "");
-    const CampusFields& at = on_campus_screen ? screen0_fields : other_campus_fields;
-    blank_field_at(at.term);
-    // The majors of the old campus would otherwise come back with the form.
-    blank_field_at(at.major);
-    blank_field_at(at.alt_major);
+    // The term and the majors are on the form: the old campus's would otherwise come
+    // back with it.
+    static_cast<void>(blank_answer(app.term));
+    static_cast<void>(blank_answer(app.major));
+    static_cast<void>(blank_answer(app.alt_major));
 }
 
 CodeTable* term_table_of(const CampusRow& row) {
@@ -165,7 +141,7 @@ void draw_campus_frame() {
 void define_campus_block() {
     on_campus_screen = true;
     print_at(6, 10, palette::label, "If the above campus cannot accommodate your application");
-    print_at(7, 10, palette::label, "in the major you will declare (screen 2), and you would");
+    print_at(7, 10, palette::label, "in the major you will declare below, and you would");
     print_at(8, 10, palette::label, "like your application forwarded to another campus, enter");
     print_at(9, 10, palette::label, "an alternate campus below.  Otherwise leave blank.");
     const ScreenField fields[] = {

@@ -6,11 +6,16 @@
 # the same folders, drive A: holds the old pair of files (saved, ovkapp.dat) or the
 # new pair, byte for byte, never one of each, and no temporary file is left.
 #
-#   save_faults.sh VANTOLY DISKETTE_DIR COMPLETE_SAVED
+# A rename of the save that fails (EIO) stops it: the first leaves the old pair, a
+# later one the new pair once the program has looked at the folder again. Whatever
+# the cut, vantoly-read (when given) reads the folder as one application, never two.
+#
+#   save_faults.sh VANTOLY DISKETTE_DIR COMPLETE_SAVED [VANTOLY_READ]
 set -u
 prog=$1
 diskette=$2
 complete=$3
+reader=${4:-}
 if ! command -v strace >/dev/null || ! strace -qq -o /dev/null true 2>/dev/null; then
   echo "strace cannot trace here: skipped"
   exit 77
@@ -69,6 +74,16 @@ run() {
 }
 
 leftovers() { ls -A "$work/A" | grep -E '^\.|^DISKETTE\.MRK\.' ; }
+# one_application WHEN: the reader finds at most one saved application and one
+# submission file on drive A: as it is now (the recovery copy a kill leaves aside).
+one_application() {
+  [ -n "$reader" ] || return 0
+  local out
+  out=$("$reader" -r --data "$diskette" "$work/A" 2>/dev/null | grep -v '/RECOVER\.SAV: ')
+  [ "$(grep -c ': valid saved application' <<<"$out")" -le 1 ] &&
+    [ "$(grep -c ': valid submission file' <<<"$out")" -le 1 ] ||
+    fail "$1: vantoly-read finds more than one application: $(grep -E ': valid' <<<"$out" | tr '\n' ' ')"
+}
 
 # The old pair: a save of the old application onto a fresh diskette.
 fresh
@@ -116,6 +131,7 @@ while read -r call nth; do
   fresh "$work/old"
   run "$work/save.keys" -e trace=all -e "inject=$call:signal=SIGKILL:when=$nth"
   [ "$status" = 137 ] || { fail "$call #$nth: not killed (status $status)"; continue; }
+  one_application "$call #$nth"
   run "$work/start.keys"
   [ "$status" = 3 ] || fail "$call #$nth: the start-up after the kill ended with $status"
   if cmp -s "$work/A/saved" "$work/old/saved" && cmp -s "$work/A/ovkapp.dat" "$work/old/ovkapp.dat"; then
@@ -150,6 +166,37 @@ else
       [ ! -e "$work/A/saved" ] && [ ! -e "$work/A/ovkapp.dat" ] || fail "ENOSPC: a file of the failed save is there"
     fi
     [ -z "$(leftovers)" ] || fail "ENOSPC ($before): left behind: $(leftovers | tr '\n' ' ')"
+  done
+fi
+
+# A rename that fails: the first of the save's renames onto saved and ovkapp.dat, and
+# the second.
+renames=$(awk -v first="$first" '
+  /^[a-z_0-9]+\(/ { name = substr($0, 1, index($0, "(") - 1); n[name]++ }
+  NR > first && name == "rename" && /"[^"]*\/(saved|ovkapp\.dat)"\)/ { print n["rename"] }' "$work/save.trace")
+set -- $renames
+if [ $# -lt 2 ]; then
+  fail "the renames of the pair were not found"
+else
+  for which in first second; do
+    nth=$1
+    [ $which = second ] && nth=$2
+    fresh "$work/old"
+    run "$work/save.keys" -e trace=all -e "inject=rename:error=EIO:when=$nth"
+    [ "$status" = 3 ] || fail "EIO on the $which rename: status $status"
+    grep -qF "Cannot create save file" "$work/screen" || fail "EIO on the $which rename: the failure is not shown"
+    if [ $which = first ]; then
+      cmp -s "$work/A/saved" "$work/old/saved" && cmp -s "$work/A/ovkapp.dat" "$work/old/ovkapp.dat" ||
+        fail "EIO on the first rename: the old pair was not kept"
+      [ -z "$(leftovers)" ] || fail "EIO on the first rename: left behind: $(leftovers | tr '\n' ' ')"
+    fi
+    one_application "EIO on the $which rename"
+    run "$work/start.keys"
+    if [ $which = second ]; then
+      cmp -s "$work/A/saved" "$work/new/saved" && cmp -s "$work/A/ovkapp.dat" "$work/new/ovkapp.dat" ||
+        fail "EIO on the second rename: the next start did not finish the new pair"
+    fi
+    [ -z "$(leftovers)" ] || fail "EIO on the $which rename, started again: left behind: $(leftovers | tr '\n' ' ')"
   done
 fi
 

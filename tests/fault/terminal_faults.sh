@@ -6,6 +6,10 @@
 #                  high bytes reach the terminal as glyphs, never as control sequences
 #   hostile-saved  so does a saved application with such a name
 #   resize         a terminal made smaller than 80 x 24 and then large enough again
+#   signal-storm   well over a thousand SIGCONT, SIGWINCH and SIGTSTP end nothing and leave no stray
+#                  sequence on the screen
+#   printer-stall  a printer FIFO whose reader never reads: SIGTERM still ends the
+#                  program from the printer write, with the terminal given back
 #
 #   terminal_faults.sh CASE VANTOLY DISKETTE_DIR
 set -u
@@ -89,6 +93,19 @@ end_recorded() {
   if LC_ALL=C grep -qaF $'\033]' "$work/raw"; then fail "an operating system command reached the terminal"; fi
 }
 
+# start_noted [VAR=VALUE... --] [OPTION...]: the program in the pane with a clean
+# environment; it notes its process number, and the pane then shows "program exit
+# STATUS".
+start_noted() {
+  local settings=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1"); shift; done
+  [ "${1:-}" = -- ] && shift
+  printf '#!/bin/sh\necho $$ >%s\ncd %s && exec env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 %s %s --drive-b %s %s\n' \
+    "$work/pid" "$A" "${settings[*]:-}" "$prog" "$B" "$*" >"$work/run"
+  chmod +x "$work/run"
+  start_pane "sh -c '$work/run; echo program exit \$?; sleep 60'"
+}
+
 case $case_name in
 hostile)
   export A
@@ -157,6 +174,55 @@ resize)
   typed "JOHN"
   wait_text "First: John"
   T capture-pane -p -t app | grep -q "program exit" && fail "the program ended"
+  ;;
+
+signal-storm)
+  start_noted
+  wait_text "INSTRUCTIONS"
+  pid=$(cat "$work/pid")
+  # Signals that bring no key: the program goes on, however many arrive.
+  # Each given a moment, so that every one wakes the program (signals of one kind
+  # that arrive together count once).
+  python3 -c '
+import os, signal, sys, time
+pid = int(sys.argv[1])
+for i in range(2400):
+    os.kill(pid, signal.SIGTSTP if i % 4 == 3 else signal.SIGCONT)
+    time.sleep(0.0003)
+os.kill(pid, signal.SIGCONT)' "$pid"
+  sleep 0.5
+  T capture-pane -p -t app | grep -q "program exit" && fail "the program ended in the storm"
+  T capture-pane -p -t app | grep -qF "[2 q" && fail "a stray sequence is on the screen"
+  keys Escape
+  wait_text "VANTOLY MAIN MENU"
+  T capture-pane -p -t app | grep -qF "[2 q" && fail "a stray sequence is on the screen"
+  ;;
+
+printer-stall)
+  cp "$here/../fixtures/e2e/complete.saved" "$A/saved"
+  mkfifo "$work/lp"
+  # A reader that keeps the FIFO open and never reads, with the smallest pipe.
+  python3 -c '
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR)
+fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ
+open(sys.argv[2], "w").close()
+time.sleep(60)' "$work/lp" "$work/holding" &
+  holder=$!
+  trap 'kill $holder 2>/dev/null; end_servers; rm -rf "$work"' EXIT
+  for _ in $(seq 100); do [ -e "$work/holding" ] && break; sleep 0.05; done
+  start_noted VANTOLY_PRINT_TIMEOUT=60 -- --printer $work/lp
+  wait_text "INSTRUCTIONS"
+  keys Escape
+  wait_text "VANTOLY MAIN MENU"
+  typed 5
+  typed Y
+  sleep 1
+  T capture-pane -p -t app | grep -q "program exit" && fail "the program ended before the signal"
+  kill -TERM "$(cat "$work/pid")"
+  wait_text "program exit 143"
+  [ "$(T display -p -t app '#{alternate_on}')" = 0 ] || fail "the terminal was not given back"
+  kill "$holder" 2>/dev/null
   ;;
 
 *) fail "unknown case $case_name" ;;

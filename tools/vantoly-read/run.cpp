@@ -20,6 +20,7 @@
 
 #include "database.h"
 #include "output.h"
+#include "platform/host_files.h"
 #include "platform/install_paths.h"
 #include "platform/options.h"
 #include "reader.h"
@@ -500,6 +501,19 @@ void Run::folder(const std::string& path) {
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) return unreadable(path, "cannot read the folder: " + reason(errno));
     const std::string prefix = path.ends_with('/') ? path : path + "/";
+    // A save the program did not finish: the files its marker names are read in place
+    // of the old ones, as the program rolls them forward when it next runs; the
+    // program's other temporary files and the marker are never applications.
+    std::vector<std::string> pending_temps;
+    const std::vector<std::string> replaced =
+        pending_replacement(path, diskette_files, pending_temps);
+    if (!replaced.empty())
+        err_ << "vantoly-read: " << safe_name(path)
+             << ": a save that did not finish: the program rolls it forward when it next runs; "
+                "read as it will be\n";
+    const auto listed = [](const std::vector<std::string>& names, std::string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     std::string entry;
     for (;;) {
         if (db_failed_) break;
@@ -511,6 +525,8 @@ void Run::folder(const std::string& path) {
         }
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
+        if (name == commit_marker_name || listed(replaced, name)) continue;
+        if (is_program_temporary(name, diskette_files) && !listed(pending_temps, name)) continue;
         entry = prefix;
         entry += name;
         struct stat st {};

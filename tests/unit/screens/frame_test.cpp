@@ -142,9 +142,9 @@ TEST_F(Frame, ARefusalThatShowsNothingIsExplainedOnTheHintRowUntilTheNextKey) {
     set_hot_key(capture_key, capture_hint_row, 0);
     run_screen(5, draw_refusal_screen);
     const std::vector<std::string> expected = {
-        "Finish this answer or erase it with Ctrl-U first",
+        "Finish this answer, or erase it with Home, then Ctrl-U",
         "Five digits",
-        "Finish this answer or erase it with Ctrl-U first",
+        "Finish this answer, or erase it with Home, then Ctrl-U",
         "This answer is required: please type it before you move on",
         "Your last name",
         "Your last name",

@@ -252,11 +252,11 @@ TEST_F(PrepCoursesTest, ScreensSevenToNineShowTheirSections) {
         int row;
         const char* text;
     };
-    for (const Case& c : {Case{math_history_screen, 3, "(continued from screen 4)"},
+    for (const Case& c : {Case{math_history_screen, 3, "(continued from screen 6)"},
                           Case{math_history_screen, 15, "List ALL U.S. Hist./Govt."},
-                          Case{science_language_screen, 3, "(continued from screen 5)"},
+                          Case{science_language_screen, 3, "(continued from screen 7)"},
                           Case{science_language_screen, 14, "List ALL Foreign Language"},
-                          Case{arts_electives_screen, 3, "(continued from screen 6)"},
+                          Case{arts_electives_screen, 3, "(continued from screen 8)"},
                           Case{arts_electives_screen, 12, "List ALL College Preparatory"},
                           Case{arts_electives_screen, 2, "SCREEN 9"}}) {
         reset_adaptive();

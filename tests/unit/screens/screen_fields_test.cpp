@@ -81,15 +81,15 @@ TEST_F(ScreenFields, BlankAnswerEmptiesTheAnswerAndItsFieldButNoOtherField) {
     define_fields(fields);
     EXPECT_EQ(screen_text(18, 40, 5), "12000");
 
-    EXPECT_TRUE(blank_answer(18, 40, income));
+    EXPECT_TRUE(blank_answer(income));
     EXPECT_STREQ(income, "     ");
     EXPECT_STREQ(find_field_at(18, 40)->edit_buffer, "     ");
     EXPECT_EQ(screen_text(18, 40, 5), "     ");
     EXPECT_EQ(screen().get(18, 40).attr, 112);
-    EXPECT_FALSE(blank_answer(18, 40, income));
+    EXPECT_FALSE(blank_answer(income));
 
     // The field at (18, 67) holds another answer: only the answer asked for goes.
-    EXPECT_TRUE(blank_answer(18, 67, size));
+    EXPECT_TRUE(blank_answer(size));
     EXPECT_STREQ(size, "  ");
     EXPECT_EQ(screen_text(18, 67, 1), "7");
     EXPECT_STREQ(other, "7 ");

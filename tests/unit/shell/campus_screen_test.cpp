@@ -214,6 +214,9 @@ TEST_F(CampusCheck, OnTheFurtherCampusScreenTheTermIsBlankedWhereThatScreenHasIt
     EXPECT_EQ(other_term_on_screen, pad("", 23));
     EXPECT_EQ(text_of(app.term), pad("", 23));
     EXPECT_EQ(text_of(app.major), pad("", 45));
+    // The alternate major of that screen is blanked too, in its field as well: the
+    // cancelled form would otherwise have written the old one back.
+    EXPECT_EQ(text_of(app.alt_major), pad("", 45));
 }
 
 TEST_F(CampusCheck, TheSameCampusWithOtherTrailingBlanksClearsNothing) {

@@ -303,3 +303,31 @@ TEST(ReadFixture, CommittedSubmissionFileIsTheProgramsOwn) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, submission_bytes());
 }
+
+// A diskette whose save was cut short between its renames reads as the one
+// application the program makes of it when it next runs, never two; the program's
+// other temporary files are passed over.
+TEST_F(ReaderFiles, ACutShortSaveReadsAsOneApplication) {
+    const std::string old_record = submission_bytes();
+    std::string new_record = old_record;
+    write("saved", saved_bytes());  // already renamed: the new one
+    write("ovkapp.dat", old_record);
+    write(".ovkapp.dat.vantoly-Ab12Cd", new_record);
+    write(".saved.vantoly-Zz99Zz", saved_bytes());  // a leftover of an earlier run
+    write(".vantoly-commit",
+          "vantoly commit 1\n.saved.vantoly-Qq11Qq saved 4691\n"
+          ".ovkapp.dat.vantoly-Ab12Cd ovkapp.dat " +
+              std::to_string(new_record.size()) + "\n");
+    ReaderRun r = run_reader({"-r", "--data", VANTOLY_DISKETTE, dir.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("a save that did not finish"), std::string::npos) << r.err;
+    std::size_t submissions = 0;
+    for (std::size_t at = r.out.find("valid submission file"); at != std::string::npos;
+         at = r.out.find("valid submission file", at + 1))
+        ++submissions;
+    EXPECT_EQ(submissions, 1u) << r.out;
+    EXPECT_NE(r.out.find(".ovkapp.dat.vantoly-Ab12Cd: valid submission file"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(".saved.vantoly-Zz99Zz"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(".vantoly-commit"), std::string::npos) << r.out;
+}
