@@ -153,6 +153,7 @@ async function run(browser, viewport, expected) {
     if (how === 'folder') {
       await fresh.addInitScript((bytes) => {
         const files = { saved: new Uint8Array(bytes) };
+        window.__folderFiles = files;
         window.showDirectoryPicker = async () => ({
           name: 'USB STICK',
           async getFileHandle(name, options) {
@@ -180,8 +181,17 @@ async function run(browser, viewport, expected) {
     if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p), await p.textContent("#notice"));
     assert.match(await screenText(p), /BELMARA STATE UNIVERSITY/, `${label}: loaded through the ${how}`);
     if (how === 'folder') {
-      // A copy printed: the student says it printed, and the program says where it went.
+      // What a save onto drive B: wrote goes into the folder too (the page's part of a
+      // save there, handed the files the program wrote on /B).
+      await p.evaluate(() => {
+        window.__folderFiles.saved = new Uint8Array([1]);
+        window.vantolyPage.filesSaved('/B', ['saved']);
+      });
+      await p.waitForFunction(() => /Saved in the folder USB STICK/.test(document.getElementById('drive-b-note').textContent));
+      const back = await p.evaluate(() => Array.from(window.__folderFiles.saved));
+      assert.ok(Buffer.from(back).equals(expected.saved), label + ': the save was written into the folder');
       await press(p, parseKeys('Esc'));
+      // A copy printed: the student says it printed, and the program says where it went.
       await p.keyboard.press('5');
       await p.waitForSelector('#print-view:not([hidden])');
       assert.match(await p.textContent('#print-pages'), /Ann Smith/);
@@ -224,7 +234,7 @@ async function run(browser, viewport, expected) {
   assert.deepStrictEqual(offSite, [], label + ': no request left the site');
   assert.deepStrictEqual(afterLoad.filter((u) => !u.startsWith('blob:')), [],
     label + ': no request after the page had loaded');
-  console.log(`${label}: ${presses.length} keys, both downloads match, restore, print view, live region: ok`);
+  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker and from a folder, print view, live region: ok`);
 }
 
 (async () => {
