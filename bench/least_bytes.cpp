@@ -12,6 +12,16 @@
 namespace {
 
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// In an attribute of the model: the line-drawing set is in force.
+constexpr int line_bit = 0x100;
+
+constexpr LeastTerminal terminals[] = {
+    {},
+    // These descriptions say (U8) that the line set is not shown in UTF-8.
+    {"tmux-256color", false, false, false, false, "", "", "\x1b[H\x1b[J"},
+    {"screen-256color", false, false, false, false, "", "", "\x1b[H\x1b[J"},
+    {"linux", false, true, true, true, "", "", "\x1b[H\x1b[J"},
+};
 
 std::string glyph(std::uint8_t ch) {
     char bytes[3];
@@ -19,29 +29,91 @@ std::string glyph(std::uint8_t ch) {
     return std::string(bytes, n);
 }
 
+// The line-set letter of a single-line box character, or 0.
+char line_letter(std::uint8_t ch) {
+    switch (ch) {
+        case 0xC4:
+            return 'q';
+        case 0xB3:
+            return 'x';
+        case 0xDA:
+            return 'l';
+        case 0xBF:
+            return 'k';
+        case 0xC0:
+            return 'm';
+        case 0xD9:
+            return 'j';
+        case 0xC3:
+            return 't';
+        case 0xB4:
+            return 'u';
+        case 0xC2:
+            return 'w';
+        case 0xC1:
+            return 'v';
+        case 0xC5:
+            return 'n';
+        default:
+            return 0;
+    }
+}
+
 int bg_of(int attr) {
     return (attr >> 4) & 7;
 }
 
-// The SGR from `from` (-1: unknown) to `to`.
-std::string sgr(int from, int to) {
+// The SGR of the colours and blink from `from` (-1: unknown) to `to`.
+std::string sgr_colours(int from, int to, const LeastTerminal& t) {
     if (from == to) return "";
     const int fg = to & 0x0F, bg = bg_of(to);
     const bool blink = (to & 0x80) != 0;
     std::vector<std::string> params;
-    auto fg_code = [&] { return std::string(1, fg < 8 ? '3' : '9') + char('0' + ansi[fg & 7]); };
     auto bg_code = [&] { return std::string("4") + char('0' + ansi[bg]); };
-    if (from < 0) {
-        params = {fg_code(), bg_code()};
-        if (blink) params.push_back("5");
+    if (t.eight_colours) {
+        // Bright foregrounds are bold; bold and blink go off only with a reset.
+        const bool bold = (fg & 8) != 0;
+        auto fg_code = [&] { return std::string("3") + char('0' + ansi[fg & 7]); };
+        const bool reset = from < 0 || ((from & 8) != 0 && !bold) || ((from & 0x80) != 0 && !blink);
+        if (reset) {
+            if (from >= 0) params.push_back("0");
+            if (bold) params.push_back("1");
+            params.push_back(fg_code());
+            params.push_back(bg_code());
+            if (blink) params.push_back("5");
+        } else {
+            if (bold && (from & 8) == 0) params.push_back("1");
+            if ((fg & 7) != (from & 7)) params.push_back(fg_code());
+            if (bg != bg_of(from)) params.push_back(bg_code());
+            if (blink && (from & 0x80) == 0) params.push_back("5");
+        }
     } else {
-        if (fg != (from & 0x0F)) params.push_back(fg_code());
-        if (bg != bg_of(from)) params.push_back(bg_code());
-        if (blink != ((from & 0x80) != 0)) params.push_back(blink ? "5" : "25");
+        auto fg_code = [&] {
+            return std::string(1, fg < 8 ? '3' : '9') + char('0' + ansi[fg & 7]);
+        };
+        if (from < 0) {
+            params = {fg_code(), bg_code()};
+            if (blink) params.push_back("5");
+        } else {
+            if (fg != (from & 0x0F)) params.push_back(fg_code());
+            if (bg != bg_of(from)) params.push_back(bg_code());
+            if (blink != ((from & 0x80) != 0)) params.push_back(blink ? "5" : "25");
+        }
     }
+    if (params.empty()) return "";
     std::string s = "\x1b[";
     for (std::size_t i = 0; i < params.size(); ++i) s += (i ? ";" : "") + params[i];
     return s + "m";
+}
+
+// From `from` (-1: unknown, the line set not in force) to `to`.
+std::string sgr(int from, int to, const LeastTerminal& t) {
+    if (from == to) return "";
+    std::string s = sgr_colours(from < 0 ? -1 : from & 0xFF, to & 0xFF, t);
+    const bool was_set = from >= 0 && (from & line_bit) != 0;
+    const bool set = (to & line_bit) != 0;
+    if (was_set != set) s += set ? t.smacs : t.rmacs;
+    return s;
 }
 
 std::string num(int n) {
@@ -91,41 +163,58 @@ struct Step {
     std::string bytes;
 };
 
-// The cheapest way to write the changes of one row, from the state `st`.
+// The cheapest way to write the changes of one row, from the state `st`, over
+// what the terminal shows (`was`; null: nothing known, every cell is written).
 std::string encode_row(const std::array<Cell, screen_cols>& now,
-                       const std::array<Cell, screen_cols>& was, int row, TerminalState& st) {
+                       const std::array<Cell, screen_cols>* was, int row, TerminalState& st,
+                       const LeastTerminal& t) {
+    auto blank_ch = [](std::uint8_t ch) { return ch == ' ' || ch == 0xFF; };
+    // A blank shows only its background.
+    auto changed = [&](int c) {
+        if (c >= screen_cols) return false;
+        if (was == nullptr) return true;
+        const Cell a = now[c], b = (*was)[c];
+        if (a == b) return false;
+        return !(blank_ch(a.ch) && blank_ch(b.ch) && bg_of(a.attr) == bg_of(b.attr));
+    };
     int first = -1, last = -1;
     for (int c = 0; c < screen_cols; ++c)
-        if (!(now[c] == was[c])) {
+        if (changed(c)) {
             if (first < 0) first = c;
             last = c;
         }
     if (first < 0) return "";
+    const bool line_set = !t.smacs.empty();
     std::array<std::string, screen_cols> glyphs;
+    std::array<char, screen_cols> letters{};
     std::array<bool, screen_cols> blanks{};
     for (int c = 0; c < screen_cols; ++c) {
         glyphs[c] = glyph(now[c].ch);
         blanks[c] = glyphs[c] == " ";
+        letters[c] = line_set ? line_letter(now[c].ch) : 0;
     }
-    auto changed = [&](int c) { return c < screen_cols && !(now[c] == was[c]); };
     auto next_change = [&](int from) {
         int j = from;
         while (j <= last && !changed(j)) ++j;
         return j;  // > last: none left
     };
-    // The attributes that can be in force: the one at the start, the row's own,
-    // and those with a blank's background put in.
+    // The attributes that can be in force: the one at the start, the row's own
+    // (in the line set too, where it draws them), and those with a blank's
+    // background put in.
     std::vector<int> attrs;
     auto add = [&](int a) {
         if (std::find(attrs.begin(), attrs.end(), a) == attrs.end()) attrs.push_back(a);
     };
     if (st.attr >= 0) add(st.attr);
-    for (int c = 0; c < screen_cols; ++c) add(now[c].attr);
+    for (int c = 0; c < screen_cols; ++c) {
+        add(now[c].attr);
+        if (letters[c] != 0 || (line_set && blanks[c])) add(now[c].attr | line_bit);
+    }
     const std::size_t base = attrs.size();
     for (int c = 0; c < screen_cols; ++c)
         if (blanks[c])
             for (std::size_t i = 0; i < base; ++i)
-                add((attrs[i] & 0x8F) | (bg_of(now[c].attr) << 4));
+                add((attrs[i] & (0x8F | line_bit)) | (bg_of(now[c].attr) << 4));
     const int na = static_cast<int>(attrs.size());
     auto index_of = [&](int a) {
         return static_cast<int>(std::find(attrs.begin(), attrs.end(), a) - attrs.begin());
@@ -173,7 +262,8 @@ std::string encode_row(const std::array<Cell, screen_cols>& now,
             const bool blank = blanks[k];
             // The attributes the cell can be written in.
             std::vector<int> wants = {c.attr};
-            if (blank && a >= 0) wants.push_back((a & 0x8F) | (bg_of(c.attr) << 4));
+            if (letters[k] != 0 || (line_set && blank)) wants.push_back(c.attr | line_bit);
+            if (blank && a >= 0) wants.push_back((a & (0x8F | line_bit)) | (bg_of(c.attr) << 4));
             int run = 1;
             while (k + run < screen_cols &&
                    (now[k + run] == c ||
@@ -182,21 +272,25 @@ std::string encode_row(const std::array<Cell, screen_cols>& now,
             // Runs of exactly equal cells, for repeating.
             int same = 1;
             while (k + same < screen_cols && now[k + same] == c) ++same;
-            const std::string& g = glyphs[k];
             for (int want : wants) {
                 const int wi = index_of(want);
-                const std::string set = sgr(a, want);
+                const std::string set = sgr(a, want, t);
+                const std::string g = (want & line_bit) != 0 && letters[k] != 0
+                                          ? std::string(1, letters[k])
+                                          : glyphs[k];
                 relax(k + 1, wi, s.cost + set.size() + g.size(), k, ai, set + g);
-                if (g.size() == 1) {
+                if (g.size() == 1 && t.rep) {
                     for (int n : {same, std::min(same, last - k + 1)}) {
                         if (n < 2) continue;
                         const std::string r = set + g + "\x1b[" + num(n - 1) + "b";
                         relax(k + n, wi, s.cost + r.size(), k, ai, r);
                     }
                 }
-                if (blank) {
+                // Without bce only the blanks in the normal background are erased.
+                if (blank && (t.bce || bg_of(c.attr) == 0)) {
                     if (k + run == screen_cols)
                         finish(k, ai, wi, s.cost + set.size() + 3, k, set + "\x1b[K");
+                    if (!t.ech) continue;
                     for (int n : {run, std::min(run, last - k + 1)}) {
                         if (n < 1) continue;
                         const std::string e = set + "\x1b[" + num(n) + "X";
@@ -235,11 +329,8 @@ std::string encode_row(const std::array<Cell, screen_cols>& now,
     return out;
 }
 
-}  // namespace
-
-std::string least_sequence(const Screen& before, const Screen& after, TerminalState& st) {
+std::string finish_cursor(const Screen& after, TerminalState& st) {
     std::string out;
-    for (int r = 0; r < after.rows; ++r) out += encode_row(after.cells[r], before.cells[r], r, st);
     const bool visible = after.cursor_shape != CursorShape::hidden;
     if (visible) {
         out += move(st, after.cursor_row, after.cursor_col);
@@ -252,6 +343,63 @@ std::string least_sequence(const Screen& before, const Screen& after, TerminalSt
     return out;
 }
 
-std::size_t least_bytes(const Screen& before, const Screen& after, TerminalState& st) {
-    return least_sequence(before, after, st).size();
+}  // namespace
+
+const LeastTerminal* least_terminal(std::string_view name) {
+    for (const auto& t : terminals)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+std::string least_sequence(const Screen& before, const Screen& after, TerminalState& st,
+                           const LeastTerminal& term) {
+    std::string out;
+    for (int r = 0; r < after.rows; ++r)
+        out += encode_row(after.cells[r], &before.cells[r], r, st, term);
+    return out + finish_cursor(after, st);
+}
+
+std::size_t least_bytes(const Screen& before, const Screen& after, TerminalState& st,
+                        const LeastTerminal& term) {
+    return least_sequence(before, after, st, term).size();
+}
+
+std::string least_first_frame(const Screen& after, TerminalState& st, const LeastTerminal& term) {
+    const TerminalState start = st;
+    std::string best;
+    TerminalState best_state;
+    auto consider = [&](int clear_attr) {
+        TerminalState s = start;
+        std::string out;
+        Screen cleared;
+        if (clear_attr >= 0) {
+            out = sgr(s.attr, clear_attr, term);
+            s.attr = clear_attr;
+            for (auto& r : cleared.cells) r.fill(Cell{' ', static_cast<TextAttr>(clear_attr)});
+        }
+        out += term.clear;
+        s.row = s.col = 0;
+        s.wrap_row = -1;
+        for (int r = 0; r < after.rows; ++r)
+            out += encode_row(after.cells[r], clear_attr >= 0 ? &cleared.cells[r] : nullptr, r, s,
+                              term);
+        out += finish_cursor(after, s);
+        if (best.empty() || out.size() < best.size()) {
+            best = out;
+            best_state = s;
+        }
+    };
+    if (term.bce) {
+        // Cleared in the background of any blank of the screen.
+        std::array<bool, 256> seen{};
+        for (int r = 0; r < after.rows; ++r)
+            for (const Cell c : after.cells[r])
+                if ((c.ch == ' ' || c.ch == 0xFF) && !seen[c.attr]) {
+                    seen[c.attr] = true;
+                    consider(c.attr);
+                }
+    }
+    if (best.empty()) consider(-1);
+    st = best_state;
+    return best;
 }

@@ -22,6 +22,17 @@
 //  - a character costs the bytes of its UTF-8 glyph;
 //  - at the end the cursor is moved to its place and shown or hidden
 //    (ESC[?25h / ESC[?25l) when that changed; its shape is not counted.
+//  - where the terminal shows its line-drawing set in UTF-8 (smacs/rmacs with
+//    acsc, and no U8 in the description saying otherwise), a single-line box character is one byte
+//    in the set, the switch into and out of it costing the description's sequences, and it repeats
+//    as any one-byte character does;
+//  - a whole screen on a terminal whose contents are not known is cleared first,
+//    in the background that leaves the most blanks drawn where the terminal
+//    erases in the background in force (bce); without bce every cell is written.
+// Other terminals use the same model restricted to their own description: no
+// rep or ech where it has none, erasing only the blanks in the normal colours
+// without bce, and with 8 colours bright foregrounds bold (turning bold or
+// blink off restates the look from a reset, ESC[0;...m).
 // Within a row the choice is exact (the cheapest path over the row's columns and
 // the attribute in force); from row to row the cheapest end of the row is kept.
 // The bytes themselves are produced too, so that they can be replayed into a
@@ -30,6 +41,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -41,7 +53,27 @@ struct TerminalState {
     bool cursor_visible = true;
 };
 
+// What the model may use on one terminal type.
+struct LeastTerminal {
+    std::string_view name = "xterm-256color";
+    bool rep = true;  // ESC[nb
+    bool ech = true;  // ESC[nX
+    bool bce = true;  // erasing in the background in force
+    bool eight_colours = false;
+    std::string_view smacs = "\x1b(0";  // empty: box characters stay UTF-8
+    std::string_view rmacs = "\x1b(B";
+    std::string_view clear = "\x1b[H\x1b[2J";
+};
+
+// xterm-256color, tmux-256color, screen-256color and linux; null for others.
+const LeastTerminal* least_terminal(std::string_view name);
+
 // The bytes to turn `before` into `after`; st is the terminal as `before` left
 // it and is updated.
-std::string least_sequence(const Screen& before, const Screen& after, TerminalState& st);
-std::size_t least_bytes(const Screen& before, const Screen& after, TerminalState& st);
+std::string least_sequence(const Screen& before, const Screen& after, TerminalState& st,
+                           const LeastTerminal& term = LeastTerminal{});
+std::size_t least_bytes(const Screen& before, const Screen& after, TerminalState& st,
+                        const LeastTerminal& term = LeastTerminal{});
+// The bytes that show `after` on a terminal whose contents are not known: a
+// clear, then the cells.
+std::string least_first_frame(const Screen& after, TerminalState& st, const LeastTerminal& term);

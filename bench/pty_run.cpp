@@ -6,7 +6,9 @@
 // itself) and reports the program's CPU time and peak resident memory.
 //
 //   pty_run [--keys FILE]... [--settle MS] [--raw FILE] [--wait] [--measure PART]
-//           -- PROGRAM ARGS...
+//           [--term TYPE] -- PROGRAM ARGS...
+//
+// --term: the terminal type the program is told (TERM; xterm-256color unless said).
 //
 // --measure: the program runs under callgrind; its counts are zeroed just before
 // the first key of key file PART (counted from 0) and dumped just after the output
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     int settle_ms = 150;
     bool wait_for_end = false;
     int measure_part = -1;
+    std::string term = "xterm-256color";
     int i = 1;
     for (; i < argc; ++i) {
         std::string a = argv[i];
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
             raw_out = std::fopen(argv[++i], "wb");
         } else if (a == "--measure" && i + 1 < argc) {
             measure_part = std::atoi(argv[++i]);
+        } else if (a == "--term" && i + 1 < argc) {
+            term = argv[++i];
         } else if (a == "--wait") {
             wait_for_end = true;
         } else {
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (pid == 0) {
-        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("TERM", term.c_str(), 1);
         ::setenv("LANG", "C.UTF-8", 1);
         ::unsetenv("LC_ALL");
         ::unsetenv("NO_COLOR");

@@ -3,8 +3,10 @@
 // each time it waits for a key, and reports for each key the least bytes a terminal
 // needs for the cells that key changed (least_bytes.h).
 //
-//   screens_run [--replay DIR] DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...
+//   screens_run [--term TYPE] [--replay DIR] DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...
 //
+// --term: the terminal type whose description the least bytes keep to
+// (xterm-256color unless said; least_bytes.h names the others).
 // Report lines: "start BYTES" (the first screen on a cleared terminal) and
 // "key INDEX PART CODE BYTES", as pty_run reports what the terminal backend wrote.
 // With --replay, DIR gets for each screen N (0: the first) the least bytes from
@@ -46,6 +48,7 @@ class RecordingBackend final : public Backend {
 };
 
 std::string replay_dir;
+const LeastTerminal* term = least_terminal("xterm-256color");
 
 void write_file(const std::string& path, const std::string& text) {
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -62,15 +65,12 @@ void keep(std::size_t n, const std::string& bytes) {
 
 void report() {
     TerminalState st;
-    Screen blank;
-    // The terminal cleared first (ESC [ H ESC [ 2 J), in the colours it starts in.
-    std::string all = "\x1b[H\x1b[2J";
-    st.row = st.col = 0;
-    all += least_sequence(blank, shown.at(0), st);
+    // The terminal's contents are not known: it is cleared first.
+    std::string all = least_first_frame(shown.at(0), st, *term);
     std::printf("start %zu\n", all.size());
     keep(0, all);
     for (std::size_t k = 0; k + 1 < shown.size() && k < keys.size(); ++k) {
-        const std::string bytes = least_sequence(shown[k], shown[k + 1], st);
+        const std::string bytes = least_sequence(shown[k], shown[k + 1], st, *term);
         all += bytes;
         std::printf("key %zu %d 0x%04X %zu\n", k, keys[k].part, keys[k].code, bytes.size());
         keep(k + 1, all);
@@ -81,14 +81,26 @@ void report() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "--replay") {
-        replay_dir = argv[2];
+    for (;;) {
+        if (argc > 2 && std::string(argv[1]) == "--replay") {
+            replay_dir = argv[2];
+        } else if (argc > 2 && std::string(argv[1]) == "--term") {
+            term = least_terminal(argv[2]);
+            if (term == nullptr) {
+                std::fprintf(stderr, "screens_run: no least-bytes model for %s\n", argv[2]);
+                return 2;
+            }
+        } else {
+            break;
+        }
         argv += 2;
         argc -= 2;
     }
     if (argc < 4) {
-        std::fputs("usage: screens_run [--replay DIR] DISKETTE_FOLDER DRIVE_B_FOLDER KEYFILE...\n",
-                   stderr);
+        std::fputs(
+            "usage: screens_run [--term TYPE] [--replay DIR] DISKETTE_FOLDER DRIVE_B_FOLDER "
+            "KEYFILE...\n",
+            stderr);
         return 2;
     }
     if (!read_key_files(std::vector<std::string>(argv + 3, argv + argc), keys)) return 2;

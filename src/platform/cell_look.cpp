@@ -90,6 +90,7 @@ CellLook look_of(Cell c, const LookRules& rules) {
     if (line != LineGlyph::none && (!rules.utf8 || rules.line_set.in_set[g])) {
         l.look.line_set = rules.line_set.in_set[g];
         if (l.look.line_set) l.set_letter = vt100_letter[g];
+        if (rules.utf8) l.utf8_size = static_cast<std::uint8_t>(cp437_to_utf8(ch, l.utf8));
         l.bytes[0] = rules.line_set.chars[g];
         l.size = 1;
         l.wide = static_cast<unsigned char>(l.bytes[0]);

@@ -53,7 +53,11 @@ struct CellLook {
     std::uint8_t size = 0;
     char32_t wide = U' ';  // the glyph as a character, for the library's wide writes
     char set_letter = 0;   // a line-set glyph's VT100 letter, which the library maps itself
-    bool blank = false;    // shows only its background: may be erased instead
+    // A line-set glyph's UTF-8 form, for a writer that finds it cheaper there
+    // (one cell between others, where switching the set costs more).
+    char utf8[3] = {};
+    std::uint8_t utf8_size = 0;
+    bool blank = false;  // shows only its background: may be erased instead
 };
 
 CellLook look_of(Cell c, const LookRules& rules);

@@ -58,6 +58,16 @@ class EscapeCellWriter final : public CellWriter {
         return blank(a.ch) && blank(b.ch) && shows_same(look_of(a, rules_), look_of(b, rules_));
     }
 
+    // A blank shows only its background: it is written in the look in force
+    // with that background, where that look is not reversed.
+    TerminalLook blank_look(const CellLook& cell) const {
+        const TerminalLook* now = out_.look_in_force();
+        if (!cell.blank || cell.look.reverse || now == nullptr || now->reverse) return cell.look;
+        TerminalLook look = *now;
+        look.background = cell.look.background;
+        return look;
+    }
+
     LookRules rules_;
     TerminalOutput out_;
 };
@@ -72,6 +82,19 @@ TextAttr clearing_attr(const Screen& screen, const LookRules& rules) {
     TextAttr best = 0x07;
     for (int a = 0; a < 256; ++a)
         if (blanks[a] > blanks[best]) best = static_cast<TextAttr>(a);
+    // The blanks need only the background: the foreground is that of the most
+    // characters on it, which are then written without a change of look.
+    std::array<int, 256> written{};
+    for (int r = 0; r < screen.rows; ++r)
+        for (const Cell c : screen.cells[r])
+            if (c.ch != ' ' && c.ch != 0xFF && (c.attr & 0x70) == (best & 0x70)) ++written[c.attr];
+    int most = 0;
+    for (int a = 0; a < 256; ++a)
+        if (written[a] > most &&
+            !look_of(Cell{' ', static_cast<TextAttr>(a)}, rules).look.reverse && (a & 0x80) == 0) {
+            most = written[a];
+            best = static_cast<TextAttr>(a);
+        }
     return best;
 }
 
@@ -100,18 +123,34 @@ void EscapeCellWriter::draw_changes(const Screen& now, Screen& shown, const Chan
 
 void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, int first,
                                    int last) {
+    // Entering the row further left can be cheaper, where the unchanged cells
+    // before the first change are the same as it and are repeated or erased
+    // with it (the first column after a line feed, say).
+    const int entry = first;
+    if (before != nullptr) {
+        int s = first;
+        while (s > 0 && now[s - 1] == now[first] && unchanged(now, before, s - 1)) --s;
+        const CellLook l = look_of(now[first], rules_);
+        const bool covered =
+            (l.size == 1 && out_.can_repeat()) || (l.blank && out_.can_erase(l.look));
+        if (s < first && covered && out_.move_cost(row, s) + 1 < out_.move_cost(row, first))
+            first = s;
+    }
+    // Unchanged cells may be passed, but for those the entry writes again.
+    auto passable = [&](int i) { return i >= entry && unchanged(now, before, i); };
     int col = first;
     int look_attr = -1;  // the attribute of the cells written last on this row
     Cell look_cell{0, 0};
     CellLook look = look_of(look_cell, rules_);  // the look of look_cell
+    bool look_own = true;                        // look is look_cell's own
     while (col <= last) {
-        if (unchanged(now, before, col)) {
+        if (passable(col)) {
             // Unchanged cells are passed with a cursor move, or written over
             // when that is shorter (in the look already in force).
             int end = col;
             int over = 0;
             bool same_look = true;
-            while (end <= last && unchanged(now, before, end)) {
+            while (end <= last && passable(end)) {
                 same_look = same_look && now[end].attr == look_attr;
                 if (same_look) over += look_of(now[end], rules_).size;
                 ++end;
@@ -125,18 +164,44 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
         int full = 1;  // equal cells from col to the end of the row
         while (col + full < screen_cols && now[col + full] == c) ++full;
         const int count = std::min(full, last - col + 1);
-        if (!(c == look_cell)) {
+        if (!look_own || !(c == look_cell)) {
             look = look_of(c, rules_);
             look_cell = c;
+            look_own = true;
             look_attr = c.attr;
+        }
+        // A line glyph alone among other characters costs less in UTF-8 than
+        // with the switches into the line set and out again.
+        const TerminalLook* in_force = out_.look_in_force();
+        if (look.look.line_set && look.utf8_size > 0 &&
+            (in_force == nullptr || !in_force->line_set)) {
+            int lines = 0;
+            while (col + lines <= last && look_of(now[col + lines], rules_).look.line_set) ++lines;
+            const auto n = static_cast<std::size_t>(count);
+            const std::size_t run =
+                count >= 2 && out_.can_repeat() ? std::min(1 + out_.repeat_cost(count), n) : n;
+            const std::size_t in_set =
+                out_.line_set_switch_cost() + run + static_cast<std::size_t>(lines) - n;
+            const std::size_t as_utf8 = look.utf8_size * static_cast<std::size_t>(lines);
+            if (as_utf8 <= in_set) {
+                std::copy(look.utf8, look.utf8 + look.utf8_size, look.bytes);
+                look.size = look.utf8_size;
+                look.look.line_set = false;
+                look_own = false;  // the next cell works out its own look
+            }
         }
         // Where the next change of this row is, after the run.
         int next = col + count;
-        while (next <= last && unchanged(now, before, next)) ++next;
+        while (next <= last && passable(next)) ++next;
         const bool more = next <= last;
         out_.move_to(row, col);
+        // Written out, only the changed cells of the run are: the unchanged ones
+        // after them are passed with a move.
+        int changed_run = 1;
+        while (col + changed_run < col + count && !passable(col + changed_run)) ++changed_run;
         enum class Way { write, repeat, erase_chars, erase_line } way = Way::write;
-        std::size_t best = look.size * static_cast<std::size_t>(count);
+        std::size_t best =
+            look.size * static_cast<std::size_t>(changed_run) + (changed_run < count ? 4 : 0);
         // Only a character of one byte is repeated: some terminals that take the
         // sequence repeat nothing after a character of several bytes.
         if (count >= 2 && out_.can_repeat() && look.size == 1) {
@@ -154,12 +219,15 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
             const std::size_t cost = out_.erase_cost(count) + after;
             if (cost < best) best = cost, way = Way::erase_chars;
         }
-        out_.set_look(look.look);
+        // Erased blanks take the background in force where the terminal has bce
+        // (and on some that do not say so): it is the blank's own either way.
+        out_.set_look(blank_look(look));
         const std::string_view bytes(look.bytes, look.size);
         switch (way) {
             case Way::write:
-                for (int i = 0; i < count; ++i) out_.put(bytes, 1);
-                break;
+                for (int i = 0; i < changed_run; ++i) out_.put(bytes, 1);
+                col += changed_run;
+                continue;
             case Way::repeat:
                 out_.put_repeated(bytes, count);
                 break;

@@ -30,9 +30,9 @@ const char* string_capability(const char* name) {
 bool TerminalOutput::start(TerminalLook normal, int width) {
     normal_ = normal;
     columns_ = width;
-    cup_ = string_capability("cup");
-    hpa_ = string_capability("hpa");
-    cuf_ = string_capability("cuf");
+    cup_ = ParamString(string_capability("cup"));
+    hpa_ = ParamString(string_capability("hpa"));
+    cuf_ = ParamString(string_capability("cuf"));
     sgr0_ = string_capability("sgr0");
     bold_ = string_capability("bold");
     blink_ = string_capability("blink");
@@ -41,19 +41,38 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     rmacs_ = string_capability("rmacs");
     setaf_ = string_capability("setaf");
     setab_ = string_capability("setab");
-    rep_ = string_capability("rep");
-    ech_ = string_capability("ech");
+    rep_ = ParamString(string_capability("rep"));
+    ech_ = ParamString(string_capability("ech"));
     el_ = string_capability("el");
     cr_ = string_capability("cr");
     cud1_ = string_capability("cud1");
+    cuf1_ = string_capability("cuf1");
     clear_ = string_capability("clear");
     visibility_ = {string_capability("civis"), string_capability("cnorm"),
                    string_capability("cvvis")};
     // The glyph is written by us (it may be several bytes of UTF-8), the
     // repetition by the description's sequence after its character.
-    repeat_ok_ = rep_ != nullptr && std::strncmp(rep_, "%p1%c", 5) == 0 &&
-                 std::strstr(rep_, "$<") == nullptr;
+    repeat_ok_ = rep_.present() && std::strncmp(rep_.source(), "%p1%c", 5) == 0 &&
+                 std::strstr(rep_.source(), "$<") == nullptr;
+    // The reset as SGR parameters ("0"), where it is one plain CSI ... m beside
+    // nothing but a switch out of the line set.
+    sgr0_params_.clear();
+    if (sgr0_ != nullptr) {
+        const std::string_view v(sgr0_);
+        const std::size_t at = v.find("\x1b[");
+        const std::size_t m = at == v.npos ? v.npos : v.find('m', at);
+        auto charset_only = [](std::string_view part) {
+            return part.empty() || part == "\x0f" || part == "\x1b(B";
+        };
+        if (m != v.npos && charset_only(v.substr(0, at)) && charset_only(v.substr(m + 1))) {
+            const std::string_view params = v.substr(at + 2, m - at - 2);
+            if (params.find_first_not_of("0123456789;") == v.npos)
+                sgr0_params_ = params.empty() ? "0" : std::string(params);
+        }
+    }
     bce_ = tigetflag("bce") > 0;
+    line_set_switch_ = (smacs_ != nullptr ? std::strlen(smacs_) : 0) +
+                       (rmacs_ != nullptr ? std::strlen(rmacs_) : 0);
     wrap_waits_ = tigetflag("am") > 0 && tigetflag("xenl") > 0;
     // A line feed keeps the column only where the terminal driver does not turn
     // it into a carriage return and line feed.
@@ -63,7 +82,7 @@ bool TerminalOutput::start(TerminalLook normal, int width) {
     const bool colours = normal.foreground >= 0;
     // The cursor is moved with attributes on, which a terminal must allow;
     // one with attribute cookies is left to the library.
-    usable_ = cup_ != nullptr && sgr0_ != nullptr && clear_ != nullptr && tigetflag("msgr") > 0 &&
+    usable_ = cup_.present() && sgr0_ != nullptr && clear_ != nullptr && tigetflag("msgr") > 0 &&
               tigetnum("xmc") <= 0 && (!colours || (setaf_ != nullptr && setab_ != nullptr));
     for (auto& code : foreground_codes_) code.clear();
     for (auto& code : background_codes_) code.clear();
@@ -111,53 +130,78 @@ void TerminalOutput::capability(const char* value) {
     emit(value);
 }
 
-void TerminalOutput::best_move(int row, int col, std::string& out) {
-    out.clear();
-    if (position_known_ && row == row_ && col == col_) return;
-    out = tiparm(cup_, row, col);
-    auto consider = [&](const std::string& candidate) {
-        if (candidate.size() < out.size()) out = candidate;
+std::size_t TerminalOutput::length_of(const ParamString& cap, int p1, int p2) {
+    return cap.compiled() ? cap.length(p1, p2) : std::strlen(tiparm(cap.source(), p1, p2));
+}
+
+void TerminalOutput::emit_param(const ParamString& cap, int p1, int p2) {
+    if (cap.compiled())
+        cap.append(out_, p1, p2);
+    else
+        emit(tiparm(cap.source(), p1, p2));
+}
+
+TerminalOutput::Move TerminalOutput::best_move(int row, int col) const {
+    Move best;
+    if (position_known_ && row == row_ && col == col_) return best;
+    best = {length_of(cup_, row, col), 0, 1, 0};
+    auto consider = [&](std::size_t cost, std::uint8_t start, std::uint8_t column, int amount) {
+        if (cost < best.cost) best = {cost, start, column, amount};
     };
     // The row the cursor is on, when known: after the last column of a row it
     // waits there (on a terminal that wraps late) with its column unknown.
     const int at_row = position_known_ ? row_ : wrap_waits_ ? wrap_row_ : -1;
     const int at_col = position_known_ ? col_ : -1;
+    // A move along the row by `by` columns, or to column `col`.
+    auto forward = [&](std::size_t start_cost, std::uint8_t start, int by) {
+        if (cuf1_ != nullptr && by == 1) consider(start_cost + std::strlen(cuf1_), start, 4, 1);
+        if (cuf_.present()) consider(start_cost + length_of(cuf_, by), start, 3, by);
+    };
     // From the first column of the target row: nothing, or a column move.
-    auto along = [&](std::string start) {
-        if (col == 0) return start;
-        std::string best;
-        if (hpa_ != nullptr) best = start + tiparm(hpa_, col);
-        if (cuf_ != nullptr) {
-            std::string s = start + tiparm(cuf_, col);
-            if (best.empty() || s.size() < best.size()) best = s;
+    auto along = [&](std::size_t start_cost, std::uint8_t start) {
+        if (col == 0) {
+            consider(start_cost, start, 0, 0);
+            return;
         }
-        return best;
+        if (hpa_.present()) consider(start_cost + length_of(hpa_, col), start, 2, col);
+        forward(start_cost, start, col);
     };
     if (at_row == row) {
-        if (hpa_ != nullptr) consider(tiparm(hpa_, col));
-        if (cuf_ != nullptr && at_col >= 0 && col > at_col) consider(tiparm(cuf_, col - at_col));
-        if (cr_ != nullptr) {
-            const std::string s = along(cr_);
-            if (!s.empty()) consider(s);
-        }
+        if (hpa_.present()) consider(length_of(hpa_, col), 0, 2, col);
+        if (at_col >= 0 && col > at_col) forward(0, 0, col - at_col);
+        if (cr_ != nullptr) along(std::strlen(cr_), 1);
     } else if (at_row >= 0 && row == at_row + 1 && cud1_ != nullptr) {
-        if (lf_keeps_column_ && at_col == col) consider(cud1_);
-        if (cr_ != nullptr) {
-            const std::string s = along(std::string(cr_) + cud1_);
-            if (!s.empty()) consider(s);
-        }
+        if (lf_keeps_column_ && at_col == col) consider(std::strlen(cud1_), 3, 0, 0);
+        if (cr_ != nullptr) along(std::strlen(cr_) + std::strlen(cud1_), 2);
     }
+    return best;
 }
 
 std::size_t TerminalOutput::move_cost(int row, int col) {
-    best_move(row, col, scratch_);
-    return scratch_.size();
+    return best_move(row, col).cost;
 }
 
 void TerminalOutput::move_to(int row, int col) {
     if (position_known_ && row == row_ && col == col_) return;
-    best_move(row, col, scratch_);
-    emit(scratch_.c_str());
+    const Move m = best_move(row, col);
+    if (m.start == 1 || m.start == 2) emit(cr_);
+    if (m.start == 2 || m.start == 3) emit(cud1_);
+    switch (m.column) {
+        case 1:
+            emit_param(cup_, row, col);
+            break;
+        case 2:
+            emit_param(hpa_, m.amount);
+            break;
+        case 3:
+            emit_param(cuf_, m.amount);
+            break;
+        case 4:
+            emit(cuf1_);
+            break;
+        default:
+            break;
+    }
     row_ = row;
     col_ = col;
     position_known_ = true;
@@ -165,79 +209,90 @@ void TerminalOutput::move_to(int row, int col) {
 }
 
 bool TerminalOutput::can_erase(const TerminalLook& look) const {
-    if (ech_ == nullptr && el_ == nullptr) return false;
+    if (!ech_.present() && el_ == nullptr) return false;
     if (look.reverse || look.blink || look.line_set) return false;
-    return bce_ || (look.foreground == normal_.foreground && look.background == normal_.background);
+    // A blank shows only its background: without bce, that of the normal look.
+    return bce_ || look.background == normal_.background;
 }
 
 std::size_t TerminalOutput::erase_cost(int count) {
     constexpr std::size_t cannot = 1000;
     if (count == 0) return el_ != nullptr ? std::strlen(el_) : cannot;
-    if (ech_ == nullptr) return cannot;
-    return std::strlen(tiparm(ech_, count));
+    if (!ech_.present()) return cannot;
+    return length_of(ech_, count);
 }
 
 void TerminalOutput::erase(int count) {
-    emit(count == 0 ? el_ : tiparm(ech_, count));
+    if (count == 0)
+        emit(el_);
+    else
+        emit_param(ech_, count);
 }
 
 std::size_t TerminalOutput::repeat_cost(int count) {
-    return std::strlen(tiparm(rep_, 'x', count)) - 1;
+    return length_of(rep_, 'x', count) - 1;
 }
 
 void TerminalOutput::put_repeated(std::string_view glyph, int count) {
-    out_.append(glyph);
-    // The description's sequence starts with the character itself: ours is the glyph.
-    const char* seq = tiparm(rep_, 'x', count);
-    output_buffer = &out_;
-    tputs(seq + 1, 1, add_byte);
-    output_buffer = nullptr;
+    // The description's sequence starts with the character itself: ours is the
+    // glyph, which may be several bytes.
+    const std::size_t at = out_.size();
+    emit_param(rep_, 'x', count);
+    out_.replace(at, 1, glyph);
     advance(count);
 }
 
-bool TerminalOutput::emit_colours(const char* fg, const char* bg) {
-    const std::size_t nf = std::strlen(fg), nb = std::strlen(bg);
-    auto plain_sgr = [](const char* v, std::size_t n) {
-        return n > 3 && v[0] == '\x1b' && v[1] == '[' && v[n - 1] == 'm' &&
-               std::strchr(v, '$') == nullptr;
-    };
-    if (!plain_sgr(fg, nf) || !plain_sgr(bg, nb)) return false;
-    out_.append(fg, nf - 1);
-    out_.push_back(';');
-    out_.append(bg + 2, nb - 2);
-    return true;
+void TerminalOutput::add_sgr(const char* cap) {
+    if (cap == nullptr) return;
+    const std::size_t n = std::strlen(cap);
+    bool plain = n >= 3 && cap[0] == '\x1b' && cap[1] == '[' && cap[n - 1] == 'm';
+    for (std::size_t i = 2; plain && i + 1 < n; ++i)
+        plain = (cap[i] >= '0' && cap[i] <= '9') || cap[i] == ';';
+    if (!plain) {
+        flush_sgr();
+        emit(cap);
+        return;
+    }
+    if (!sgr_.empty()) sgr_.push_back(';');
+    sgr_.append(cap + 2, n - 3);
+}
+
+void TerminalOutput::flush_sgr() {
+    if (sgr_.empty()) return;
+    out_.append("\x1b[");
+    out_.append(sgr_);
+    out_.push_back('m');
+    sgr_.clear();
 }
 
 void TerminalOutput::set_look(const TerminalLook& want) {
     if (look_known_ && want == look_) return;
     TerminalLook now = look_;
+    // Every plain CSI ... m of the change goes in one sequence.
+    sgr_.clear();
     // Video attributes are turned off all together; colours go with them.
     if (!look_known_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
         (now.reverse && !want.reverse)) {
         if (now.line_set || !look_known_) emit(rmacs_);
-        emit(sgr0_);
+        // The reset's own parameters, its line-set part being sent just now
+        // where it was needed.
+        if (!sgr0_params_.empty()) {
+            sgr_ = sgr0_params_;
+        } else {
+            emit(sgr0_);
+        }
         now = TerminalLook{};
         now.foreground = now.background = -2;  // the terminal's own, not known
     }
-    if (want.bold && !now.bold) emit(bold_);
-    if (want.blink && !now.blink) emit(blink_);
-    if (want.reverse && !now.reverse) emit(rev_);
     if (want.line_set != now.line_set) emit(want.line_set ? smacs_ : rmacs_);
-    const bool fg = want.foreground >= 0 && want.foreground != now.foreground;
-    const bool bg = want.background >= 0 && want.background != now.background;
-    if (fg && bg) {
-        // Copied first: the second code may be worked out in the library's buffer.
-        std::string fg_code = colour_code(foreground_codes_, setaf_, want.foreground);
-        const char* bg_code = colour_code(background_codes_, setab_, want.background);
-        if (!emit_colours(fg_code.c_str(), bg_code)) {
-            emit(fg_code.c_str());
-            emit(bg_code);
-        }
-    } else if (fg) {
-        emit(colour_code(foreground_codes_, setaf_, want.foreground));
-    } else if (bg) {
-        emit(colour_code(background_codes_, setab_, want.background));
-    }
+    if (want.bold && !now.bold) add_sgr(bold_);
+    if (want.blink && !now.blink) add_sgr(blink_);
+    if (want.reverse && !now.reverse) add_sgr(rev_);
+    if (want.foreground >= 0 && want.foreground != now.foreground)
+        add_sgr(colour_code(foreground_codes_, setaf_, want.foreground));
+    if (want.background >= 0 && want.background != now.background)
+        add_sgr(colour_code(background_codes_, setab_, want.background));
+    flush_sgr();
     look_ = want;
     look_known_ = true;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/cell_look.h"
+#include "platform/terminal_param_string.h"
 
 class TerminalOutput {
   public:
@@ -33,6 +34,9 @@ class TerminalOutput {
     void give_back();
     bool given_back() const { return look_known_ && look_ == normal_ && at_library_position(); }
 
+    // The look in force, or null when it is not known.
+    const TerminalLook* look_in_force() const { return look_known_ ? &look_ : nullptr; }
+
     void move_to(int row, int col);
     // The bytes of the shortest move to (row, col); 0 when the cursor is there.
     std::size_t move_cost(int row, int col);
@@ -45,6 +49,8 @@ class TerminalOutput {
     bool can_repeat() const { return repeat_ok_; }
     std::size_t repeat_cost(int count);
     void put_repeated(std::string_view glyph, int count);
+    // The bytes of switching into the line set and out again.
+    std::size_t line_set_switch_cost() const { return line_set_switch_; }
     // Blanks in `look` can be erased rather than written.
     bool can_erase(const TerminalLook& look) const;
     // Erases `count` cells from the cursor on (ech), or to the end of the row
@@ -69,10 +75,21 @@ class TerminalOutput {
     }
     void emit(const char* value);
     void advance(int cells);
-    // The shortest move into `out` (emptied first).
-    void best_move(int row, int col, std::string& out);
-    // Both colours in one sequence when each is a plain CSI ... m.
-    bool emit_colours(const char* fg, const char* bg);
+    // The shortest move, worked out from the sequences' lengths alone.
+    struct Move {
+        std::size_t cost = 0;
+        std::uint8_t start = 0;   // 0 none, 1 carriage return, 2 and line feed, 3 line feed
+        std::uint8_t column = 0;  // 0 none, 1 cup, 2 hpa, 3 cuf, 4 cuf1
+        int amount = 0;           // hpa's column or cuf's count
+    };
+    Move best_move(int row, int col) const;
+    // The length of a parameterised sequence, and the sequence itself.
+    static std::size_t length_of(const ParamString& cap, int p1, int p2 = 0);
+    void emit_param(const ParamString& cap, int p1, int p2 = 0);
+    // Gathers a plain CSI ... m into the one sequence of a change of look
+    // (anything else is sent as it stands, after what was gathered).
+    void add_sgr(const char* cap);
+    void flush_sgr();
     // The sequence for a colour, worked out the first time it is used.
     static const char* colour_code(std::array<std::string, 16>& codes, const char* cap,
                                    short colour);
@@ -90,9 +107,9 @@ class TerminalOutput {
     int library_row_ = 0;
     int library_col_ = 0;
     std::string out_;
-    const char* cup_ = nullptr;
-    const char* hpa_ = nullptr;
-    const char* cuf_ = nullptr;
+    ParamString cup_;
+    ParamString hpa_;
+    ParamString cuf_;
     const char* sgr0_ = nullptr;
     const char* bold_ = nullptr;
     const char* blink_ = nullptr;
@@ -101,18 +118,21 @@ class TerminalOutput {
     const char* rmacs_ = nullptr;
     const char* setaf_ = nullptr;
     const char* setab_ = nullptr;
-    const char* rep_ = nullptr;
-    const char* ech_ = nullptr;
+    ParamString rep_;
+    ParamString ech_;
     const char* el_ = nullptr;
     const char* cr_ = nullptr;
     const char* cud1_ = nullptr;
+    const char* cuf1_ = nullptr;
     const char* clear_ = nullptr;
     std::array<const char*, 3> visibility_{};  // civis, cnorm, cvvis
     bool repeat_ok_ = false;
+    std::size_t line_set_switch_ = 0;
+    std::string sgr0_params_;  // the reset as SGR parameters, or empty
+    std::string sgr_;          // the parameters of a change of look, gathered
     bool bce_ = false;
     bool lf_keeps_column_ = false;
     bool wrap_waits_ = false;  // xenl: after the last column the cursor waits on its row
-    std::string scratch_;      // room for a sequence being worked out
     // The colour sequences of the 16 colours.
     std::array<std::string, 16> foreground_codes_;
     std::array<std::string, 16> background_codes_;

@@ -11,6 +11,7 @@ enum class FieldType : std::uint8_t {
     whole_number,  // digits: a size, an income, a score, units
     gpa,           // a grade point average, the point implied after the first digit
     mmddyy,        // a day: month, day, two-digit year
+    birthday,      // a date of birth: month, day, two-digit year of the 1900s
     mmyy,          // a month: month, two-digit year
     yy,            // a two-digit year
     yes_no,        // "Y" or "N"

@@ -45,7 +45,8 @@ template <auto M>
 inline constexpr BufferOf<typename MemberOf<decltype(M)>::type> buffer{&member_buffer<M>,
                                                                        member_size(M)};
 
-// A text slot: the buffer's text, a zero byte, zero bytes to the end of the slot.
+// A text slot: the buffer's text, a zero byte, zero bytes to the end of the slot. An
+// answer chosen from a table is kept as the table's text (typed `coded`), not its code.
 template <typename Owner>
 struct TextSlot {
     std::size_t offset;
@@ -58,10 +59,10 @@ struct TextSlot {
 using A = ApplicationRecord;
 using enum FieldType;
 inline constexpr TextSlot<A> scalar_slots[] = {
-    {0, 41, "campus", buffer<&A::campus>},
-    {41, 41, "alt_campus", buffer<&A::alt_campus>},
+    {0, 41, "campus", buffer<&A::campus>, coded},
+    {41, 41, "alt_campus", buffer<&A::alt_campus>, coded},
     {82, 5, "term_year", buffer<&A::term_year>, yy},
-    {87, 24, "term", buffer<&A::term>},
+    {87, 24, "term", buffer<&A::term>, coded},
     {111, 2, "payment_method", buffer<&A::payment_method>},
     {113, 2, "fee_waiver_denied", buffer<&A::fee_waiver_denied>, yes_no},
     {115, 2, "fw_born_before_1972", buffer<&A::fw_born_before_1972>, yes_no},
@@ -81,9 +82,9 @@ inline constexpr TextSlot<A> scalar_slots[] = {
     {221, 16, "first_name", buffer<&A::first_name>},
     {237, 12, "ssn", buffer<&A::ssn>},
     {249, 2, "sex", buffer<&A::sex>},
-    {251, 39, "ethnicity", buffer<&A::ethnicity>},
+    {251, 39, "ethnicity", buffer<&A::ethnicity>, coded},
     {290, 16, "tribe", buffer<&A::tribe>},
-    {306, 9, "birth_date", buffer<&A::birth_date>, mmddyy},
+    {306, 9, "birth_date", buffer<&A::birth_date>, birthday},
     {315, 33, "other_names", buffer<&A::other_names>},
     {348, 33, "street", buffer<&A::street>},
     {381, 26, "city", buffer<&A::city>},
@@ -94,13 +95,13 @@ inline constexpr TextSlot<A> scalar_slots[] = {
     {436, 15, "message_phone", buffer<&A::message_phone>},
     {451, 2, "state_resident", buffer<&A::state_resident>, yes_no},
     {453, 7, "stay_began", buffer<&A::stay_began>, mmddyy},
-    {460, 16, "county", buffer<&A::county>},
+    {460, 16, "county", buffer<&A::county>, coded},
     {476, 2, "us_resident", buffer<&A::us_resident>, yes_no},
-    {478, 16, "residence_state", buffer<&A::residence_state>},
+    {478, 16, "residence_state", buffer<&A::residence_state>, coded},
     // 494: marker of residence_state_not_listed
-    {496, 29, "residence_country", buffer<&A::residence_country>},
-    {525, 20, "citizenship", buffer<&A::citizenship>},
-    {545, 29, "citizenship_country", buffer<&A::citizenship_country>},
+    {496, 29, "residence_country", buffer<&A::residence_country>, coded},
+    {525, 20, "citizenship", buffer<&A::citizenship>, coded},
+    {545, 29, "citizenship_country", buffer<&A::citizenship_country>, coded},
     {574, 2, "born_in_state", buffer<&A::born_in_state>, yes_no},
     {576, 26, "birth_place", buffer<&A::birth_place>},
     // 602: two reserved zero bytes
@@ -135,20 +136,20 @@ inline constexpr TextSlot<A> scalar_slots[] = {
     {814, 3, "tax3_state", buffer<&A::tax3_state>},
     {817, 3, "tax3_year", buffer<&A::tax3_year>, yy},
     {820, 2, "dependent_student", buffer<&A::dependent_student>, yes_no},
-    {822, 21, "income", buffer<&A::income>},
+    {822, 21, "income", buffer<&A::income>, coded},
     {843, 3, "family_size", buffer<&A::family_size>, whole_number},
-    {846, 18, "mother_education", buffer<&A::mother_education>},
-    {864, 18, "father_education", buffer<&A::father_education>},
+    {846, 18, "mother_education", buffer<&A::mother_education>, coded},
+    {864, 18, "father_education", buffer<&A::father_education>, coded},
     // 882: the four general education rows
     {1138, 2, "in_high_school", buffer<&A::in_high_school>, yes_no},
-    {1140, 29, "student_level", buffer<&A::student_level>},
-    {1169, 46, "major", buffer<&A::major>},
-    {1215, 46, "alt_major", buffer<&A::alt_major>},
-    {1261, 41, "credential_interest", buffer<&A::credential_interest>},
-    {1302, 38, "credential", buffer<&A::credential>},
+    {1140, 29, "student_level", buffer<&A::student_level>, coded},
+    {1169, 46, "major", buffer<&A::major>, coded},
+    {1215, 46, "alt_major", buffer<&A::alt_major>, coded},
+    {1261, 41, "credential_interest", buffer<&A::credential_interest>, coded},
+    {1302, 38, "credential", buffer<&A::credential>, coded},
     {1340, 2, "first_application", buffer<&A::first_application>, yes_no},
-    {1342, 24, "prev_app_term", buffer<&A::prev_app_term>},
-    {1366, 24, "last_term_attended", buffer<&A::last_term_attended>},
+    {1342, 24, "prev_app_term", buffer<&A::prev_app_term>, coded},
+    {1366, 24, "last_term_attended", buffer<&A::last_term_attended>, coded},
     {1390, 3, "prev_app_year", buffer<&A::prev_app_year>, yy},
     {1393, 3, "last_term_year", buffer<&A::last_term_year>, yy},
     {1396, 2, "attended_other_college", buffer<&A::attended_other_college>, yes_no},
@@ -159,10 +160,10 @@ inline constexpr TextSlot<A> scalar_slots[] = {
     {1406, 6, "eop_family_income", buffer<&A::eop_family_income>, whole_number},
     {1412, 3, "eop_family_size", buffer<&A::eop_family_size>, whole_number},
     {1415, 2, "single_parent", buffer<&A::single_parent>, yes_no},
-    {1417, 31, "eop_prev_campus", buffer<&A::eop_prev_campus>},
-    {1448, 31, "eops_prev_college", buffer<&A::eops_prev_college>},
+    {1417, 31, "eop_prev_campus", buffer<&A::eop_prev_campus>, coded},
+    {1448, 31, "eops_prev_college", buffer<&A::eops_prev_college>, coded},
     // 1479: marker of eops_college_not_listed
-    {1481, 18, "hs_state", buffer<&A::hs_state>},
+    {1481, 18, "hs_state", buffer<&A::hs_state>, coded},
     // 1499: marker of hs_state_not_listed
     {1501, 21, "hs_city", buffer<&A::hs_city>},
     // 1522: marker of hs_city_not_listed
@@ -225,8 +226,8 @@ inline constexpr GeRow ge_rows[] = {
     {"ge_quantitative", &A::ge_quantitative},
 };
 inline constexpr TextSlot<GeCourse> ge_slots[] = {
-    {0, 26, "institution", buffer<&GeCourse::institution>},
-    {26, 8, "term", buffer<&GeCourse::term>},
+    {0, 26, "institution", buffer<&GeCourse::institution>, coded},
+    {26, 8, "term", buffer<&GeCourse::term>, coded},
     {34, 3, "year", buffer<&GeCourse::year>, yy},
     {37, 21, "course", buffer<&GeCourse::course>},
     {58, 3, "units", buffer<&GeCourse::units>, whole_number},
@@ -263,7 +264,7 @@ inline constexpr TextSlot<CollegeAttended> college_slots[] = {
     {45, 6, "to_date", buffer<&CollegeAttended::to_date>, mmyy},
     {51, 4, "units", buffer<&CollegeAttended::units>, whole_number},
     {55, 2, "term_system", buffer<&CollegeAttended::term_system>},
-    {57, 5, "degree", buffer<&CollegeAttended::degree>},
+    {57, 5, "degree", buffer<&CollegeAttended::degree>, coded},
     {62, 6, "degree_date", buffer<&CollegeAttended::degree_date>, mmyy},
 };
 
@@ -273,7 +274,7 @@ inline constexpr TextSlot<CollegeCourse> course_slots[] = {
     {0, 2, "institution_checked", buffer<&CollegeCourse::institution_checked>},
     {2, 7, "reserved", buffer<&CollegeCourse::reserved>},
     {9, 26, "college", buffer<&CollegeCourse::college>},
-    {35, 7, "term", buffer<&CollegeCourse::term>},
+    {35, 7, "term", buffer<&CollegeCourse::term>, coded},
     {42, 5, "year", buffer<&CollegeCourse::year>, yy},
     {47, 26, "title", buffer<&CollegeCourse::title>},
     {73, 3, "units", buffer<&CollegeCourse::units>, whole_number},

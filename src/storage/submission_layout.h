@@ -122,7 +122,7 @@ inline constexpr RecordField<A> record_fields[] = {
     {126, 1, "sex", text<&A::sex>},
     {127, 1, "ethnicity", text<&A::ethnicity>, coded, code, "ETHNIC.TXT"},
     {128, 15, "tribe", text<&A::tribe>},
-    {143, 6, "birth_date", text<&A::birth_date>, mmddyy},
+    {143, 6, "birth_date", text<&A::birth_date>, birthday},
     {149, 32, "other_names", text<&A::other_names>},
     {181, 25, "street", text<&A::street>},
     {206, 25, "city", text<&A::city>},

@@ -503,6 +503,28 @@ try:
         if q.returncode != 2 or b"read-only" not in q.stderr or open(ro, "rb").read() != before:
             fail(f"a read-only database: status {q.returncode}, {q.stderr.decode().strip()}")
 
+        # --progress on a terminal: a line rewritten in place, ended at the end.
+        import pty
+        master, slave = pty.openpty()
+        q = subprocess.run([reader, "--progress", "--summary", "-r", "--data", diskette, big],
+                           stdout=subprocess.DEVNULL, stderr=slave, timeout=60)
+        os.close(slave)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(master)
+        if b"\rvantoly-read: 40 files, " not in shown or b"0 rejected" not in shown:
+            fail(f"--progress on a terminal showed {shown[-200:]!r}")
+        q = run(["--progress", "--summary", "-r", "--data", diskette, big])
+        if b"a second" in q.stderr:
+            fail("--progress wrote its line where no terminal is")
+
         # A database that cannot be created names the reason.
         q = run(["--sqlite", os.path.join(work, "no such folder", "x.db"), "-r", extra])
         if q.returncode != 2 or b"No such file or directory" not in q.stderr:

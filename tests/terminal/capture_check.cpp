@@ -309,9 +309,10 @@ int main(int argc, char** argv) {
                 s.ch = e.ch;
             }
             bool same;
-            if (e.ch == ' ' && s.ch == ' ' && !e.line_set && !s.line_set) {
+            if (e.ch == ' ' && s.ch == ' ' && !e.line_set) {
                 // A blank shows only its background (the foreground's colour when
-                // reversed); terminals may erase it rather than write it.
+                // reversed); terminals may erase it rather than write it, or
+                // write it in the line set, where a space is a space too.
                 same = e.reverse == s.reverse && (e.reverse ? e.fg == s.fg : e.bg == s.bg);
             } else {
                 same = s.ch == e.ch && s.line_set == e.line_set && s.fg == e.fg && s.bg == e.bg &&

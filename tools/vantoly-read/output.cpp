@@ -89,7 +89,10 @@ void json_value(std::string& out, const Value& v) {
             break;
         case Value::Kind::code:
             out += "{\"code\":";
-            append_json_text(out, v.text);
+            if (v.lookup == Lookup::chosen_text)
+                out += "null";
+            else
+                append_json_text(out, v.text);
             out += ",\"description\":";
             // No table, a code the table lacks, and a blank description stay apart.
             if (v.lookup == Lookup::found || !v.description.empty())
@@ -251,6 +254,49 @@ const std::vector<Column>& submission_columns() {
     return columns;
 }
 
+void write_datapackage(std::ostream& out, const std::string& csv_path,
+                       const WriteOptions& options) {
+    const std::size_t ssn = ks_ssn(FileKind::submission);
+    out << "{\n  \"profile\": \"tabular-data-package\",\n  \"name\": \"vantoly-applications\",\n"
+           "  \"resources\": [{\n    \"name\": \"applications\",\n    \"path\": "
+        << json_string(safe_name(csv_path, true))
+        << ",\n    \"profile\": \"tabular-data-resource\",\n    \"format\": \"csv\",\n"
+           "    \"encoding\": \"utf-8\",\n    \"dialect\": {\"delimiter\": \",\", "
+           "\"lineTerminator\": \"\\r\\n\", \"header\": true},\n"
+           "    \"schema\": {\"fields\": [\n"
+           "      {\"name\": \"file\", \"type\": \"string\"},\n"
+           "      {\"name\": \"checksum\", \"type\": \"string\"},\n"
+           "      {\"name\": \"sha256\", \"type\": \"string\"}";
+    for (const Column& c : submission_columns()) {
+        if (c.field == ssn && options.ssn == SsnShown::omitted) continue;
+        out << ",\n      {\"name\": " << json_string(c.name) << ", \"type\": ";
+        switch (c.description ? ValueType::text : c.type) {
+            case ValueType::number:
+            case ValueType::year2:
+                out << "\"integer\"";
+                break;
+            case ValueType::decimal2:
+                out << "\"number\"";
+                break;
+            case ValueType::date6:
+                out << "\"date\"";
+                break;
+            case ValueType::date4:
+                out << "\"yearmonth\"";
+                break;
+            case ValueType::mark:
+                out << "\"boolean\", \"trueValues\": [\"true\"], \"falseValues\": [\"false\"]";
+                break;
+            case ValueType::text:
+            case ValueType::code:
+                out << "\"string\"";
+                break;
+        }
+        out << "}";
+    }
+    out << "\n    ]}\n  }]\n}\n";
+}
+
 std::string masked_ssn(std::string_view ssn) {
     if (ssn.size() <= 4) return std::string(ssn.size(), '*');
     return std::string(ssn.size() - 4, '*') + std::string(ssn.substr(ssn.size() - 4));
@@ -309,6 +355,7 @@ namespace {
 
 std::string shown_value(const Value& v) {
     if (v.kind == Value::Kind::null) return "-";
+    if (v.kind == Value::Kind::code && v.text.empty()) return shown(v.description);
     if (v.kind == Value::Kind::code && !v.description.empty())
         return shown(v.text) + " " + shown(v.description);
     return shown(v.text);

@@ -48,6 +48,11 @@ void write_jsonl(std::ostream& out, const std::string& file, const ReadResult* r
 void write_csv_header(std::ostream& out, const WriteOptions& options = {});
 void write_csv_row(std::ostream& out, const std::string& file, const ReadResult& result,
                    const std::string& sha256, const WriteOptions& options = {});
+// A Frictionless Data Package (datapackage.json) that describes the CSV's columns, so
+// that a generic reader keeps codes, SSNs and ZIP codes as text and reads numbers,
+// dates and marks as such; `csv_path` is the CSV file it describes.
+void write_datapackage(std::ostream& out, const std::string& csv_path,
+                       const WriteOptions& options = {});
 // One CSV field, quoted when it must be (RFC 4180); unless `raw`, a ' before a cell a
 // spreadsheet would take for a formula.
 std::string csv_field(std::string_view text, bool raw = true);

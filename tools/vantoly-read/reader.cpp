@@ -308,8 +308,9 @@ class SavedWalk {
     void add(std::string name, std::size_t offset, std::size_t size, std::string value,
              FieldType type = FieldType::plain) {
         for (std::size_t i = offset; i < offset + size; ++i) used_[i] = true;
+        const Lookup lookup = type == FieldType::coded ? Lookup::chosen_text : Lookup::none;
         result_.fields.push_back(
-            {std::move(name), offset, size, std::move(value), {}, type, Lookup::none, {}});
+            {std::move(name), offset, size, std::move(value), {}, type, lookup, {}});
     }
     void fault(std::size_t offset, const std::string& what) {
         if (first_fault_ <= offset) return;

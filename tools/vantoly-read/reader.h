@@ -27,6 +27,7 @@ enum class Lookup : std::uint8_t {
     not_listed,     // the nines of an answer typed in as not listed
     table_missing,  // the table is not in the data folder
     not_in_table,   // the table does not have the code
+    chosen_text,    // a saved answer: the table's text the student chose, without its code
 };
 
 struct ReadField {

@@ -54,6 +54,8 @@ const char* usage =
     "      --json         write the listing of one file as one JSON object\n"
     "      --jsonl        write one JSON object per file, one per line, with typed values\n"
     "      --csv          write one CSV row per valid submission file, after a header\n"
+    "      --datapackage=FILE  with --csv: write a datapackage.json that gives each\n"
+    "                     column's type, for generic readers (created like --output)\n"
     "      --csv-raw      write CSV cells as they are (no ' before a cell that begins\n"
     "                     with =, +, -, @, a tab or a carriage return)\n"
     "      --summary      write one line per file: campus, term, name, date of birth,\n"
@@ -77,6 +79,10 @@ const char* usage =
     "                     (default 0: fail at once, saying so)\n"
     "      --force        replace an existing --output file; tighten a database file\n"
     "                     others may read\n"
+    "      --progress     show the files read, files per second and rejects so far\n"
+    "                     (on a terminal)\n"
+    "      --century-pivot=YY  read a two-digit year below YY as 20YY, others as 19YY\n"
+    "                     (default 0: every year 19YY); a date of birth is always 19YY\n"
     "      --schema=DIALECT  write the database schema (sqlite or postgresql) and exit\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version, copyright and license, and exit\n"
@@ -104,12 +110,14 @@ struct Options {
     bool dry_run = false;
     bool no_descriptions = false;
     bool tables_beside_files = false;
+    bool progress = false;  // asked for, and standard error is a terminal
     int wait_seconds = 0;
     WriteOptions write;
     std::string data;
     std::string database;
     std::string output;
     std::string rejects;
+    std::string datapackage;
     std::vector<std::string> inputs;
 };
 
@@ -341,6 +349,12 @@ class Run {
     std::map<std::string, std::size_t> not_found_;  // codes not found, by table
     std::size_t program_files_ = 0;
     std::size_t mistyped_ = 0;
+    // The progress line: files read, rejects, when the run began and was last shown.
+    void tick(bool last = false);
+    std::size_t files_ = 0, rejects_seen_ = 0;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point shown_{};
+    bool progress_shown_ = false;
     std::unique_ptr<FileOutput> rejects_file_;
     std::unique_ptr<std::ostream> rejects_stream_;
     bool usage_ = false;
@@ -441,7 +455,22 @@ bool Run::start() {
     return o_.format->start == nullptr || o_.format->start(*this);
 }
 
+void Run::tick(bool last) {
+    if (!o_.progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!last && now - shown_ < std::chrono::milliseconds(500)) return;
+    if (last && !progress_shown_) return;
+    shown_ = now;
+    progress_shown_ = true;
+    const double seconds = std::chrono::duration<double>(now - began_).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "\rvantoly-read: %zu files, %.0f a second, %zu rejected   ",
+                  files_, seconds > 0 ? static_cast<double>(files_) / seconds : 0.0, rejects_seen_);
+    err_ << line << (last ? "\n" : "") << std::flush;
+}
+
 void Run::finish() {
+    tick(true);
     if (o_.format->finish != nullptr) o_.format->finish(*this);
     if (program_files_ > 0)
         err_ << "vantoly-read: " << program_files_
@@ -525,8 +554,13 @@ void Run::folder(const std::string& path) {
         }
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (name == commit_marker_name || listed(replaced, name)) continue;
-        if (is_program_temporary(name, diskette_files) && !listed(pending_temps, name)) continue;
+        if (listed(replaced, name)) continue;
+        // The save's marker and its leftovers are counted with the program's own files.
+        if (name == commit_marker_name ||
+            (is_program_temporary(name, diskette_files) && !listed(pending_temps, name))) {
+            ++program_files_;
+            continue;
+        }
         entry = prefix;
         entry += name;
         struct stat st {};
@@ -587,6 +621,9 @@ void Run::reject(const std::string& path, const std::string& why) {
 
 void Run::unreadable(const std::string& path, const std::string& problem) {
     usage_ = true;
+    ++files_;
+    ++rejects_seen_;
+    tick();
     err_ << "vantoly-read: " << safe_name(path) << ": " << problem << "\n";
     if (o_.format->unreadable != nullptr) o_.format->unreadable(*this, path, problem);
     reject(path, problem);
@@ -660,6 +697,9 @@ void Run::check(const std::string& path, const std::string& folder, const struct
         }
     }
     if (result.valid) warn(path, result);
+    ++files_;
+    if (!result.valid) ++rejects_seen_;
+    tick();
     if (!result.valid) {
         damaged_ = true;
         err_ << "vantoly-read: " << safe_name(path) << ": damaged " << kind_name(result.kind)
@@ -714,6 +754,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool options_ended = false;
     int chosen = 0;
     bool masked = false, omitted = false;
+    int pivot_years = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool missing = false;
@@ -758,6 +799,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             o.no_descriptions = true;
         } else if (a == "--tables-beside-files") {
             o.tables_beside_files = true;
+        } else if (a == "--progress") {
+            o.progress = ::isatty(STDERR_FILENO) == 1;
+        } else if (auto p = option_value(args, i, "--century-pivot", missing)) {
+            char* end = nullptr;
+            const long pivot = missing ? -1 : std::strtol(p->c_str(), &end, 10);
+            if (p->empty() || end == nullptr || *end != '\0' || pivot < 0 || pivot > 100)
+                return refuse(err, "--century-pivot: give a two-digit year, 0 to 100");
+            pivot_years = static_cast<int>(pivot);
         } else if (a == "-r" || a == "--recursive") {
             o.recursive = true;
         } else if (auto v = option_value(args, i, "--data", missing)) {
@@ -766,6 +815,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         } else if (auto out_file = option_value(args, i, "--output", missing)) {
             if (missing || out_file->empty()) return refuse(err, "option '--output' needs a value");
             o.output = *out_file;
+        } else if (auto package = option_value(args, i, "--datapackage", missing)) {
+            if (missing || package->empty())
+                return refuse(err, "option '--datapackage' needs a value");
+            o.datapackage = *package;
         } else if (auto rejects = option_value(args, i, "--rejects", missing)) {
             if (missing || rejects->empty()) return refuse(err, "option '--rejects' needs a value");
             o.rejects = *rejects;
@@ -802,6 +855,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (o.format->one_file && (o.inputs.size() > 1 || o.recursive))
         return refuse(err, "--json lists one file; --jsonl writes one line for each of many");
     if (masked && omitted) return refuse(err, "choose one of --mask-ssn and --omit-ssn");
+    if (!o.datapackage.empty() && o.format->option != "--csv")
+        return refuse(err, "--datapackage describes the output of --csv");
     if (o.no_descriptions && (!o.data.empty() || o.tables_beside_files))
         return refuse(err,
                       "--no-descriptions reads no tables: leave out --data and "
@@ -811,6 +866,23 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (std::error_code ec; !o.data.empty() && !fs::is_directory(o.data, ec))
         return refuse(err, "--data: '" + safe_name(o.data) + "' is not a folder");
 
+    set_century_pivot(pivot_years);
+    if (!o.datapackage.empty()) {
+        // The CSV it describes sits beside it, under the --output name.
+        FileOutput package;
+        std::string error;
+        std::ostream to(&package);
+        const std::string csv = o.output.empty() ? std::string("applications.csv")
+                                                 : fs::path(o.output).filename().string();
+        if (package.open(o.datapackage, o.force, error)) {
+            write_datapackage(to, csv, o.write);
+            to.flush();
+        }
+        if (!error.empty() || !package.close(error)) {
+            err << "vantoly-read: " << safe_name(o.datapackage) << ": " << error << "\n";
+            return status_usage;
+        }
+    }
     // The output goes to a private file when one is named.
     FileOutput file;
     std::ostream to_file(&file);

@@ -29,12 +29,20 @@ int two_digits(std::string_view text) {
     return n;
 }
 
-// A day of a month of 19YY (1900 was no leap year).
-bool real_date(int month, int day, int yy) {
+// A day of a month of a year (1900 was no leap year, 2000 was).
+bool real_date(int month, int day, int year) {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1) return false;
-    const bool leap = yy % 4 == 0 && yy != 0;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+int the_pivot = 0;
+
+// The century of a two-digit year: 19YY, or 20YY below the pivot; a date of birth is
+// always of the 1900s.
+int century(std::string_view yy, const ReadField& field) {
+    return field.type != FieldType::birthday && two_digits(yy) < the_pivot ? 20 : 19;
 }
 
 }  // namespace
@@ -65,6 +73,7 @@ ValueType value_type(FieldType type) {
         case FieldType::gpa:
             return ValueType::decimal2;
         case FieldType::mmddyy:
+        case FieldType::birthday:
             return ValueType::date6;
         case FieldType::mmyy:
             return ValueType::date4;
@@ -110,25 +119,27 @@ Value typed_value(const ReadField& field, ValueType type) {
             break;
         }
         case ValueType::date6:
-            read =
-                digits(text) && text.size() == 6 &&
-                real_date(two_digits(text), two_digits(text.substr(2)), two_digits(text.substr(4)));
+            read = digits(text) && text.size() == 6 &&
+                   real_date(two_digits(text), two_digits(text.substr(2)),
+                             century(text.substr(4), field) * 100 + two_digits(text.substr(4)));
             if (read)
-                v.text = "19" + std::string(text.substr(4, 2)) + "-" +
-                         std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2));
+                v.text = std::to_string(century(text.substr(4), field)) +
+                         std::string(text.substr(4, 2)) + "-" + std::string(text.substr(0, 2)) +
+                         "-" + std::string(text.substr(2, 2));
             break;
         case ValueType::date4:
             read =
                 digits(text) && text.size() == 4 && two_digits(text) >= 1 && two_digits(text) <= 12;
             if (read)
-                v.text =
-                    "19" + std::string(text.substr(2, 2)) + "-" + std::string(text.substr(0, 2));
+                v.text = std::to_string(century(text.substr(2), field)) +
+                         std::string(text.substr(2, 2)) + "-" + std::string(text.substr(0, 2));
             break;
         case ValueType::year2:
             read = digits(text) && (text.size() == 2 || text.size() == 4);
             if (read) {
                 v.kind = Value::Kind::number;
-                v.text = text.size() == 2 ? "19" + std::string(text) : std::string(text);
+                v.text = text.size() == 2 ? std::to_string(century(text, field)) + std::string(text)
+                                          : std::string(text);
             }
             break;
         case ValueType::mark:
@@ -141,6 +152,12 @@ Value typed_value(const ReadField& field, ValueType type) {
         case ValueType::code:
             v.kind = Value::Kind::code;
             v.lookup = field.lookup;
+            // A saved answer is the text the student chose: its description.
+            if (field.lookup == Lookup::chosen_text) {
+                v.description = std::move(v.text);
+                v.text.clear();
+                break;
+            }
             // A description in parentheses says why there is none, or that the answer
             // was typed in as not listed.
             if (field.description == "(not listed)")
@@ -151,6 +168,10 @@ Value typed_value(const ReadField& field, ValueType type) {
     }
     v.mistyped = !read;
     return v;
+}
+
+void set_century_pivot(int pivot) {
+    the_pivot = pivot;
 }
 
 const char* type_description(ValueType type) {

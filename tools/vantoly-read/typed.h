@@ -40,6 +40,9 @@ struct Value {
 // The value type of a field of the given layout type.
 ValueType value_type(FieldType type);
 Value typed_value(const ReadField& field, ValueType type);
+// Two-digit years below `pivot` (0 to 100) are read as 20YY, the others as 19YY; a
+// date of birth is always 19YY. The pivot is 0 unless a run sets it.
+void set_century_pivot(int pivot);
 // What a value of the type is, for a message ("a grade point average").
 const char* type_description(ValueType type);
 

@@ -88,8 +88,9 @@ TEST_F(TerminalOutputTest, TurningBoldOffResetsAndSetsTheColoursAgain) {
     out_.put("x", 1);
     out_.set_look(look(7, 4));
     out_.put("y", 1);
-    // Both colours changed go in one sequence.
-    EXPECT_EQ(sent(), "\x1b[1m\x1b[97;44mx\x1b(B\x1b[m\x1b[37;44my");
+    // A change of look is one sequence: the reset (whose line-set part is not
+    // needed outside the line set), the attributes and both colours.
+    EXPECT_EQ(sent(), "\x1b[1;97;44mx\x1b[0;37;44my");
 }
 
 TEST_F(TerminalOutputTest, GivingBackRestoresTheNormalLookAndTheLibrarysCursor) {

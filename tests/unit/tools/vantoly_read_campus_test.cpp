@@ -470,3 +470,59 @@ TEST_F(CampusFiles, AnOlderDatabaseIsBroughtUpToDate) {
 }
 
 #endif
+
+TEST_F(CampusFiles, CenturyPivotMovesYearsPast1999ButNotDatesOfBirth) {
+    // Term year 05, a stay since 29 February 2000, a licence of June 2005, born 1 January
+    // 1905.
+    const std::string f =
+        write("a.dat", record_file({{59, "05"}, {289, "022900"}, {430, "0605"}, {143, "010105"}}));
+    Ran r = run_reader({"--jsonl", "--no-descriptions", "--century-pivot=10", f});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* part : {"\"term_year\":2005", "\"stay_began\":\"2000-02-29\"",
+                             "\"license_date\":\"2005-06\"", "\"birth_date\":\"1905-01-01\""})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    // Without it every year is of the 1900s, and 29 February 1900 was no day.
+    r = run_reader({"--jsonl", "--no-descriptions", f});
+    EXPECT_NE(r.out.find("\"term_year\":1905"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"stay_began\":\"022900\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("stay_began: \"022900\" is not a date"), std::string::npos) << r.err;
+    EXPECT_EQ(run_reader({"--century-pivot=1999", f}).status, 2);
+}
+
+// The sidecar names the CSV's columns in order with their types: SSNs, ZIP codes and
+// codes stay text for a generic reader that would drop their leading zeros.
+TEST_F(CampusFiles, DatapackageDescribesEveryCsvColumn) {
+    const std::string f = write("a.dat", record_file({{117, "012345678"}, {233, "01234"}}));
+    const std::string csv = (dir / "apps.csv").string();
+    const std::string package = (dir / "datapackage.json").string();
+    Ran r = run_reader(
+        {"--csv", "--no-descriptions", "--output=" + csv, "--datapackage=" + package, f});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(mode(package), 0600u);
+    const std::string text = read(package);
+    const auto rows = parse_csv(read(csv));
+    std::size_t at = text.find("\"fields\": [");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(text.find("\"path\": \"apps.csv\""), std::string::npos);
+    for (const std::string& name : rows[0]) {
+        const std::string key = "{\"name\": \"" + name + "\", \"type\": ";
+        const std::size_t next = text.find(key, at);
+        ASSERT_NE(next, std::string::npos) << name << " is not next in the descriptor";
+        at = next + key.size();
+    }
+    struct Case {
+        const char* column;
+        const char* type;
+    } cases[] = {{"ssn", "string"},       {"zip", "string"},
+                 {"campus", "string"},    {"hs_gpa", "number"},
+                 {"birth_date", "date"},  {"hs_grad_date", "yearmonth"},
+                 {"act_math", "integer"}, {"dependent_student", "boolean"}};
+    for (const Case& c : cases)
+        EXPECT_NE(
+            text.find("{\"name\": \"" + std::string(c.column) + "\", \"type\": \"" + c.type + "\""),
+            std::string::npos)
+            << c.column;
+    EXPECT_EQ(cell(rows, 1, "ssn"), "012345678");
+    EXPECT_EQ(cell(rows, 1, "zip"), "01234");
+    EXPECT_EQ(run_reader({"--jsonl", "--datapackage=" + package, f}).status, 2);
+}

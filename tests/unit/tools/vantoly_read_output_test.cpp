@@ -134,7 +134,7 @@ TEST(TypedValue, FieldsAreTypedByWhatTheyHold) {
         {"major_degree", ValueType::code},
         {"term_year", ValueType::year2},
         {"version", ValueType::text},
-        {"campus", ValueType::text, FileKind::saved},
+        {"campus", ValueType::code, FileKind::saved},  // the text chosen from its table
         {"birth_date", ValueType::date6, FileKind::saved},
         {"hs_gpa", ValueType::decimal2, FileKind::saved},
         {"colleges[6].degree_date", ValueType::date4, FileKind::saved},

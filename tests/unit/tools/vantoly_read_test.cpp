@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "../answer_support.h"
 #include "forms/text.h"
+#include "output.h"
 #include "reader.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"
@@ -18,13 +20,6 @@ namespace fs = std::filesystem;
 using namespace vantoly_read;
 
 namespace {
-
-template <std::size_t N>
-void answer(char (&buf)[N], std::string_view text) {
-    std::string padded(text);
-    padded.resize(N - 1, ' ');
-    set_text(buf, padded);
-}
 
 // An application whose answers are all found in the program diskette's tables.
 ApplicationRecord student() {
@@ -302,6 +297,26 @@ TEST(ReadFixture, CommittedSubmissionFileIsTheProgramsOwn) {
     std::ifstream in(fixture, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, submission_bytes());
+}
+
+// A code has one shape in both files, so that one query reads a folder of both: the
+// saved application keeps the table's text, the submission file the code and its text.
+TEST(ReadSaved, ACodeIsTheSameObjectAsInASubmissionFile) {
+    std::ostringstream saved, sent;
+    const ReadResult s = read_saved(saved_bytes());
+    write_jsonl(saved, "saved", &s, {});
+    Tables tables(VANTOLY_DISKETTE);
+    const ReadResult r = read_submission(submission_bytes(), tables);
+    write_jsonl(sent, "ovkapp.dat", &r, {});
+    EXPECT_NE(saved.str().find("\"campus\":{\"code\":null,\"description\":\"BELMARA STATE "
+                               "UNIVERSITY\"}"),
+              std::string::npos)
+        << saved.str().substr(0, 300);
+    EXPECT_NE(sent.str().find("\"campus\":{\"code\":\"01\",\"description\":\"BELMARA STATE "
+                              "UNIVERSITY\"}"),
+              std::string::npos);
+    EXPECT_NE(saved.str().find("\"degree\":{\"code\":null,\"description\":\"A.S.\"}"),
+              std::string::npos);
 }
 
 // A diskette whose save was cut short between its renames reads as the one
