@@ -6,7 +6,8 @@
 # first frame, F1 help and Esc, the main menu, the F2 list with End and Home (sent as
 # ESC [ F and ESC [ H, the forms wine's console reads), letters typed (an accented
 # one among them), the Esc menu, and Ctrl-C,
-# which is a key and never ends the program. A second run leaves by the menu with
+# which is a key and never ends the program; a second program started on the same
+# diskette meanwhile is told that one runs there. A second run leaves by the menu with
 # status 0 and nothing of its screen left on the console. (Wine's terminal console
 # does not draw the console's earlier text again when the program gives its own
 # buffer up, as Windows does: that part is for a Windows machine to show.)
@@ -103,6 +104,19 @@ step Esc Escape
 expect esc-menu
 step C-C C-c
 expect ctrl-c-is-a-key
+
+# A second program on the same diskette while this one runs: told so, and it keeps no
+# recovery copy of its own (the lock is the first program's file, opened unshared).
+: >"$WINE_WORK/none.keys"
+(cd "$WINE_WORK/A.$w" && timeout 60 bash -c 'wine_run "$@"' _ "$exe" --keys "$WINE_WORK/none.keys" \
+  --screen "$WINE_WORK/second.screen" >/dev/null 2>&1)
+if grep -q "Another VANTOLY is running on this diskette" "$WINE_WORK/second.screen" 2>/dev/null; then
+  echo "second program: told that another one runs on the diskette"
+else
+  echo "--- second program on the same diskette:"
+  cat "$WINE_WORK/second.screen" 2>/dev/null | head -25
+  fail=1
+fi
 
 # Leaving: the console shows again what it showed before the program.
 start second
