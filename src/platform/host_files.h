@@ -30,12 +30,23 @@ enum class FileRead {
 // ENODEV for a FIFO, device or socket, otherwise the open's own error).
 int open_regular_for_reading(const std::string& path);
 
+// Creates a file for the program's own output, readable and writable by the user
+// alone and never through a link: a new file, or with `replace` one that may already
+// be there, emptied. The descriptor for writing, or -1 with errno set (EEXIST when it
+// is there and may not be replaced, ENODEV when a folder, a device or anything but a
+// regular file is in the way).
+int create_private_file(const std::string& path, bool replace);
+
 // Reads a whole regular file of at most `limit` bytes into `bytes` (cleared first).
 FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes);
 
 // True when every byte reached the disk under `path`. On false the file that was
 // there before (if any) is exactly as it was and no temporary file is left behind.
 bool safe_write_file(const std::string& path, std::span<const char> bytes);
+// As safe_write_file (replaced whole, by a rename), for a file that is written
+// again at every start and whose loss in a power cut costs nothing: it is not
+// flushed to the disk, so a slow diskette or stick keeps no start waiting on it.
+bool quick_write_file(const std::string& path, std::span<const char> bytes);
 
 // The same, the file readable and writable by the user alone (0600) whatever the
 // umask: for a file that holds a student's answers outside the saved pair.
