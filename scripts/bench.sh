@@ -320,6 +320,9 @@ row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((
 echo "measuring vantoly-read over many files..." >&2
 # vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows.
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" 5)
+# The campus's runs: 100,000 files, and the direct PostgreSQL load against SQLite.
+echo "measuring vantoly-read over 100,000 files and into PostgreSQL..." >&2
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader_campus.sh" "$build" 3)
 
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'
