@@ -9,6 +9,8 @@
 #                                   (scripts/test.sh runs this itself first).
 #   bash scripts/setup.sh --bench   what building and running need and what the
 #                                   benchmarks need (scripts/bench.sh runs this itself).
+#   bash scripts/setup.sh --windows what building and running need and what the
+#                                   Windows build needs (scripts/windows.sh runs this).
 #   bash scripts/setup.sh --web     also what the browser build and its tests need
 #                                   (scripts/web.sh runs this itself).
 # Add a package to the list of the command that needs it, in a block of its own with a
@@ -24,6 +26,10 @@ run_packages+=(libpq-dev)
 # bytes, time (/usr/bin/time) for the peak memory of vantoly-read.
 bench_packages=(valgrind libbenchmark-dev libgtest-dev googletest tmux time)
 
+# The Windows build (scripts/windows.sh): the mingw-w64 cross compiler (POSIX threads
+# flavour) and its tools; wine runs the Windows programs for their tests.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine)
+
 test_packages=()
 # GoogleTest: the unit tests.
 test_packages+=(libgtest-dev googletest)
@@ -38,6 +44,9 @@ test_packages+=(strace)
 # print queue (a print server, a PDF printer, and pdftotext to read the PDF back);
 # cups-bsd: lpq, which shows the job titles in a queue.
 test_packages+=(cups cups-bsd printer-driver-cups-pdf poppler-utils)
+# The Windows build and its tests under wine; GoogleTest's source (googletest) is
+# built for Windows there too.
+test_packages+=("${windows_packages[@]}")
 # The benchmarks are part of the tests (their own checks run in the suite).
 test_packages+=("${bench_packages[@]}")
 # python3: the tests of vantoly-read's JSON lines, CSV and databases; postgresql: the
@@ -64,8 +73,9 @@ case "${1:-}" in
   --tests) wanted+=("${test_packages[@]}") ;;
   --bench) wanted+=("${bench_packages[@]}") ;;
   --web) wanted+=("${web_packages[@]}") ;;
+  --windows) wanted+=("${windows_packages[@]}" googletest) ;;
   *)
-    echo "usage: bash scripts/setup.sh [--tests | --bench | --web]" >&2
+    echo "usage: bash scripts/setup.sh [--tests | --bench | --web | --windows]" >&2
     exit 2
     ;;
 esac

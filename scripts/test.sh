@@ -36,6 +36,9 @@ run_suite build
 # under node, then the page in chromium against the files of build/vantoly.
 bash scripts/web.sh build
 bash scripts/web.sh test
+# The Windows build (mingw-w64) and every test of it under wine (tests/windows).
+bash scripts/windows.sh --tests
+bash tests/windows/run_all.sh build build-windows "$jobs"
 # A distribution's build: configured without GoogleTest, installed with DESTDIR, run
 # from an empty folder, uninstalled.
 bash scripts/install_check.sh build-package

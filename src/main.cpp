@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Reads the platform options, builds the platform and runs the program.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console_backend.h"
 #include "platform/disk_bios.h"
 #include "platform/dos.h"
+#include "platform/folders.h"
 #include "platform/headless_backend.h"
+#include "platform/host_program.h"
 #include "platform/install_paths.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/printer.h"
-#include "platform/terminal_backend.h"
-#include "platform/terminal_check.h"
 #include "shell/startup.h"
 
 namespace {
@@ -33,33 +29,16 @@ int refuse(const std::string& message) {
     return status_usage;
 }
 
-// Why a key script cannot be read, in the system's words.
-std::string unreadable_reason(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
-    return "cannot be read";
-}
-
-bool is_folder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Drive folders are made absolute before the program moves into its own.
 std::string absolute(const std::string& dir) {
-    if (dir.empty() || dir[0] == '/') return dir;
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) == nullptr) return dir;
-    return std::string(cwd) + "/" + dir;
+    return absolute_path(dir);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    prepare_standard_streams();
+    std::vector<std::string> args = program_arguments(argc, argv);
     Options o = parse_options(args);
     if (!o.error.empty()) {
         std::fprintf(stderr, "vantoly: %s\nTry 'vantoly --help' for more information.\n",
@@ -116,7 +95,7 @@ int main(int argc, char** argv) {
 
     // Nothing is made or written before the terminal is known to be usable.
     if (o.keys_file.empty()) {
-        const std::string why = terminal_unusable_reason();
+        const std::string why = console_unusable_reason();
         if (!why.empty()) {
             std::fprintf(stderr, "vantoly: %s\n", why.c_str());
             return status_no_terminal;
@@ -133,6 +112,11 @@ int main(int argc, char** argv) {
     // A relative printer file is kept relative to where the program was started.
     PrinterDestination printer = parse_printer_destination(printer_text);
     if (printer.kind == PrinterDestination::Kind::file) printer.path = absolute(printer.path);
+    // A name the system keeps for a device (LPT1, PRN, NUL... on Windows) is never a file.
+    if (printer.kind == PrinterDestination::Kind::file && is_reserved_device_name(printer.path))
+        return refuse("--printer: '" + printer_text +
+                      "' is a device name the system keeps for itself, not a file; "
+                      "choose another file name");
     set_printer_destination(printer);
 
     DriveRequest request;
@@ -166,12 +150,12 @@ int main(int argc, char** argv) {
     set_data_folder(drives.data_folder);
     set_current_drive(o.hard_disk ? drive_c : drive_a);
     const std::string& home = drive_folder(current_drive());
-    if (::chdir(home.c_str()) != 0) return refuse("cannot enter the folder " + home);
+    if (!change_folder(home)) return refuse("cannot enter the folder " + home);
 
     if (!o.keys_file.empty())
         install_backend(
             std::make_unique<HeadlessBackend>(std::move(keys), screen_file, o.monochrome));
     else
-        install_backend(make_terminal_backend(o.monochrome));
+        install_backend(make_console_backend(o.monochrome));
     run_program();
 }

@@ -35,6 +35,8 @@ namespace {
 // Every form begun and not yet finished, whichever window holds it. The windows
 // only point at their forms; the forms live here so that nothing dangles.
 std::vector<std::unique_ptr<InputForm>> live_forms;
+// Set by keep_cursor_in_field during a check.
+bool stay_in_field = false;
 
 // Counts the moments at which the accepted text of an open form may have changed:
 // a field entered or checked, fields blanked, a form begun, cancelled or ended.
@@ -162,10 +164,20 @@ int validate_current(InputForm& f) {
     int refused = check_mask_text(mask_of(d), std::string_view(d->edit_buffer, d->width));
     const bool by_check = refused == 0;
     if (refused == 0 && d->validate != nullptr) {
+        stay_in_field = false;
         const int n = d->validate(*d, d->edit_buffer);
         normalize(d);
         draw_field(d, f.active_attr);
         if (n != 0) refused = (n < 0 || n > d->width) ? 1 : n;
+        if (refused == 0 && stay_in_field) {
+            // A blank field is taken up again at its start.
+            stay_in_field = false;
+            ++accepted_generation;
+            f.refusal = QuietRefusal::none;
+            set_cursor(f, all_blank_text(d->edit_buffer, d->width) ? 0 : f.buffer_pos);
+            return f.buffer_pos + 1;
+        }
+        stay_in_field = false;
     }
     ++accepted_generation;  // a validation function may change any answer
     if (refused != 0) {
@@ -749,6 +761,32 @@ FieldDef* find_field_at(int row, int col) {
     return nullptr;
 }
 
+std::optional<std::string_view> field_entry_text(const FieldDef& field) {
+    for (const auto& form : live_forms) {
+        if (form->current == &field && form->entry_field == &field &&
+            form->entry_text.size() == static_cast<std::size_t>(field.width) + 1)
+            return std::string_view(form->entry_text.data(),
+                                    strnlen(form->entry_text.data(), field.width));
+    }
+    return std::nullopt;
+}
+
+bool field_being_edited_changed() {
+    for (const auto& form : live_forms) {
+        const FieldDef* d = form->current;
+        if (d == nullptr || d != form->entry_field || d->edit_buffer == nullptr) continue;
+        const auto entered = field_entry_text(*d);
+        if (entered &&
+            *entered != std::string_view(d->edit_buffer, strnlen(d->edit_buffer, d->width)))
+            return true;
+    }
+    return false;
+}
+
+void keep_cursor_in_field() {
+    stay_in_field = true;
+}
+
 FieldDef* find_field_of(const char* answer) {
     if (!window_open() || answer == nullptr) return nullptr;
     InputForm* f = window_form();
@@ -817,4 +855,5 @@ void require_done(FormResult result, const char* mask) {
 
 void reset_field_engine() {
     live_forms.clear();
+    stay_in_field = false;
 }

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/keycodes.h"
@@ -147,6 +149,16 @@ FieldDef* find_field_of(const char* answer);
 // accepted. The field is found by its buffer, wherever it is drawn. True when there
 // was an answer to blank.
 bool blank_answer(std::span<char> answer);
+
+// The text a field held when the cursor came to it (what it holds as far as it has
+// been accepted), while it is the field being edited; nothing for any other field.
+std::optional<std::string_view> field_entry_text(const FieldDef& field);
+// True when the field being edited holds text typed since the cursor came to it.
+bool field_being_edited_changed();
+// Called by a field's check: the field stays the one being edited, with the cursor
+// where it is, though nothing is refused (a list left with Esc leaves the student
+// where he was, on the last field of a screen too).
+void keep_cursor_in_field();
 
 // Every field of every form begun and not yet ended, with the text it holds as far
 // as it has been accepted: a field the cursor has left (or not yet reached) gives its

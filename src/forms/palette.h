@@ -4,7 +4,6 @@
 // four bits the background, the low four the foreground.
 #pragma once
 
-#include "forms/palette.h"
 #include "platform/keycodes.h"
 
 namespace palette {

@@ -15,6 +15,11 @@
 #include "platform/backend.h"
 
 namespace {
+// Pick lists open now (a list may open another's explanation, never another list).
+int lists_showing = 0;
+}  // namespace
+
+namespace {
 
 constexpr std::uint8_t char_enter = 13;
 constexpr std::uint8_t char_esc = 27;
@@ -194,7 +199,13 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
     list.first =
         std::min(list.current / list.page * list.page, std::max(0, list.count - list.page));
 
+    ++lists_showing;
     const int chosen = run_pick_list(list);
+    --lists_showing;
     close_window();
     return chosen;
+}
+
+bool pick_list_showing() {
+    return lists_showing > 0;
 }

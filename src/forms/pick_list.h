@@ -16,3 +16,7 @@ int pick_list(int top, int left, int bottom, int right, int border_type, TextAtt
 int pick_list(int top, int left, int bottom, int right, int border_type, TextAttr border_attr,
               TextAttr text_attr, TextAttr bar_attr, const char* const* items, int count,
               std::size_t longest, int initial, PickListOpened opened);
+
+// True while a pick list waits for its keys: a hot key can tell that the key it took
+// was meant for the list.
+bool pick_list_showing();

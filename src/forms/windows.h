@@ -80,10 +80,10 @@ struct WindowInfo {
 };
 // Nothing open: returns false.
 bool active_window(WindowInfo& info);
-// Inner size of the active window (0 when none is open).
 // The handle of the window opened last (0 before the first): a caller can tell
 // whether something it ran opened a window.
 std::uint16_t last_window_handle();
+// Inner size of the active window (0 when none is open).
 int window_inner_rows();
 int window_inner_cols();
 // Sets the current text attribute of the active window (what ESC 'A' does).

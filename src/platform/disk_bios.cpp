@@ -2,8 +2,6 @@
 // The emulated diskette services: a drive's folder stands for the diskette in it.
 #include "platform/disk_bios.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -21,10 +20,7 @@ bool diskette_readable(int drive) {
     if (drive != drive_a && drive != drive_b) return false;
     const std::string& folder = drive_folder(drive);
     if (folder.empty()) return false;
-    DIR* d = ::opendir(folder.c_str());
-    if (d == nullptr) return false;
-    ::closedir(d);
-    return true;
+    return can_list_folder(folder);
 }
 
 // The kind in force: the drive folder's own setting first, then the run's.

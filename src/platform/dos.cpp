@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/folders.h"
 #include "platform/host_files.h"
 
 namespace {
@@ -96,8 +97,7 @@ std::string data_file_path(std::string_view name) {
 }
 
 bool file_exists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return is_regular_file(path);
 }
 
 bool set_hidden(const std::string& path) {

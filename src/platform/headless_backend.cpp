@@ -46,7 +46,9 @@ HeadlessBackend::HeadlessBackend(std::vector<KeyCode> keys, std::string screen_f
     std::size_t at = 0;
     auto [p, ec] = std::from_chars(hook, end, at);
     if (ec != std::errc() || at == 0) return;
-    int sig = SIGKILL;
+    // SIGKILL's number, which every POSIX host shares (Windows has no such signal:
+    // its runs are never killed by this hook).
+    int sig = 9;
     if (p != end) {
         if (*p != ':' || std::from_chars(p + 1, end, sig).ec != std::errc()) return;
     }

@@ -30,6 +30,13 @@ enum class FileRead {
 // ENODEV for a FIFO, device or socket, otherwise the open's own error).
 int open_regular_for_reading(const std::string& path);
 
+// Creates a file for the program's own output, readable and writable by the user
+// alone and never through a link: a new file, or with `replace` one that may already
+// be there, emptied. The descriptor for writing, or -1 with errno set (EEXIST when it
+// is there and may not be replaced, ENODEV when a folder, a device or anything but a
+// regular file is in the way).
+int create_private_file(const std::string& path, bool replace);
+
 // Reads a whole regular file of at most `limit` bytes into `bytes` (cleared first).
 FileRead read_whole_file(const std::string& path, std::size_t limit, std::string& bytes);
 

@@ -11,24 +11,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include "platform/commit_marker.h"
 #include "platform/pending_signal.h"
 #include "platform/write_fault.h"
 
 namespace {
 
-constexpr std::string_view marker_heading = "vantoly commit 1";
-constexpr std::size_t largest_marker = 4096;
-constexpr std::size_t temp_suffix_length = 6;  // the XXXXXX of mkstemp
-// A temporary file is ".NAME" + this + six letters or digits: a name nobody types,
-// so that a student's own copy ("saved.backup", ".saved.orig01") is never taken for one.
-constexpr std::string_view temp_infix = ".vantoly-";
 // How long a single file's write waits for another program's save on the same folder.
 constexpr int single_write_wait_ms = 2000;
 
@@ -118,75 +112,6 @@ bool is_folder(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool is_temp_suffix(std::string_view s) {
-    if (s.size() != temp_suffix_length) return false;
-    for (char c : s) {
-        const bool alnum =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) return false;
-    }
-    return true;
-}
-
-// True when `entry` is a temporary file the program's writes of `name` make:
-// ".NAME.vantoly-XXXXXX". Nothing else is ever taken for one.
-bool is_temporary_of(std::string_view entry, std::string_view name) {
-    if (entry.size() != 1 + name.size() + temp_infix.size() + temp_suffix_length) return false;
-    if (entry.front() != '.' || entry.substr(1, name.size()) != name) return false;
-    if (entry.substr(1 + name.size(), temp_infix.size()) != temp_infix) return false;
-    return is_temp_suffix(entry.substr(1 + name.size() + temp_infix.size()));
-}
-
-// The temporary files of older versions (".NAME.XXXXXX") are still taken from a
-// marker that names them, so a save such a version had under way is finished; they
-// are never tidied away on sight.
-bool is_marker_temporary_of(std::string_view entry, std::string_view name) {
-    if (is_temporary_of(entry, name)) return true;
-    return entry.size() == 1 + name.size() + 1 + temp_suffix_length && entry.front() == '.' &&
-           entry.substr(1, name.size()) == name && entry[1 + name.size()] == '.' &&
-           is_temp_suffix(entry.substr(2 + name.size()));
-}
-
-struct MarkerEntry {
-    std::string_view temp, name;
-    std::uint64_t size = 0;
-};
-
-// Splits "TEMP NAME SIZE"; false for anything else.
-bool parse_marker_line(std::string_view line, MarkerEntry& e) {
-    const auto first = line.find(' ');
-    if (first == std::string_view::npos) return false;
-    const auto second = line.find(' ', first + 1);
-    if (second == std::string_view::npos) return false;
-    e.temp = line.substr(0, first);
-    e.name = line.substr(first + 1, second - first - 1);
-    const std::string_view size = line.substr(second + 1);
-    auto [p, ec] = std::from_chars(size.data(), size.data() + size.size(), e.size);
-    return ec == std::errc{} && p == size.data() + size.size();
-}
-
-// The entries of a marker, each a temporary file of one of `names` renamed onto it;
-// false for a marker the program did not write.
-bool parse_marker(std::string_view text, std::span<const std::string_view> names,
-                  std::vector<MarkerEntry>& entries) {
-    if (!text.starts_with(marker_heading) || text.size() <= marker_heading.size() ||
-        text[marker_heading.size()] != '\n')
-        return false;
-    text.remove_prefix(marker_heading.size() + 1);
-    while (!text.empty()) {
-        const auto nl = text.find('\n');
-        if (nl == std::string_view::npos) return false;  // cut short: not ours
-        MarkerEntry e;
-        if (!parse_marker_line(text.substr(0, nl), e)) return false;
-        bool owned = false;
-        for (std::string_view n : names) owned = owned || n == e.name;
-        if (!owned || !is_marker_temporary_of(e.temp, e.name)) return false;
-        entries.push_back(e);
-        text.remove_prefix(nl + 1);
-    }
-    return !entries.empty();
-}
-
 // Carries out the renames a marker names. False when one of them failed (the
 // marker then stays for the next look).
 bool roll_forward(const std::string& folder, const std::vector<MarkerEntry>& entries) {
@@ -252,6 +177,27 @@ int open_regular_for_reading(const std::string& path) {
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+int create_private_file(const std::string& path, bool replace) {
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    flags |= replace ? O_TRUNC : O_EXCL;
+    const int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENODEV;
+        return -1;
+    }
+    // A file replaced keeps no wider mode than a new one.
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
     return fd;
 }
 
@@ -474,8 +420,7 @@ bool replace_files_together(const std::string& folder, std::span<const FileToWri
             return false;
         }
         temps.push_back(temp);
-        marker += name_of(temp) + ' ' + std::string(files[i].name) + ' ' +
-                  std::to_string(files[i].bytes.size()) + '\n';
+        marker += marker_line(name_of(temp), files[i].name, files[i].bytes.size());
     }
     if (write_fault() == WriteFault::rename) {
         remove_all(temps);
@@ -592,11 +537,4 @@ std::vector<std::string> pending_replacement(const std::string& folder,
         temporaries.emplace_back(e.temp);
     }
     return named;
-}
-
-bool is_program_temporary(std::string_view entry, std::span<const std::string_view> names) {
-    if (is_temporary_of(entry, commit_marker_name)) return true;
-    for (std::string_view n : names)
-        if (is_marker_temporary_of(entry, n)) return true;
-    return false;
 }

@@ -3,28 +3,28 @@
 // own drive A: folder, and which folder is which drive.
 #include "platform/install_paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/dos.h"
-
-#ifndef VANTOLY_DATADIR
-#define VANTOLY_DATADIR "share"
-#endif
+#include "platform/folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Paths are UTF-8 inside the program, whatever the host's own encoding of them.
+fs::path to_path(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string text_of(const fs::path& path) {
+    const std::u8string u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 fs::path running_program() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe;
+    return to_path(running_program_path());
 }
 
 bool is_data_folder(const fs::path& folder) {
@@ -36,27 +36,24 @@ bool is_data_folder(const fs::path& folder) {
 bool same_folder(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
     std::error_code ec;
-    return fs::equivalent(a, b, ec) && !ec;
+    return fs::equivalent(to_path(a), to_path(b), ec) && !ec;
 }
 
 }  // namespace
 
 std::string installed_diskette_folder() {
-    // PREFIX/bin/vantoly finds PREFIX/share/vantoly/diskette.
-    const fs::path exe = running_program();
-    if (exe.empty()) return {};
-    fs::path folder = exe.parent_path().parent_path() / VANTOLY_DATADIR / "vantoly" / "diskette";
-    return is_data_folder(folder) ? folder.string() : std::string();
+    const std::string folder = installed_diskette_place(running_program_path());
+    return !folder.empty() && is_data_folder(to_path(folder)) ? folder : std::string();
 }
 
 std::string build_diskette_folder() {
 #if defined(VANTOLY_BUILD_DIR) && defined(VANTOLY_BUILD_DISKETTE)
     const fs::path exe = running_program();
-    const fs::path build = fs::path(VANTOLY_BUILD_DIR).lexically_normal();
+    const fs::path build = to_path(VANTOLY_BUILD_DIR).lexically_normal();
     const fs::path inside = exe.lexically_relative(build);
     if (exe.empty() || inside.empty() || *inside.begin() == "..") return {};
-    return is_data_folder(VANTOLY_BUILD_DISKETTE) ? std::string(VANTOLY_BUILD_DISKETTE)
-                                                  : std::string();
+    return is_data_folder(to_path(VANTOLY_BUILD_DISKETTE)) ? std::string(VANTOLY_BUILD_DISKETTE)
+                                                           : std::string();
 #else
     return {};
 #endif
@@ -73,17 +70,20 @@ std::string make_program_diskette(const std::string& folder, const std::string& 
                "nor in its build folder)";
     std::error_code ec;
     if (same_folder(folder, source)) return "'" + folder + "' is the program's own data folder";
-    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+    if (is_reserved_device_name(folder))
+        return "'" + folder + "' is a device name, not a folder; choose another name";
+    const fs::path place = to_path(folder);
+    if (fs::exists(place, ec) && !fs::is_directory(place, ec))
         return "'" + folder + "' is not a folder";
-    if (fs::is_directory(folder, ec) && !fs::is_empty(folder, ec))
+    if (fs::is_directory(place, ec) && !fs::is_empty(place, ec))
         return "'" + folder + "' is not empty; give a new or empty folder";
-    fs::create_directories(folder, ec);
+    fs::create_directories(place, ec);
     if (ec) return "cannot make the folder '" + folder + "': " + ec.message();
-    for (const auto& entry : fs::directory_iterator(source, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(to_path(source), ec)) {
+        const std::string name = text_of(entry.path().filename());
         // A link, a folder or a student's file left in the data folder is not copied.
         if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || is_student_file(name)) continue;
-        fs::copy_file(entry.path(), fs::path(folder) / name, ec);
+        fs::copy_file(entry.path(), place / to_path(name), ec);
         if (ec) return "cannot copy " + name + ": " + ec.message();
     }
     if (ec) return "cannot read the program's data folder " + source + ": " + ec.message();
@@ -93,25 +93,15 @@ std::string make_program_diskette(const std::string& folder, const std::string& 
 bool holds_data_files(const std::string& folder, const std::vector<std::string>& names) {
     if (folder.empty() || names.empty()) return false;
     for (const auto& name : names) {
-        struct stat st {};
-        if (::stat((fs::path(folder) / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
+        if (!file_exists(text_of(to_path(folder) / to_path(name)))) return false;
     }
     return true;
 }
 
 std::string user_drive_a_folder() {
-    // XDG_DATA_HOME counts only when it is an absolute path.
-    fs::path data_home;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        data_home = xdg;
-    else if (home != nullptr && home[0] == '/')
-        data_home = fs::path(home) / ".local" / "share";
-    else
-        return {};
-    return (data_home / "vantoly" / "A").lexically_normal().string();
+    const std::string data = user_data_folder();
+    if (data.empty()) return {};
+    return text_of((to_path(data) / "A").lexically_normal());
 }
 
 DriveSetup choose_drives(const DriveRequest& r) {
@@ -176,12 +166,12 @@ DriveSetup choose_drives(const DriveRequest& r) {
 std::string make_user_folder(const std::string& folder, bool& made) {
     made = false;
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) return {};
-    const fs::path path(folder);
+    const fs::path path = to_path(folder);
+    if (fs::is_directory(path, ec)) return {};
     fs::create_directories(path.parent_path(), ec);
-    if (ec) return "cannot make the folder '" + path.parent_path().string() + "': " + ec.message();
-    if (::mkdir(folder.c_str(), 0700) != 0 && !fs::is_directory(folder, ec))
-        return "cannot make the folder '" + folder + "': " + std::strerror(errno);
+    if (ec) return "cannot make the folder '" + text_of(path.parent_path()) + "': " + ec.message();
+    const std::string why = make_one_private_folder(folder);
+    if (!why.empty()) return "cannot make the folder '" + folder + "': " + why;
     made = true;
     return {};
 }

@@ -2,11 +2,15 @@
 // LPT1 as a file, a device or a print command fed on its standard input.
 #include "platform/printer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +70,56 @@ void set_nonblocking(int fd) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
+// The program takes in the orphans of what it starts (Linux: a child subreaper), so
+// that a print command's descendant that left its session (setsid) or whose parent
+// ended still has the program as its parent and can be ended with the command.
+void adopt_orphans() {
+#ifdef __linux__
+    static const bool adopted = ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0;
+    static_cast<void>(adopted);
+#endif
+}
+
+// Ends every process the program has taken in, and what they started, round after
+// round as their own children become the program's in turn; reaps them all. The
+// program has no other children while a print command is being ended.
+void end_adopted_orphans() {
+#ifdef __linux__
+    const pid_t self = ::getpid();
+    for (int round = 0; round < 50; ++round) {
+        bool found = false;
+        if (DIR* proc = ::opendir("/proc")) {
+            while (const dirent* e = ::readdir(proc)) {
+                char* end = nullptr;
+                const long id = std::strtol(e->d_name, &end, 10);
+                if (end == e->d_name || *end != 0 || id <= 0) continue;
+                const std::string path = std::string("/proc/") + e->d_name + "/stat";
+                std::FILE* f = std::fopen(path.c_str(), "re");
+                if (f == nullptr) continue;
+                char line[512] = {};
+                const bool got = std::fgets(line, sizeof line, f) != nullptr;
+                std::fclose(f);
+                // "PID (NAME) STATE PPID ...": the name may hold blanks and brackets.
+                const char* close = got ? std::strrchr(line, ')') : nullptr;
+                if (close == nullptr) continue;
+                char state = 0;
+                long parent = 0;
+                if (std::sscanf(close + 1, " %c %ld", &state, &parent) != 2 || parent != self)
+                    continue;
+                found = true;
+                ::kill(static_cast<pid_t>(id), SIGKILL);
+            }
+            ::closedir(proc);
+        }
+        int status = 0;
+        while (::waitpid(-1, &status, WNOHANG) > 0) {
+        }
+        if (!found) break;
+        ::usleep(10000);
+    }
+#endif
+}
+
 // A command started in a process group of its own, its standard input, output and
 // error pipes of ours. The program keeps the reading end of the input too, so that
 // what the command left unread can be counted when it has ended.
@@ -123,11 +177,12 @@ std::string Command::start(const std::vector<std::string>& words, char** env) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
-    // A group of its own, so that a command that takes too long is ended with
-    // everything it started.
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(
-        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    // A session (and so a process group) of its own, so that a command that takes
+    // too long is ended with everything it started; what leaves the group is found
+    // as an orphan the program has taken in (see adopt_orphans).
+    adopt_orphans();
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
@@ -192,6 +247,7 @@ void Command::kill_group() {
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
     reap(true);
+    end_adopted_orphans();
 }
 
 // Waits until the input can take more, the command says something or ends, a

@@ -76,7 +76,8 @@ void copy_to_field_text(const FieldDef& f, char* text, std::string_view answer) 
 }  // namespace
 
 bool field_has_pick_list(const FieldDef* f) {
-    return f != nullptr && f->rules != nullptr && f->rules->table != nullptr;
+    return f != nullptr && f->rules != nullptr && f->rules->table != nullptr &&
+           f->rules->list_on_request;
 }
 
 void remember_text_before_list(const FieldDef* f) {
@@ -92,6 +93,11 @@ namespace {
 // in the field when the '?' stands where F2 typed it, otherwise the text with its
 // question marks taken out.
 std::string text_list_was_opened_on(const FieldDef* f, std::string_view text) {
+    // The field being edited: what it held when the cursor came to it, its accepted
+    // text, however the '?' got in and wherever it stands.
+    if (f != nullptr) {
+        if (const auto entered = field_entry_text(*f)) return std::string(*entered);
+    }
     if (f == list_request_field && text.size() == text_before_list.size()) {
         bool only_question_marks_differ = true;
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -126,6 +132,7 @@ int choose_from_table(const FieldDef& f, char* text) {
     if (text == nullptr) return 0;
 
     // The text F2 kept serves this call only.
+    const bool editing = field_entry_text(f).has_value();
     const std::string opened_on = text_list_was_opened_on(&f, text_view(text));
     list_request_field = nullptr;
 
@@ -173,7 +180,12 @@ int choose_from_table(const FieldDef& f, char* text) {
         // Looking at the list costs nothing: left without a choice, a list opened on
         // an answer of the table puts that answer back as it was, and nothing that
         // depends on it changes.
-        if (choice.row < 0 && is_row_of(opened_on, table, pc.by_prefix, width)) {
+        if (choice.row < 0 && editing) {
+            // Left without a choice: the field holds again what it held, flags and
+            // all, and the student stays on it (on a screen's last field too).
+            fit_text(answer, pc.answer_size, opened_on, width);
+            keep_cursor_in_field();
+        } else if (choice.row < 0 && is_row_of(opened_on, table, pc.by_prefix, width)) {
             fit_text(answer, pc.answer_size, opened_on, width);
         } else if (choice.row < 0) {
             // Left without a choice: the field is blanked when the cursor returns to it.

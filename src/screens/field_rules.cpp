@@ -123,7 +123,10 @@ const FieldRules hs_name{.table = PICK_TABLE(&hs_results),
                          .free_entry_word = "high school",
                          .free_entry_positions = 30,
                          .not_listed = [] { return &app.hs_name_not_listed; }};
-const FieldRules ge_college{.table = PICK_TABLE(&cc_table), PICK_ANSWER(pick_scratch), .width = 25};
+const FieldRules ge_college{.table = PICK_TABLE(&cc_table),
+                            PICK_ANSWER(pick_scratch),
+                            .width = 25,
+                            .list_on_request = false};
 const FieldRules quarter_term{
     .table = PICK_TABLE(&trm_qua_table), PICK_ANSWER(pick_scratch), .width = 6, .bottom = 8};
 const FieldRules college_degree{

@@ -36,6 +36,9 @@ struct FieldRules {
     // table counts as listed (the course grids).
     bool grid_college = false;
     bool by_prefix = false;
+    // False where the list opens only through the check (screen 10's institutions,
+    // after "a home-state college?"): F2 has no list to open there and only rings.
+    bool list_on_request = true;
 };
 
 // The rules of the coded answers.

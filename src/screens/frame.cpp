@@ -130,16 +130,16 @@ bool is_grid_screen(int n) {
 }
 
 void draw_frame(int n) {
-    print_at(0, 1, 31,
+    print_at(0, 1, palette::label,
              "Press ENTER after input / F1 for help / ESC for menu / DEL to erase characters");
-    print_centered(1, 31,
+    print_centered(1, palette::label,
                    n == 13 ? "Press PgUp for previous screen / PgDn to end app."
                            : "Press PgUp for previous screen / PgDn for next screen");
-    draw_hline(2, 0, 80, 1, 31);
+    draw_hline(2, 0, 80, 1, palette::label);
     char label[16];
     std::snprintf(label, sizeof label, " SCREEN %d ", n);
-    print_at(2, 64, 31, label);
-    draw_hline(23, 0, 80, 1, 31);
+    print_at(2, 64, palette::label, label);
+    draw_hline(23, 0, 80, 1, palette::label);
 }
 
 // The window screen 13 left open on its last forward end is closed before the

@@ -32,9 +32,9 @@ bool is_digit(char c) {
 void mixed_case_box() {
     open_window(5, 10, 9, 55, border_single, palette::dialog, palette::dialog);
     add_shadow();
-    print_centered(0, 47, "Please use mixed case");
-    print_centered(1, 47, "when entering name");
-    print_centered(2, 47, "(press any key)");
+    print_centered(0, palette::dialog, "Please use mixed case");
+    print_centered(1, palette::dialog, "when entering name");
+    print_centered(2, palette::dialog, "(press any key)");
     get_key();
     close_window();
 }
@@ -254,7 +254,7 @@ char ask_home_state_college(const FieldDef& field, const char* text) {
                   static_cast<int>(name.size()), name.data());
     open_window(9, 8, 13, 72, border_single, palette::dialog, palette::dialog);
     add_shadow();
-    print_centered(1, 47, question);
+    print_centered(1, palette::dialog, question);
     discard_pending_keys();
     // On the default answer, the last character of the centred question.
     const int length = static_cast<int>(std::string_view(question).size());

@@ -16,6 +16,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/printer.h"
+#include "screens/categories.h"
 #include "shell/completeness.h"
 #include "shell/drives.h"
 #include "shell/save_application.h"
@@ -135,7 +136,7 @@ bool disk_used_notice(int drive, const char* campus) {
 }
 
 bool overwrite_notice(int drive) {
-    Dialog d(7, 15, 14, 65, disk_attr, 86);
+    Dialog d(7, 15, 14, 65, disk_attr, category::use_diskette);
     print_centered(0, disk_attr, "If you are the user who saved an application");
     char line[64];
     std::snprintf(line, sizeof line, "To the disk in drive %c, you can erase the",
@@ -156,7 +157,7 @@ bool new_application_notice() {
 }
 
 bool unreadable_saved_notice(int drive) {
-    Dialog d(7, 3, 11, 77, disk_attr, 86);
+    Dialog d(7, 3, 11, 77, disk_attr, category::use_diskette);
     char line[80];
     std::snprintf(line, sizeof line,
                   "The diskette in drive %c: holds a saved application that cannot be read.",

@@ -19,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "platform/keycodes.h"
+#include "screens/categories.h"
 #include "screens/frame.h"
 #include "screens/validators.h"
 #include "shell/run_state.h"
@@ -41,7 +42,6 @@ constexpr HelpCategory disk_error_help = 92;
 constexpr HelpCategory insert_help = 93;
 constexpr HelpCategory drive_field_help = 94;
 constexpr HelpCategory size_help = 84;
-constexpr HelpCategory confirm_help = 86;
 
 constexpr const char* diskette_mark_file = "DISKETTE.MRK";
 
@@ -146,7 +146,7 @@ int check_drive(int drive) {
 }
 
 bool confirm_35_inch(int drive) {
-    Dialog d(7, 15, 14, 65, box_attr, confirm_help);
+    Dialog d(7, 15, 14, 65, box_attr, category::use_diskette);
     char line[48];
     std::snprintf(line, sizeof line, "Are you sure the disk in drive %c is 3.5\"?",
                   letter_of_drive(drive));

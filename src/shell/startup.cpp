@@ -13,6 +13,7 @@
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/palette.h"
+#include "forms/pick_list.h"
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -64,15 +65,24 @@ bool write_diskette_mark() {
 }
 
 void pick_list_hot_key() {
-    const FieldDef* field = current_field();
+    // In a list, F2 takes the row under the bar, as Enter does.
+    if (pick_list_showing()) {
+        push_key(key::enter);
+        return;
+    }
+    FieldDef* field = current_field();
     // A field whose answer is typed, not chosen (a street, a name), has no list to
     // open: F2 only rings the bell there and types nothing into the answer.
-    if (field != nullptr && !field_has_pick_list(field)) {
+    if (field == nullptr || !field_has_pick_list(field) || field->edit_buffer == nullptr ||
+        field->width == 0) {
         console_putc('\a');
         return;
     }
+    // The list of this field opens, wherever the cursor stands: the '?' that asks for
+    // it is put in the field's text rather than typed, so a full field never moves on
+    // to the next one, and nothing is chosen without the student.
     remember_text_before_list(field);
-    push_key(0x003F);  // '?'
+    field->edit_buffer[0] = '?';
     push_key(key::enter);
 }
 
@@ -129,7 +139,11 @@ bool start_up() {
     // Leaving from the terminal's size notice loses the answers given since the last
     // save only when no recovery copy keeps them (it is brought up to date before
     // every key, the notice's too) for the next start to offer back.
-    set_leaving_loses_answers([] { return application_changed && recovery_path().empty(); });
+    // What is typed into the field under the cursor reaches the copy only once the
+    // field is left: with such text, leaving always asks.
+    set_leaving_loses_answers([] {
+        return (application_changed && recovery_path().empty()) || field_being_edited_changed();
+    });
     set_answers_unsaved([] { return application_changed; });
     return true;
 }

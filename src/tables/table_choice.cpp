@@ -63,10 +63,11 @@ int open_explanation_windows(const ChoiceLook& look) {
     return opened;
 }
 
-// The small window in which a name the table lacks is typed into the answer.
-void free_entry_form(const char* word, int positions, std::span<char> answer) {
+// The small window in which a name the table lacks is typed into the answer. False
+// when it was left with Esc: the student goes back to the list.
+bool free_entry_form(const char* word, int positions, std::span<char> answer) {
     const OpenedWindow window(9, 20, 15, 60, border_double, 47, 47);
-    if (!window) return;
+    if (!window) return false;
     add_shadow();
     char question[48];
     std::snprintf(question, sizeof question, "Please enter the %s name", word);
@@ -74,7 +75,7 @@ void free_entry_form(const char* word, int positions, std::span<char> answer) {
     const std::string mask(static_cast<std::size_t>(positions), '?');
     require_done(form_begin(palette::field_inactive, palette::field_active));
     require_done(form_field(3, 2, answer, mask.c_str(), 'U', 0, nullptr, 78), mask.c_str());
-    static_cast<void>(form_read());  // Esc leaves the answer blank, as Enter on nothing does
+    return form_read() != FormResult::cancelled;
 }
 
 }  // namespace
@@ -85,22 +86,28 @@ TableChoice choose_table_row(const CodeTable& table, const ChoiceLook& look) {
     // The table keeps its rows' pointers and longest row from its load.
     const char* const* items = table.pick_items();
     const int rows = static_cast<int>(table.pick_count());
-    const int chosen = pick_list(3, look.left, look.bottom, -1, border_single, palette::list_frame,
-                                 palette::list_text, palette::list_bar, items, rows,
-                                 table.longest_row(), 0, add_shadow);
-
     TableChoice choice;
-    if (chosen >= 0 && chosen < rows) {
-        choice.row = chosen;
+    int initial = 0;
+    for (;;) {
+        const int chosen = pick_list(3, look.left, look.bottom, -1, border_single,
+                                     palette::list_frame, palette::list_text, palette::list_bar,
+                                     items, rows, table.longest_row(), initial, add_shadow);
+        if (chosen < 0 || chosen >= rows) break;
         const std::size_t size = look.answer_size == 0 ? 1 : look.answer_size;
         std::vector<char> answer(size, 0);
         fit_text(answer.data(), size, items[chosen], size - 1);
         if (answer[0] == '?' && look.free_entry_word != nullptr) {
-            // The form starts from the row's text, as the answer buffer holds it.
-            free_entry_form(look.free_entry_word, look.free_entry_positions, answer);
+            // The form starts from the row's text, as the answer buffer holds it; Esc
+            // there goes back to the list, on the same row, and nothing is chosen.
+            if (!free_entry_form(look.free_entry_word, look.free_entry_positions, answer)) {
+                initial = chosen;
+                continue;
+            }
             choice.free_entry = true;
         }
+        choice.row = chosen;
         choice.text.assign(answer.data(), strnlen(answer.data(), size));
+        break;
     }
     for (int i = 0; i < windows; ++i) close_window();
     return choice;

@@ -235,6 +235,28 @@ notice-leave)
   wait_text "program exit 0"
   [ -f "$work/A/RECOVER.SAV" ] || fail "no recovery copy after leaving from the notice"
   grep -q "BELMARA STATE UNIVERSITY" "$work/A/RECOVER.SAV" || fail "the recovery copy lacks the campus"
+  # Text typed into the field under the cursor and not yet left is in no copy: q
+  # asks first, N stays with the text there, and Y leaves.
+  new_server
+  rm -rf "$work/A" "$work/B" && mkdir -p "$work/A" "$work/B" && cp -a "$diskette"/. "$work/A"/
+  start_pane "cd $work/A && env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 $prog --drive-b $work/B; echo program exit \$?; sleep 30"
+  wait_text "INSTRUCTIONS"
+  send_script_line 'Esc Esc "BELMARA"'
+  wait_text "OVK Applying to: BELMARA"
+  T resize-window -t app -x 70 -y 20
+  wait_text "Press q to leave the program."
+  T send-keys -t app q
+  wait_text "Leave without saving? N"
+  T send-keys -t app n
+  wait_text "Press q to leave the program."
+  T resize-window -t app -x 80 -y 25
+  wait_text "OVK Applying to: BELMARA"
+  T resize-window -t app -x 70 -y 20
+  wait_text "Press q to leave the program."
+  T send-keys -t app q
+  wait_text "Leave without saving? N"
+  T send-keys -t app y
+  wait_text "program exit 0"
   ;;
 
 escape)

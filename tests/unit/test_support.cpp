@@ -34,6 +34,11 @@ HeadlessBackend& install_keys(std::vector<KeyCode> keys, bool monochrome) {
     return *installed;
 }
 
+void open_form_screen() {
+    open_window(0, 0, 25, 79, border_none, 27, 27);
+    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+}
+
 void reset_forms() {
     reset_windows();
     reset_keyboard();

@@ -41,6 +41,10 @@ void reset_forms();
 // code page 437 bytes.
 std::string screen_text(int row, int col = 0, int length = 80);
 
+// Opens a window over the whole screen (no border) and begins a form on it, as a
+// screen does, for a test that defines fields of its own.
+void open_form_screen();
+
 // Shows a form result as its number in a failed expectation.
 void PrintTo(FormResult result, std::ostream* os);
 

@@ -2,13 +2,14 @@
 // The database schema, written from the record's own columns, and the SQLite loader.
 #include "database.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -17,6 +18,7 @@
 #include "db_layout.h"
 #include "output.h"
 #include "platform/dos.h"
+#include "platform/folders.h"
 #include "sha256.h"
 
 #ifdef VANTOLY_HAVE_SQLITE
@@ -160,14 +162,11 @@ bool row_blank(const ReadResult& r, const RowTable& t, std::size_t row) {
 std::vector<CodeLine> code_lines(const std::string& folder) {
     std::vector<CodeLine> lines;
     if (folder.empty()) return lines;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return lines;
     std::vector<std::string> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.size() > 4 && name.ends_with(".TXT")) names.push_back(name);
-    }
-    ::closedir(dir);
+    const std::string problem = for_each_entry(folder, [&](std::string_view name, bool) {
+        if (name.size() > 4 && name.ends_with(".TXT")) names.emplace_back(name);
+    });
+    if (!problem.empty()) return lines;
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         auto text = read_text_file(folder + "/" + name);
@@ -201,11 +200,18 @@ std::vector<CodeLine> code_lines(const std::string& folder) {
 }
 
 std::string iso_time(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char when[32];
-    std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    // The calendar's own arithmetic: the same on every host, and no shared state.
+    using namespace std::chrono;
+    const sys_seconds at{std::chrono::seconds{seconds}};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss<std::chrono::seconds> time{at - day};
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
     return when;
 }
 

@@ -2,8 +2,6 @@
 // The command line: every input (files, folders with -r, standard input) opened
 // safely, classified by its content, checked, and written in the chosen form as it
 // is read, so that memory stays the same whatever the number of files.
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 
 #include "database.h"
 #include "output.h"
+#include "platform/folders.h"
 #include "platform/host_files.h"
 #include "platform/install_paths.h"
 #include "platform/options.h"
@@ -128,22 +127,14 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
-const char* type_name(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 // Reads all of an open file, at most read_limit + 1 bytes, into `buffer` (kept from
 // file to file); `bytes` is what was read.
 bool read_all(int fd, std::vector<char>& buffer, std::string_view& bytes, std::string& problem) {
     buffer.resize(read_limit + 1);
     std::size_t got = 0;
     while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        // The buffer is far below the host's largest read (an unsigned int on Windows).
+        const auto n = ::read(fd, buffer.data() + got, static_cast<unsigned>(buffer.size() - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             problem = "cannot read: " + reason(errno);
@@ -185,22 +176,13 @@ class FileOutput : public std::streambuf {
         if (fd_ >= 0) ::close(fd_);
     }
     bool open(const std::string& path, bool replace, std::string& error) {
-        int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-        flags |= replace ? O_TRUNC : O_EXCL;
-        fd_ = ::open(path.c_str(), flags, 0600);
+        // Made readable by the user alone, never through a link; a file replaced keeps
+        // no wider mode than a new one.
+        fd_ = create_private_file(path, replace);
         if (fd_ < 0) {
-            error = errno == EEXIST ? "exists (--force replaces it)"
-                                    : "cannot create: " + reason(errno);
-            return false;
-        }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "is not a regular file";
-            return false;
-        }
-        // A file replaced keeps no wider mode than a new one.
-        if ((st.st_mode & 077) != 0 && ::fchmod(fd_, 0600) != 0) {
-            error = "cannot make it private: " + reason(errno);
+            error = errno == EEXIST   ? "exists (--force replaces it)"
+                    : errno == ENODEV ? "is not a regular file"
+                                      : "cannot create: " + reason(errno);
             return false;
         }
         buffer_.resize(1 << 16);
@@ -233,7 +215,7 @@ class FileOutput : public std::streambuf {
     bool flush() {
         const char* p = pbase();
         while (p < pptr()) {
-            const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
+            const auto n = ::write(fd_, p, static_cast<unsigned>(pptr() - p));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 failure_ = errno;
@@ -500,22 +482,20 @@ void Run::input(const std::string& path) {
         if (!read_all(STDIN_FILENO, buffer_, bytes_, problem)) return unreadable(path, problem);
         return check(path, ".", nullptr);
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Nothing but a regular file is opened, without waiting on it.
+    const int fd = open_regular_for_reading(path);
+    if (fd < 0 && errno == EISDIR) {
+        if (!o_.recursive) return unreadable(path, "is a folder (-r reads the files in it)");
+        return folder(path);
+    }
+    if (fd < 0 && errno == ENODEV)
+        return unreadable(path, "is " + describe_path_type(path) + ", not a file");
     if (fd < 0) return unreadable(path, "cannot open: " + reason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
         return unreadable(path, "cannot open: " + reason(e));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        if (!o_.recursive) return unreadable(path, "is a folder (-r reads the files in it)");
-        return folder(path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable(path, std::string("is ") + type_name(st.st_mode) + ", not a file");
     }
     std::string problem;
     const bool ok = read_all(fd, buffer_, bytes_, problem);
@@ -528,8 +508,6 @@ void Run::input(const std::string& path) {
 // The folder's entries are read one at a time, in the order the folder lists them,
 // so that memory stays the same however many files it holds.
 void Run::folder(const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) return unreadable(path, "cannot read the folder: " + reason(errno));
     const std::string prefix = path.ends_with('/') ? path : path + "/";
     // A save the program did not finish: the files its marker names are read in place
     // of the old ones, as the program rolls them forward when it next runs; the
@@ -545,43 +523,31 @@ void Run::folder(const std::string& path) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     std::string entry;
-    for (;;) {
-        if (db_failed_) break;
-        errno = 0;
-        const dirent* e = ::readdir(dir);
-        if (e == nullptr) {
-            if (errno != 0) unreadable(path, "cannot read the folder: " + reason(errno));
-            break;
-        }
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (listed(replaced, name)) continue;
-        // The save's marker and its leftovers are counted with the program's own files.
-        if (name == commit_marker_name ||
-            (is_program_temporary(name, diskette_files) && !listed(pending_temps, name))) {
-            ++program_files_;
-            continue;
-        }
-        entry = prefix;
-        entry += name;
-        struct stat st {};
-        const bool known = ::lstat(entry.c_str(), &st) == 0;
-        // A link to a folder is not followed, so that no walk goes round in circles.
-        if (known && S_ISLNK(st.st_mode)) {
-            struct stat target {};
-            if (::stat(entry.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) continue;
-        }
-        // The program's own files on a program diskette are not applications; one of
-        // them that has an application's length is read all the same.
-        if (known && S_ISREG(st.st_mode) && program_data_file(name) &&
-            static_cast<std::size_t>(st.st_size) != submission_file_size &&
-            static_cast<std::size_t>(st.st_size) != saved_application_size) {
-            ++program_files_;
-            continue;
-        }
-        input(entry);
-    }
-    ::closedir(dir);
+    const std::string problem =
+        for_each_entry(path, [&](std::string_view name, bool link_to_folder) {
+            if (db_failed_) return;
+            if (listed(replaced, name)) return;
+            // The save's marker and its leftovers are counted with the program's own files.
+            if (name == commit_marker_name ||
+                (is_program_temporary(name, diskette_files) && !listed(pending_temps, name))) {
+                ++program_files_;
+                return;
+            }
+            // A link to a folder is not followed, so that no walk goes round in circles.
+            if (link_to_folder) return;
+            entry = prefix;
+            entry += name;
+            // The program's own files on a program diskette are not applications; one of
+            // them that has an application's length is read all the same.
+            std::uint64_t size = 0;
+            if (path_kind(entry, &size) == PathKind::regular && program_data_file(name) &&
+                size != submission_file_size && size != saved_application_size) {
+                ++program_files_;
+                return;
+            }
+            input(entry);
+        });
+    if (!problem.empty()) unreadable(path, "cannot read the folder: " + problem);
 }
 
 Tables& Run::tables_for(const std::string& folder) {
@@ -679,7 +645,7 @@ void Run::warn(const std::string& path, ReadResult& result) {
 void Run::check(const std::string& path, const std::string& folder, const struct stat* st) {
     facts_.size = bytes_.size();
     facts_.size_known = true;
-    if (st != nullptr) facts_.mtime = st->st_mtim.tv_sec;
+    if (st != nullptr) facts_.mtime = st->st_mtime;
     // The checksum of every file is needed only by the CSV and the databases.
     if (o_.format->database || o_.format->option == "--csv") facts_.sha256 = sha256_hex(bytes_);
     // One result for every file: its fields' texts keep their room.

@@ -246,8 +246,7 @@ TEST_F(AnswerFlags, ArrivingBackwardsMovesOnUpwards) {
 struct ResidenceForm {
     static void run(std::vector<KeyCode> keys) {
         install_keys(std::move(keys));
-        open_window(0, 0, 25, 79, border_none, 27, 27);
-        EXPECT_EQ(form_begin(112, 15), FormResult::done);
+        open_form_screen();
         EXPECT_EQ(form_field(5, 2, app.residence_country, std::string(28, '?').c_str(), 'U', 1,
                              nullptr, 205),
                   FormResult::done);
@@ -292,8 +291,7 @@ TEST_F(AnswerFlags, UpPassesOverAFieldThatDoesNotApply) {
     answers[200] = 0;  // 202 does not apply
     char a[3] = {}, b[16] = {}, c[3] = {};
     install_keys({key::tab, key::up, 'Q', key::ctrl_enter});
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     EXPECT_EQ(form_field(3, 2, a, "??", 'U', 1, nullptr, 200), FormResult::done);
     EXPECT_EQ(form_field(4, 2, b, std::string(15, '?').c_str(), 'U', 1, nullptr, 202),
               FormResult::done);
@@ -311,8 +309,7 @@ TEST_F(AnswerFlags, CtrlHomeFromAHookGoesToTheFirstField) {
     answers[806] = 0;  // the degree date does not apply
     char a[3] = {}, b[3] = {}, c[5] = {}, d[3] = {};
     install_keys({key::ctrl_end, key::up, 'Q', key::ctrl_enter});
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     EXPECT_EQ(form_field(3, 2, a, "??", 'U', 1, nullptr, 100), FormResult::done);
     EXPECT_EQ(form_field(4, 2, b, "??", 'U', 1, nullptr, 101), FormResult::done);
     EXPECT_EQ(form_field(5, 2, c, "????", 0, 1, nullptr, 807), FormResult::done);

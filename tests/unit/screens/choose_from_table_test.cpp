@@ -176,13 +176,20 @@ TEST_F(ChooseFromTable, FreeEntryRowTakesATypedNameAndSetsItsFlag) {
     EXPECT_EQ(snapshot_text(16, 1, 20), "  enter your choice.");
 }
 
-TEST_F(ChooseFromTable, EscInTheFreeEntryWindowLeavesTheAnswerBlankAndAccepted) {
+// Esc in the free-entry window goes back to the list, on the free-entry row; Esc
+// there leaves the field as it was, the not-listed flag untouched.
+TEST_F(ChooseFromTable, EscInTheFreeEntryWindowGoesBackToTheList) {
     load_fixture_table(state_table, "STATE.TXT");
-    Outcome o = choose(204, app.residence_state, 15, "?", {key::end, key::enter, 'x', key::esc});
-    EXPECT_EQ(o.result, 0);
+    Outcome o =
+        choose(204, app.residence_state, 15, "?", {key::end, key::enter, 'x', key::esc, key::esc});
     EXPECT_EQ(std::string(app.residence_state), pad("", 15));
+    EXPECT_EQ(app.residence_state_not_listed, 0) << "nothing was typed as not listed";
+    // Back in the list, Enter on the same row opens the window again, and a name
+    // typed there is taken as not listed.
+    o = choose(204, app.residence_state, 15, "?",
+               {key::end, key::enter, key::esc, key::enter, 'O', 'Z', key::enter});
+    EXPECT_EQ(std::string(app.residence_state), pad("OZ", 15));
     EXPECT_EQ(app.residence_state_not_listed, 1);
-    EXPECT_TRUE(o.queued.empty());
 }
 
 // Runs choose_from_table on `typed` in a field holding `held`; with `f2`, as F2
@@ -420,3 +427,22 @@ TEST_F(ChooseFromTable, EveryCodedAnswerFitsItsAnswerBuffer) {
 }
 
 }  // namespace
+
+// F2 opens a list only where the field's rules say the student may ask for one:
+// screen 10's institutions list colleges only through their check, so F2 there (and
+// in a typed field) has no list, only the bell, and puts no '?' into the answer.
+TEST(FieldHasPickList, OnlyFieldsWhoseListTheStudentMayAskFor) {
+    struct Case {
+        const FieldRules* rules;
+        bool want;
+    } cases[] = {
+        {&rules::campus, true},       {&rules::county, true},      {&rules::hs_state, true},
+        {&rules::college_name, true}, {&rules::ge_college, false}, {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        FieldDef f{};
+        f.rules = c.rules;
+        EXPECT_EQ(field_has_pick_list(&f), c.want);
+    }
+    EXPECT_FALSE(field_has_pick_list(nullptr));
+}

@@ -210,12 +210,24 @@ TEST_F(SmallScreen, F2LetterJumpFreeEntryDownAndTheEnd) {
     EXPECT_TRUE(application_changed);
 }
 
-TEST_F(SmallScreen, EscInTheListBlanksTheFieldAndKeepsTheCursorThere) {
+// F2 inside a list takes the row under the bar, as Enter does: in a list with a
+// free-entry row it neither jumps to that row nor opens its window.
+TEST_F(SmallScreen, F2InAListTakesTheRowUnderTheBar) {
+    run({key::f2, 'c', key::f2,        // the county list, C jumps to CORMADA, F2 takes it
+         key::f2, key::down, key::f2,  // the state list: its second row
+         'x', key::down});             // Down on the last field accepts
+    EXPECT_EQ(std::string(app.county), pad("CORMADA", 15));
+    EXPECT_EQ(std::string(app.residence_state), pad("LORVANE", 15));  // the second row
+    EXPECT_EQ(app.residence_state_not_listed, 0);
+    EXPECT_EQ(last_key, key::enter);
+}
+
+TEST_F(SmallScreen, EscInTheListPutsBackWhatTheFieldHeldAndKeepsTheCursorThere) {
     set_text(app.county, "BREPAST");
     run({key::home, 'z', 'z', key::enter,  // not a county: the list opens
-         key::esc,                         // left without a choice
-         'b', 'r', key::pgup});            // typed over the blanked field; PgUp leaves
-    EXPECT_EQ(std::string(app.county), pad("BR", 15));
+         key::esc,                         // left without a choice: BREPAST again
+         'b', 'r', key::pgup});            // typed where the cursor stood; PgUp leaves
+    EXPECT_EQ(std::string(app.county), pad("BRBRAST", 15));
     EXPECT_EQ(last_key, key::pgup);
 }
 

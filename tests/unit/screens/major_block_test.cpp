@@ -45,8 +45,7 @@ using MajorBlock = DisketteTest;
 
 TEST_F(MajorBlock, LabelsEndBeforeTheirFieldsAtColumns45_33And37) {
     install_keys({});
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     define_major_block();
     struct Label {
         int row;

@@ -21,8 +21,7 @@ void after_hook() {}
 TEST_F(ScreenFields, DefinesEveryRowInOrderAndPrintsOnlyTheLabelsGiven) {
     char first[4] = "AB";
     char second[3] = "";
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     const ScreenField fields[] = {
         {3, 2, "First:", 9, first, "???", 'U', accept_all, 700, before_hook, after_hook},
         {5, 0, nullptr, 9, second, "##", 0, nullptr, 701},
@@ -53,8 +52,7 @@ TEST_F(ScreenFields, DefinesEveryRowInOrderAndPrintsOnlyTheLabelsGiven) {
 
 TEST_F(ScreenFields, PrintsLabelsInTheColourAskedFor) {
     char answer[2] = "";
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     define_field({4, 1, "Term:", 7, answer, "?", 'U', nullptr, 4}, 63);
     EXPECT_EQ(screen_text(4, 1, 5), "Term:");
     EXPECT_EQ(screen().get(4, 1).attr, 63);
@@ -72,8 +70,7 @@ TEST_F(ScreenFields, BlankAnswerEmptiesTheAnswerAndItsFieldButNoOtherField) {
     char income[6] = "12000";
     char size[3] = "4";
     char other[3] = "7";
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     const ScreenField fields[] = {
         {18, 0, nullptr, 40, income, "?????", 0, nullptr, 314},
         {18, 0, nullptr, 67, other, "??", 0, nullptr, 315},

@@ -65,8 +65,7 @@ void in_screen0_form(HelpCategory help, std::span<char> buffer, const std::funct
     Screen0Form f{body, std::move(keys)};
     running = &f;
     install_keys(f.keys);
-    open_window(0, 0, 25, 79, border_none, 27, 27);
-    EXPECT_EQ(form_begin(112, 15), FormResult::done);
+    open_form_screen();
     // The checked field is the campus field's width, or narrower where its answer
     // is (the term).
     const std::string first_mask(std::min<std::size_t>(33, buffer.size() - 1), '?');

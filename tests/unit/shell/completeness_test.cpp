@@ -9,17 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "../answer_support.h"
 #include "forms/text.h"
 #include "storage/application_record.h"
 
 namespace {
-
-// Sets a buffer as a screen leaves it: the text blank padded to the capacity.
-template <std::size_t N>
-void answer(char (&buf)[N], std::string text, std::size_t capacity = N - 1) {
-    text.resize(capacity, ' ');
-    set_text(buf, text);
-}
 
 // Every screen of this application is complete, the residency answers included.
 void fill_complete_application() {

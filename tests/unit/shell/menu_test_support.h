@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../answer_support.h"
 #include "../test_support.h"
 #include "forms/field_engine.h"
 #include "forms/help.h"
@@ -57,13 +58,6 @@ inline std::string read_bytes(const fs::path& path) {
 inline void write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Sets an answer as a screen leaves it: blank padded to the field's width.
-template <std::size_t N>
-void answer(char (&buf)[N], std::string text, std::size_t width = N - 1) {
-    text.resize(width, ' ');
-    set_text(buf, text);
 }
 
 // Every screen complete and every code found in the shipped tables.

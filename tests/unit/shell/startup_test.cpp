@@ -244,12 +244,12 @@ TEST_F(StartUpTest, HotKeysTypeForThePickListAndAskForARowDeletion) {
     run_start_up(ok);
     ASSERT_TRUE(ok);
 
-    // F2 types '?' (as the character alone) and Enter; F1 goes to the help viewer,
-    // whose message (no category) takes one key.
+    // F2 outside any field has no list to open: it only rings and types nothing. F1
+    // goes to the help viewer, whose message (no category) takes one key.
+    const std::uint32_t bells = platform_bell_count();
     install_keys({key::f2, key::f1, 'k', 'a'});
-    EXPECT_EQ(get_key(), 0x003F);
-    EXPECT_EQ(get_key(), key::enter);
     EXPECT_EQ(get_key(), 'a');
+    EXPECT_EQ(platform_bell_count(), bells + 1);
 
     // Ctrl-K outside any form: the request with category 0, and Esc to end the form.
     install_keys({key::ctrl_k});

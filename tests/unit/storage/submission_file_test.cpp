@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "../answer_support.h"
 #include "forms/text.h"
 #include "platform/dos.h"
 #include "storage/saved_layout.h"
@@ -58,14 +59,6 @@ class Tables {
 char fall_code(const char* term_table) {
     std::map<std::string, char> codes{{"TERM_SEM", 'S'}, {"TERM_QUA", 'Q'}, {"TERM_414", 'F'}};
     return codes.at(term_table);
-}
-
-// Sets an answer as the screens leave it: blank padded to the buffer's capacity.
-template <std::size_t N>
-void answer(char (&buf)[N], std::string_view text) {
-    std::string padded(text);
-    padded.resize(N - 1, ' ');
-    set_text(buf, padded);
 }
 
 // An application whose every code can be found in the fixture tables.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../answer_support.h"
 #include "forms/text.h"
 #include "output.h"
 #include "reader.h"
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 using namespace vantoly_read;
 
 namespace {
-
-template <std::size_t N>
-void answer(char (&buf)[N], std::string_view text) {
-    std::string padded(text);
-    padded.resize(N - 1, ' ');
-    set_text(buf, padded);
-}
 
 // An application whose answers are all found in the program diskette's tables.
 ApplicationRecord student() {
