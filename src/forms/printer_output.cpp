@@ -9,11 +9,16 @@
 #include "platform/printer.h"
 
 bool printer_printf(const char* format, ...) {
-    char text[256];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    const bool sent = printer_vprintf(format, args);
     va_end(args);
+    return sent;
+}
+
+bool printer_vprintf(const char* format, va_list args) {
+    char text[256];
+    const int n = std::vsnprintf(text, sizeof text, format, args);
     if (n < 0) return false;
     std::string out;
     out.reserve(sizeof text * 2);

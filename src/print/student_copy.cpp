@@ -2,6 +2,7 @@
 // The student copy report, item by item in the order of the paper application.
 #include "print/student_copy.h"
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -68,28 +69,46 @@ const char* payment_text(const char* method) {
     return "Fee Waiver Request";
 }
 
-bool print_ge_row(const GeCourse& c, bool last) {
+// The report's output: its lines go to the printer until one fails, and after that
+// nothing more is sent; ok() says whether every line went.
+class ReportWriter {
+  public:
+    void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_ = true;
+};
+
+void ReportWriter::print(const char* format, ...) {
+    if (!ok_) return;
+    va_list args;
+    va_start(args, format);
+    ok_ = printer_vprintf(format, args);
+    va_end(args);
+}
+
+void print_ge_row(ReportWriter& out, const GeCourse& c, bool last) {
     const std::string a = as_stored(c.institution), b = as_stored(c.term), y = as_stored(c.year),
                       n = as_stored(c.course), u = as_stored(c.units), g = as_stored(c.grade);
     if (last)
-        return printer_printf("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n\n", a.c_str(), b.c_str(),
-                              y.c_str(), n.c_str(), u.c_str(), g.c_str());
-    return printer_printf("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n", a.c_str(), b.c_str(), y.c_str(),
-                          n.c_str(), u.c_str(), g.c_str());
+        out.print("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n\n", a.c_str(), b.c_str(), y.c_str(),
+                  n.c_str(), u.c_str(), g.c_str());
+    else
+        out.print("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n", a.c_str(), b.c_str(), y.c_str(),
+                  n.c_str(), u.c_str(), g.c_str());
 }
 
-bool print_course_rows(const CollegeCourse (&rows)[course_rows]) {
-    bool ok =
-        printer_printf("College Name              Year  Term      Course Title          Units\n");
+void print_course_rows(ReportWriter& out, const CollegeCourse (&rows)[course_rows]) {
+    out.print("College Name              Year  Term      Course Title          Units\n");
     for (const CollegeCourse& c : rows) {
-        if (!ok) break;
+        if (!out.ok()) break;
         const std::string college = trimmed(c.college);
         if (college.empty()) continue;
-        ok = printer_printf(" %-25s %-4s %-6s  %-25s %-2s\n", college.c_str(),
-                            as_stored(c.year).c_str(), as_stored(c.term).c_str(),
-                            as_stored(c.title).c_str(), as_stored(c.units).c_str());
+        out.print(" %-25s %-4s %-6s  %-25s %-2s\n", college.c_str(), as_stored(c.year).c_str(),
+                  as_stored(c.term).c_str(), as_stored(c.title).c_str(),
+                  as_stored(c.units).c_str());
     }
-    return ok;
 }
 
 // The answers the report shows trimmed lose their trailing blanks in the record too,
@@ -116,195 +135,168 @@ bool print_report(ApplicationRecord& a) {
     const bool born_here = trimmed(a.born_in_state) == "Y";
     auto s = [](const auto& buf) { return as_stored(buf); };
 
-    bool ok = printer_printf("\nThe Lorvane State University Application for Admission 1995-96\n");
-    ok = ok && printer_printf(
-                   "** Student Copy (do not mail this copy in place of an actual application)\n");
-    ok = ok &&
-         printer_printf(
-             "============================================================================\n\n");
-    ok = ok && printer_printf("Method of fee payment: %s\n\n", payment_text(a.payment_method));
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("University of Application: %s\n\n", s(a.campus).c_str());
-    ok = ok &&
-         printer_printf("Alternate: %s\n\n", alt_campus.empty() ? "(none)" : alt_campus.c_str());
-    ok = ok && printer_printf("Term: %s   Year: %s\n\n", s(a.term).c_str(), s(a.term_year).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("Student name: %s, %s %s\n\n", trimmed(a.last_name).c_str(),
-                              trimmed(a.first_name).c_str(), s(a.middle_name).c_str());
-    ok = ok && printer_printf("Other names that may appear on academic records: %s\n\n",
-                              s(a.other_names).c_str());
-    ok = ok && printer_printf("Social Security Number: %s   Sex: %s   Date of Birth: %s\n\n",
-                              ssn.empty() ? "(none)" : ssn.c_str(), s(a.sex).c_str(),
-                              shown(a.birth_date, FieldType::mmddyy).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("Student Address: %s / %s / %s, %s%s%s\n\n", s(a.street).c_str(),
-                              s(a.city).c_str(), s(a.state).c_str(), s(a.zip).c_str(),
-                              zip4.empty() ? "" : "-", zip4.c_str());
-    ok = ok && printer_printf("Home Phone: %s      Msg. Phone: %s\n\n", s(a.home_phone).c_str(),
-                              s(a.message_phone).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("Born in LV? %s  %s %s\n\n", s(a.born_in_state).c_str(),
-                              born_here ? " " : "State of Birth: ",
-                              born_here ? " " : s(a.birth_place).c_str());
-    ok = ok && printer_printf("LV Resident? %s    Year stay began: %s   LV County: %s\n\n",
-                              s(a.state_resident).c_str(),
-                              shown(a.stay_began, FieldType::mmddyy).c_str(), s(a.county).c_str());
-    ok = ok && printer_printf("US Resident? %s    US State: %s    Country of Residency: %s\n\n",
-                              s(a.us_resident).c_str(), s(a.residence_state).c_str(),
-                              s(a.residence_country).c_str());
-    ok = ok && printer_printf("Citizenship Status: %s   Country of citizenship: %s\n\n",
-                              s(a.citizenship).c_str(), s(a.citizenship_country).c_str());
-    ok = ok && printer_printf("Places lived before present stay in LV began:\n");
-    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n",
-                              shown(a.prior1_from, FieldType::mmyy).c_str(),
-                              shown(a.prior1_to, FieldType::mmyy).c_str(),
-                              s(a.prior1_where).c_str(), s(a.prior1_with).c_str());
-    ok = ok && printer_printf("From: %s  To: %s  Where: %s  With: %s\n\n",
-                              shown(a.prior2_from, FieldType::mmyy).c_str(),
-                              shown(a.prior2_to, FieldType::mmyy).c_str(),
-                              s(a.prior2_where).c_str(), s(a.prior2_with).c_str());
-    ok = ok && printer_printf("Driver's license:\n");
-    ok = ok && printer_printf("\t\tState: %s  Date: %s  Number: %s\n\n", s(a.license_state).c_str(),
-                              shown(a.license_date, FieldType::mmyy).c_str(),
-                              s(a.license_number).c_str());
-    ok = ok && printer_printf("Vote Status:\n");
-    ok = ok &&
-         printer_printf("\t\tState: %s  Date Registered: %s  Date Last Voted: %s\n\n",
-                        s(a.vote_state).c_str(), shown(a.vote_registered, FieldType::mmyy).c_str(),
-                        shown(a.vote_last_voted, FieldType::mmyy).c_str());
-    ok = ok && printer_printf("Military Status:\n");
-    ok = ok && printer_printf("\t\tDate Entered: %s  State: %s  Date Separated: %s\n\n",
-                              shown(a.military_joined, FieldType::mmyy).c_str(),
-                              s(a.military_state).c_str(),
-                              shown(a.military_separated, FieldType::mmyy).c_str());
-    ok = ok && printer_printf("Vehicles Registered:\n");
-    ok = ok && printer_printf(
-                   "State: %s  Date: %s  State: %s  Date: %s\n\n", s(a.vehicle1_state).c_str(),
-                   shown(a.vehicle1_date, FieldType::mmyy).c_str(), s(a.vehicle2_state).c_str(),
-                   shown(a.vehicle2_date, FieldType::mmyy).c_str());
-    ok = ok && printer_printf("Taxes Filed:\n");
-    ok = ok &&
-         printer_printf("State: %s  Year: %s  State: %s  Year: %s  State: %s  Year: %s\n\n",
-                        s(a.tax1_state).c_str(), s(a.tax1_year).c_str(), s(a.tax2_state).c_str(),
-                        s(a.tax2_year).c_str(), s(a.tax3_state).c_str(), s(a.tax3_year).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("Student level: %s\n\n", s(a.student_level).c_str());
-    ok = ok && printer_printf("Major: %s\n\n", s(a.major).c_str());
-    ok = ok && printer_printf("Alternate major: %s\n\n", s(a.alt_major).c_str());
-    ok = ok && printer_printf("Teaching/Service credential programs: %s\n\n",
-                              s(a.credential_interest).c_str());
-    ok = ok && printer_printf("Credential code: %s\n\n", s(a.credential).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("Term of previous application: %s     Year: %s\n\n",
-                              s(a.prev_app_term).c_str(), s(a.prev_app_year).c_str());
-    ok = ok && printer_printf("Term of last attendance: %s     Year: %s\n\n",
-                              s(a.last_term_attended).c_str(), s(a.last_term_year).c_str());
-    ok = ok && printer_printf("Attended or plan to attend other colleges or universities? %s\n\n",
-                              s(a.attended_other_college).c_str());
-    ok = ok && printer_printf("Interest or ability to participate in NCAA athletics? %s\n\n",
-                              s(a.ncaa_interest).c_str());
-    ok = ok && printer_printf("In need of special services? %s\n\n", s(a.special_services).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("EOP application? %s\n\n", s(a.eop_apply).c_str());
-    ok = ok &&
-         printer_printf("1994 Estimated Family Income: %s\n\n", s(a.eop_family_income).c_str());
-    ok = ok && printer_printf("1994 Family size: %s\n\n", s(a.eop_family_size).c_str());
-    ok = ok && printer_printf("Single parent? %s\n\n", s(a.single_parent).c_str());
-    ok = ok &&
-         printer_printf("OVK of previous EOP enrollment: %s\n\n", s(a.eop_prev_campus).c_str());
-    ok = ok && printer_printf("College of previous EOPS enrollment: %s\n\n",
-                              s(a.eops_prev_college).c_str());
-    ok = ok && printer_printf("Dependent Student: %s\n\n", s(a.dependent_student).c_str());
-    ok = ok && printer_printf("Income: %s  Family Size: %s\n\n", s(a.income).c_str(),
-                              s(a.family_size).c_str());
-    ok = ok && printer_printf("Mother's Education: %s  Father's Education: %s\n\n",
-                              s(a.mother_education).c_str(), s(a.father_education).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("High school state: %s    City: %s\n\n", s(a.hs_state).c_str(),
-                              s(a.hs_city).c_str());
-    ok = ok && printer_printf("High school name: %s\n\n", s(a.hs_name).c_str());
-    ok = ok && printer_printf("Graduation date: %s    GPA: %s\n\n",
-                              shown(a.hs_grad_date, FieldType::mmyy).c_str(),
-                              shown(a.hs_gpa, FieldType::gpa).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok &&
-         printer_printf("ACT date: %s  SAT date: %s  TOEFL date: %s  TOEFL w/Essay date: %s\n\n",
-                        shown(a.act_date, FieldType::mmyy).c_str(),
-                        shown(a.sat_date, FieldType::mmyy).c_str(),
-                        shown(a.toefl_date, FieldType::mmyy).c_str(),
-                        shown(a.toefl_essay_date, FieldType::mmyy).c_str());
-    ok = ok &&
-         printer_printf(" ACT--English: %s  Math: %s  Reading: %s  Science: %s  Comp: %s\n\n",
-                        s(a.act_english).c_str(), s(a.act_math).c_str(), s(a.act_reading).c_str(),
-                        s(a.act_science).c_str(), s(a.act_composite).c_str());
-    ok = ok && printer_printf(" SAT--Verbal: %s  Math: %s  TSWE: %s\n\n", s(a.sat_verbal).c_str(),
-                              s(a.sat_math).c_str(), s(a.sat_tswe).c_str());
-    ok = ok && printer_printf(" TOEFL: %s\n\n", s(a.toefl_score).c_str());
-    ok = ok && printer_printf(" TOEFL w/Essay--Sec1: %s  Sec2: %s  Sec3: %s  Total: %s TWE: %s\n\n",
-                              s(a.toefl_section1).c_str(), s(a.toefl_section2).c_str(),
-                              s(a.toefl_section3).c_str(), s(a.toefl_total).c_str(),
-                              s(a.toefl_twe).c_str());
-    ok = ok && printer_printf("%s", rule);
+    ReportWriter out;
+    out.print("\nThe Lorvane State University Application for Admission 1995-96\n");
+    out.print("** Student Copy (do not mail this copy in place of an actual application)\n");
+    out.print("============================================================================\n\n");
+    out.print("Method of fee payment: %s\n\n", payment_text(a.payment_method));
+    out.print("%s", rule);
+    out.print("University of Application: %s\n\n", s(a.campus).c_str());
+    out.print("Alternate: %s\n\n", alt_campus.empty() ? "(none)" : alt_campus.c_str());
+    out.print("Term: %s   Year: %s\n\n", s(a.term).c_str(), s(a.term_year).c_str());
+    out.print("%s", rule);
+    out.print("Student name: %s, %s %s\n\n", trimmed(a.last_name).c_str(),
+              trimmed(a.first_name).c_str(), s(a.middle_name).c_str());
+    out.print("Other names that may appear on academic records: %s\n\n", s(a.other_names).c_str());
+    out.print("Social Security Number: %s   Sex: %s   Date of Birth: %s\n\n",
+              ssn.empty() ? "(none)" : ssn.c_str(), s(a.sex).c_str(),
+              shown(a.birth_date, FieldType::mmddyy).c_str());
+    out.print("%s", rule);
+    out.print("Student Address: %s / %s / %s, %s%s%s\n\n", s(a.street).c_str(), s(a.city).c_str(),
+              s(a.state).c_str(), s(a.zip).c_str(), zip4.empty() ? "" : "-", zip4.c_str());
+    out.print("Home Phone: %s      Msg. Phone: %s\n\n", s(a.home_phone).c_str(),
+              s(a.message_phone).c_str());
+    out.print("%s", rule);
+    out.print("Born in LV? %s  %s %s\n\n", s(a.born_in_state).c_str(),
+              born_here ? " " : "State of Birth: ", born_here ? " " : s(a.birth_place).c_str());
+    out.print("LV Resident? %s    Year stay began: %s   LV County: %s\n\n",
+              s(a.state_resident).c_str(), shown(a.stay_began, FieldType::mmddyy).c_str(),
+              s(a.county).c_str());
+    out.print("US Resident? %s    US State: %s    Country of Residency: %s\n\n",
+              s(a.us_resident).c_str(), s(a.residence_state).c_str(),
+              s(a.residence_country).c_str());
+    out.print("Citizenship Status: %s   Country of citizenship: %s\n\n", s(a.citizenship).c_str(),
+              s(a.citizenship_country).c_str());
+    out.print("Places lived before present stay in LV began:\n");
+    out.print("From: %s  To: %s  Where: %s  With: %s\n",
+              shown(a.prior1_from, FieldType::mmyy).c_str(),
+              shown(a.prior1_to, FieldType::mmyy).c_str(), s(a.prior1_where).c_str(),
+              s(a.prior1_with).c_str());
+    out.print("From: %s  To: %s  Where: %s  With: %s\n\n",
+              shown(a.prior2_from, FieldType::mmyy).c_str(),
+              shown(a.prior2_to, FieldType::mmyy).c_str(), s(a.prior2_where).c_str(),
+              s(a.prior2_with).c_str());
+    out.print("Driver's license:\n");
+    out.print("\t\tState: %s  Date: %s  Number: %s\n\n", s(a.license_state).c_str(),
+              shown(a.license_date, FieldType::mmyy).c_str(), s(a.license_number).c_str());
+    out.print("Vote Status:\n");
+    out.print("\t\tState: %s  Date Registered: %s  Date Last Voted: %s\n\n",
+              s(a.vote_state).c_str(), shown(a.vote_registered, FieldType::mmyy).c_str(),
+              shown(a.vote_last_voted, FieldType::mmyy).c_str());
+    out.print("Military Status:\n");
+    out.print("\t\tDate Entered: %s  State: %s  Date Separated: %s\n\n",
+              shown(a.military_joined, FieldType::mmyy).c_str(), s(a.military_state).c_str(),
+              shown(a.military_separated, FieldType::mmyy).c_str());
+    out.print("Vehicles Registered:\n");
+    out.print("State: %s  Date: %s  State: %s  Date: %s\n\n", s(a.vehicle1_state).c_str(),
+              shown(a.vehicle1_date, FieldType::mmyy).c_str(), s(a.vehicle2_state).c_str(),
+              shown(a.vehicle2_date, FieldType::mmyy).c_str());
+    out.print("Taxes Filed:\n");
+    out.print("State: %s  Year: %s  State: %s  Year: %s  State: %s  Year: %s\n\n",
+              s(a.tax1_state).c_str(), s(a.tax1_year).c_str(), s(a.tax2_state).c_str(),
+              s(a.tax2_year).c_str(), s(a.tax3_state).c_str(), s(a.tax3_year).c_str());
+    out.print("%s", rule);
+    out.print("Student level: %s\n\n", s(a.student_level).c_str());
+    out.print("Major: %s\n\n", s(a.major).c_str());
+    out.print("Alternate major: %s\n\n", s(a.alt_major).c_str());
+    out.print("Teaching/Service credential programs: %s\n\n", s(a.credential_interest).c_str());
+    out.print("Credential code: %s\n\n", s(a.credential).c_str());
+    out.print("%s", rule);
+    out.print("Term of previous application: %s     Year: %s\n\n", s(a.prev_app_term).c_str(),
+              s(a.prev_app_year).c_str());
+    out.print("Term of last attendance: %s     Year: %s\n\n", s(a.last_term_attended).c_str(),
+              s(a.last_term_year).c_str());
+    out.print("Attended or plan to attend other colleges or universities? %s\n\n",
+              s(a.attended_other_college).c_str());
+    out.print("Interest or ability to participate in NCAA athletics? %s\n\n",
+              s(a.ncaa_interest).c_str());
+    out.print("In need of special services? %s\n\n", s(a.special_services).c_str());
+    out.print("%s", rule);
+    out.print("EOP application? %s\n\n", s(a.eop_apply).c_str());
+    out.print("1994 Estimated Family Income: %s\n\n", s(a.eop_family_income).c_str());
+    out.print("1994 Family size: %s\n\n", s(a.eop_family_size).c_str());
+    out.print("Single parent? %s\n\n", s(a.single_parent).c_str());
+    out.print("OVK of previous EOP enrollment: %s\n\n", s(a.eop_prev_campus).c_str());
+    out.print("College of previous EOPS enrollment: %s\n\n", s(a.eops_prev_college).c_str());
+    out.print("Dependent Student: %s\n\n", s(a.dependent_student).c_str());
+    out.print("Income: %s  Family Size: %s\n\n", s(a.income).c_str(), s(a.family_size).c_str());
+    out.print("Mother's Education: %s  Father's Education: %s\n\n", s(a.mother_education).c_str(),
+              s(a.father_education).c_str());
+    out.print("%s", rule);
+    out.print("High school state: %s    City: %s\n\n", s(a.hs_state).c_str(), s(a.hs_city).c_str());
+    out.print("High school name: %s\n\n", s(a.hs_name).c_str());
+    out.print("Graduation date: %s    GPA: %s\n\n", shown(a.hs_grad_date, FieldType::mmyy).c_str(),
+              shown(a.hs_gpa, FieldType::gpa).c_str());
+    out.print("%s", rule);
+    out.print("ACT date: %s  SAT date: %s  TOEFL date: %s  TOEFL w/Essay date: %s\n\n",
+              shown(a.act_date, FieldType::mmyy).c_str(),
+              shown(a.sat_date, FieldType::mmyy).c_str(),
+              shown(a.toefl_date, FieldType::mmyy).c_str(),
+              shown(a.toefl_essay_date, FieldType::mmyy).c_str());
+    out.print(" ACT--English: %s  Math: %s  Reading: %s  Science: %s  Comp: %s\n\n",
+              s(a.act_english).c_str(), s(a.act_math).c_str(), s(a.act_reading).c_str(),
+              s(a.act_science).c_str(), s(a.act_composite).c_str());
+    out.print(" SAT--Verbal: %s  Math: %s  TSWE: %s\n\n", s(a.sat_verbal).c_str(),
+              s(a.sat_math).c_str(), s(a.sat_tswe).c_str());
+    out.print(" TOEFL: %s\n\n", s(a.toefl_score).c_str());
+    out.print(" TOEFL w/Essay--Sec1: %s  Sec2: %s  Sec3: %s  Total: %s TWE: %s\n\n",
+              s(a.toefl_section1).c_str(), s(a.toefl_section2).c_str(), s(a.toefl_section3).c_str(),
+              s(a.toefl_total).c_str(), s(a.toefl_twe).c_str());
+    out.print("%s", rule);
 
-    ok = ok && printer_printf("College Prep Information:\n\n");
-    ok = ok && printer_printf("Grade                                   Grades (A-F)\n");
-    ok = ok && printer_printf("Level           Course Title            Sem1 Sem2  Hon\n\n");
+    out.print("College Prep Information:\n\n");
+    out.print("Grade                                   Grades (A-F)\n");
+    out.print("Level           Course Title            Sem1 Sem2  Hon\n\n");
     for (const PrepCourse& c : a.prep_courses) {
-        if (!ok) break;
+        if (!out.ok()) break;
         const std::string level = trimmed(c.level);
         if (level.empty()) continue;
-        ok = printer_printf(" %-2s      %-25s       %s    %s     %s\n", level.c_str(),
-                            s(c.title).c_str(), s(c.sem1_grade).c_str(), s(c.sem2_grade).c_str(),
-                            s(c.honors).c_str());
+        out.print(" %-2s      %-25s       %s    %s     %s\n", level.c_str(), s(c.title).c_str(),
+                  s(c.sem1_grade).c_str(), s(c.sem2_grade).c_str(), s(c.honors).c_str());
     }
-    ok = ok && printer_printf("%s", rule);
+    out.print("%s", rule);
 
-    ok = ok && printer_printf("General Education Courses:\n\n");
-    ok = ok && printer_printf("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n\n", "Institute", "Term",
-                              "Year", "Course", "Unit", "Grd");
-    ok = ok && print_ge_row(a.ge_oral, false);
-    ok = ok && print_ge_row(a.ge_written, false);
-    ok = ok && print_ge_row(a.ge_critical, false);
-    ok = ok && print_ge_row(a.ge_quantitative, true);
-    ok = ok && printer_printf("%s", rule);
+    out.print("General Education Courses:\n\n");
+    out.print("%-26s  %-8s  %-3s  %-21s  %-3s  %-3s\n\n", "Institute", "Term", "Year", "Course",
+              "Unit", "Grd");
+    print_ge_row(out, a.ge_oral, false);
+    print_ge_row(out, a.ge_written, false);
+    print_ge_row(out, a.ge_critical, false);
+    print_ge_row(out, a.ge_quantitative, true);
+    out.print("%s", rule);
 
-    ok = ok && printer_printf("Colleges/Universities previously attended:\n\n");
-    ok = ok &&
-         printer_printf(
-             "          Colleges and          FROM   TO      UNITS    SEM./  DEGREE    DATE\n");
-    ok = ok &&
-         printer_printf(
-             "     Universities Attended      mo/yr mo/yr  COMPLETED  QUAR.   RCVD     RCVD\n");
+    out.print("Colleges/Universities previously attended:\n\n");
+    out.print("          Colleges and          FROM   TO      UNITS    SEM./  DEGREE    DATE\n");
+    out.print("     Universities Attended      mo/yr mo/yr  COMPLETED  QUAR.   RCVD     RCVD\n");
     for (const CollegeAttended& c : a.colleges) {
-        if (!ok) break;
+        if (!out.ok()) break;
         const std::string name = trimmed(c.name);
         if (name.empty()) continue;
-        ok = printer_printf("  %-30s%-5s %-5s    %3s        %s     %-4s     %-5s\n", name.c_str(),
-                            shown(c.from_date, FieldType::mmyy).c_str(),
-                            shown(c.to_date, FieldType::mmyy).c_str(), s(c.units).c_str(),
-                            s(c.term_system).c_str(), s(c.degree).c_str(),
-                            shown(c.degree_date, FieldType::mmyy).c_str());
+        out.print("  %-30s%-5s %-5s    %3s        %s     %-4s     %-5s\n", name.c_str(),
+                  shown(c.from_date, FieldType::mmyy).c_str(),
+                  shown(c.to_date, FieldType::mmyy).c_str(), s(c.units).c_str(),
+                  s(c.term_system).c_str(), s(c.degree).c_str(),
+                  shown(c.degree_date, FieldType::mmyy).c_str());
     }
-    ok = ok && printer_printf("\n\n");
-    ok = ok && printer_printf("Eligible to reenroll? %s\n\n", s(a.eligible_to_reenroll).c_str());
-    ok = ok && printer_printf("Transferable college work GPA: %s\n\n",
-                              shown(a.college_gpa, FieldType::gpa).c_str());
-    ok = ok && printer_printf("%s", rule);
+    out.print("\n\n");
+    out.print("Eligible to reenroll? %s\n\n", s(a.eligible_to_reenroll).c_str());
+    out.print("Transferable college work GPA: %s\n\n",
+              shown(a.college_gpa, FieldType::gpa).c_str());
+    out.print("%s", rule);
 
-    ok = ok && printer_printf("College courses currently in progress:\n\n");
-    ok = ok && print_course_rows(a.current_courses);
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("College courses planned:\n\n");
-    ok = ok && print_course_rows(a.planned_courses);
-    ok = ok && printer_printf("%s", rule);
+    out.print("College courses currently in progress:\n\n");
+    print_course_rows(out, a.current_courses);
+    out.print("%s", rule);
+    out.print("College courses planned:\n\n");
+    print_course_rows(out, a.planned_courses);
+    out.print("%s", rule);
 
-    ok = ok &&
-         printer_printf("Interested in on campus housing? %s\n\n", s(a.housing_interest).c_str());
-    ok = ok && printer_printf("Applied for financial aid? %s\n\n", s(a.financial_aid).c_str());
-    ok = ok && printer_printf("Applicant \"signature\": %s\n\n", s(a.signature).c_str());
-    ok = ok && printer_printf("%s", rule);
-    ok = ok && printer_printf("\f");
-    return ok;
+    out.print("Interested in on campus housing? %s\n\n", s(a.housing_interest).c_str());
+    out.print("Applied for financial aid? %s\n\n", s(a.financial_aid).c_str());
+    out.print("Applicant \"signature\": %s\n\n", s(a.signature).c_str());
+    out.print("%s", rule);
+    out.print("\f");
+    return out.ok();
 }
 
 std::string job_title(const ApplicationRecord& a) {

@@ -125,10 +125,6 @@ KeyCode screen_key_filter(int* done) {
 
 namespace {
 
-bool is_grid_screen(int n) {
-    return (n >= 6 && n <= 9) || n == 11 || n == 12;
-}
-
 void draw_frame(int n) {
     print_at(0, 1, palette::label,
              "Press ENTER after input / F1 for help / ESC for menu / DEL to erase characters");

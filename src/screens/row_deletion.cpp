@@ -3,8 +3,10 @@
 // section's last row is left blank.
 #include "screens/row_deletion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "forms/text.h"
@@ -15,88 +17,64 @@
 
 namespace {
 
-template <std::size_t N>
-void set_blanks(char (&buf)[N], std::size_t n) {
-    set_text(buf, std::string(n < N ? n : N - 1, ' '));
-}
+// One column of a grid row and the blanks its buffer holds in a section's last row
+// after a deletion.
+template <typename Row>
+struct BlankColumn {
+    std::span<char> (*buffer)(Row&);
+    std::size_t blanks;
+};
+#define COLUMN(member, n)                                      \
+    {                                                          \
+        [](auto& r) -> std::span<char> { return r.member; }, n \
+    }
 
-template <std::size_t N>
-void copy_member(char (&dst)[N], const char (&src)[N]) {
-    set_text(dst, text_of(src));
-}
+// The blank values of a section's last row after a deletion. Most fill their buffer;
+// the course grids' college has 24 blanks in its 25 positions, as deleted rows have
+// always been left, and the saved application and the submission record hold these
+// bytes as they are given, so they are kept as they stand.
+constexpr BlankColumn<PrepCourse> prep_blanks[] = {
+    COLUMN(level, 2),      COLUMN(title, 25), COLUMN(sem1_grade, 1),
+    COLUMN(sem2_grade, 1), COLUMN(honors, 1),
+};
+constexpr BlankColumn<CollegeAttended> college_blanks[] = {
+    COLUMN(institution_checked, 1), COLUMN(reserved, 5), COLUMN(name, 30),
+    COLUMN(from_date, 5),           COLUMN(to_date, 5),  COLUMN(units, 3),
+    COLUMN(term_system, 1),         COLUMN(degree, 4),   COLUMN(degree_date, 5),
+};
+constexpr BlankColumn<CollegeCourse> course_blanks[] = {
+    COLUMN(institution_checked, 1),
+    COLUMN(reserved, 5),
+    COLUMN(college, 24),
+    COLUMN(term, 6),
+    COLUMN(year, 4),
+    COLUMN(title, 25),
+    COLUMN(units, 3),
+};
+#undef COLUMN
 
-void move_prep_row(int to, int from) {
-    PrepCourse& d = app.prep_courses[to];
-    const PrepCourse& s = app.prep_courses[from];
-    copy_member(d.level, s.level);
-    copy_member(d.title, s.title);
-    copy_member(d.sem1_grade, s.sem1_grade);
-    copy_member(d.sem2_grade, s.sem2_grade);
-    copy_member(d.honors, s.honors);
+// Blanks every column of a row as its table says (never past its buffer's end).
+template <typename Row, std::size_t N>
+void blank_row(Row& row, const BlankColumn<Row> (&columns)[N]) {
+    for (const BlankColumn<Row>& c : columns) {
+        const std::span<char> buffer = c.buffer(row);
+        copy_text(buffer.data(), buffer.size(),
+                  std::string(std::min(c.blanks, buffer.size() - 1), ' '));
+    }
 }
 
 void blank_prep_row(int i) {
-    PrepCourse& r = app.prep_courses[i];
-    set_blanks(r.level, 2);
-    set_blanks(r.title, 25);
-    set_blanks(r.sem1_grade, 1);
-    set_blanks(r.sem2_grade, 1);
-    set_blanks(r.honors, 1);
-}
-
-// The confirmation of a home-state college belongs to the name, so it moves with it.
-void move_college_row(int to, int from) {
-    CollegeAttended& d = app.colleges[to];
-    const CollegeAttended& s = app.colleges[from];
-    copy_member(d.institution_checked, s.institution_checked);
-    copy_member(d.reserved, s.reserved);
-    copy_member(d.name, s.name);
-    copy_member(d.from_date, s.from_date);
-    copy_member(d.to_date, s.to_date);
-    copy_member(d.units, s.units);
-    copy_member(d.term_system, s.term_system);
-    copy_member(d.degree, s.degree);
-    copy_member(d.degree_date, s.degree_date);
-    d.institution_confirmed = s.institution_confirmed;
+    blank_row(app.prep_courses[i], prep_blanks);
 }
 
 void blank_college_row(int i) {
-    CollegeAttended& r = app.colleges[i];
-    set_blanks(r.institution_checked, 1);
-    set_blanks(r.reserved, 5);
-    set_blanks(r.name, 30);
-    set_blanks(r.from_date, 5);
-    set_blanks(r.to_date, 5);
-    set_blanks(r.units, 3);
-    set_blanks(r.term_system, 1);
-    set_blanks(r.degree, 4);
-    set_blanks(r.degree_date, 5);
-    r.institution_confirmed = 0;
-}
-
-void move_course_row(int to, int from) {
-    CollegeCourse& d = *grid_row(to).course;
-    const CollegeCourse& s = *grid_row(from).course;
-    copy_member(d.institution_checked, s.institution_checked);
-    copy_member(d.reserved, s.reserved);
-    copy_member(d.college, s.college);
-    copy_member(d.term, s.term);
-    copy_member(d.year, s.year);
-    copy_member(d.title, s.title);
-    copy_member(d.units, s.units);
-    d.institution_confirmed = s.institution_confirmed;
+    blank_row(app.colleges[i], college_blanks);
+    app.colleges[i].institution_confirmed = 0;
 }
 
 void blank_course_row(int i) {
-    CollegeCourse& r = *grid_row(i).course;
-    set_blanks(r.institution_checked, 1);
-    set_blanks(r.reserved, 5);
-    set_blanks(r.college, 24);
-    set_blanks(r.term, 6);
-    set_blanks(r.year, 4);
-    set_blanks(r.title, 25);
-    set_blanks(r.units, 3);
-    r.institution_confirmed = 0;
+    blank_row(*grid_row(i).course, course_blanks);
+    grid_row(i).course->institution_confirmed = 0;
 }
 
 // What each grid screen deletes: the categories of its fields and its grid rows.
@@ -117,6 +95,12 @@ constexpr GridScreen grid_screens[] = {
 
 }  // namespace
 
+bool is_grid_screen(int screen) {
+    for (const GridScreen& s : grid_screens)
+        if (s.screen == screen) return true;
+    return false;
+}
+
 void delete_grid_row(int screen) {
     const HelpCategory c = row_delete_category;
     row_delete_request = 0;
@@ -135,11 +119,13 @@ void delete_grid_row(int screen) {
     // The flags of a row follow the row, so that they keep describing its answers.
     for (int i = row; i < last; ++i) {
         if (prep_course_section.holds(row))
-            move_prep_row(i, i + 1);
+            app.prep_courses[i] = app.prep_courses[i + 1];
         else if (college_section.holds(row))
-            move_college_row(college_section.index(i), college_section.index(i + 1));
+            // The confirmation of a home-state college belongs to the name, so it moves
+            // with it.
+            app.colleges[college_section.index(i)] = app.colleges[college_section.index(i + 1)];
         else
-            move_course_row(i, i + 1);
+            *grid_row(i).course = *grid_row(i + 1).course;
         row_filled[i] = row_filled[i + 1];
         no_degree[i] = no_degree[i + 1];
         app.institution_not_listed[i] = app.institution_not_listed[i + 1];
