@@ -5,12 +5,42 @@
 # goal. BENCHMARKS.md explains each figure.
 #
 #   bash scripts/bench.sh [RUNS]     RUNS: timed repetitions for CPU times (default 11)
+#   bash scripts/bench.sh --quick    one run of everything (no medians): a check after
+#                                    a change that every figure is still produced
+#
+# A key's output has ended once the program waits for the next key (bench_pty_run
+# reads its state in /proc), not after a fixed quiet time; the checks by replaying
+# into tmux run side by side; the CPU times run one at a time, each run of ours next
+# to a run of its reference. Standard error says how long each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # What the benchmarks need beyond what building needs (scripts/setup.sh lists both).
 bash scripts/setup.sh --bench
 root=$PWD
+quick=0
+if [ "${1:-}" = --quick ]; then
+  quick=1
+  shift
+fi
 runs=${1:-11}
+[ $quick = 0 ] || runs=1
+case $runs in
+  '' | *[!0-9]* | 0)
+    echo "usage: bash scripts/bench.sh [--quick | RUNS]" >&2
+    exit 2
+    ;;
+esac
+began=$(date +%s)
+part_began=$began
+# part NAME: the start of a part of the run; says how long the one before took.
+part() {
+  local now
+  now=$(date +%s)
+  [ -z "${part_name:-}" ] || echo "  ($part_name: $((now - part_began)) s)" >&2
+  part_name=$1
+  part_began=$now
+  [ -z "$1" ] || echo "measuring $1..." >&2
+}
 build=$root/build-bench
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOLY_BENCH=ON \
@@ -42,7 +72,12 @@ pty_out() {
   local d args=()
   d=$(fresh)
   for k in "$@"; do args+=(--keys "$(keyfile "$k")"); done
-  (cd "$d/A" && "$pty" --settle "${SETTLE:-150}" "${args[@]}" -- "$prog" --drive-b "$d/B")
+  (cd "$d/A" && "$pty" --settle "${SETTLE:-150}" "${args[@]}" -- "$prog" --drive-b "$d/B") >"$d/report"
+  # Every wait should end by the program waiting for input: one that ended by the
+  # quiet time means the harness could not see the program's state (the figures are
+  # still right, only slower to take).
+  awk '$1=="settle_ends" && $2>0 {print "bench: " $2 " waits ended by the quiet time, not by the program waiting for input" > "/dev/stderr"}' "$d/report"
+  cat "$d/report"
 }
 # The least bytes for the same keys: least_out KEYFILE...
 least_out() {
@@ -65,13 +100,14 @@ instr_headless() {
   awk '/Collected/ {gsub(",", "", $4); print $4}' "$d/log"
 }
 # Instructions of a program in the pseudo-terminal up to its first screen, that
-# is up to its first call for a key (wget_wch, for both programs measured):
-# instr_first PROGRAM ARGS...
+# is up to its first wait for a key (the program's TerminalSession::wait_for_input,
+# the reference's wget_wch): instr_first PROGRAM ARGS...
 instr_first() {
   local d a args=()
   d=$(fresh)
   for a in "$@"; do args+=("${a//@B@/$d/B}"); done
   (cd "$d/A" && "$pty" --settle 2000 -- valgrind --tool=callgrind --dump-before=wget_wch \
+    '--dump-before=*TerminalSession::wait_for_input*' \
     --callgrind-out-file="$d/cg" --log-file="$d/log" "${args[@]}" >/dev/null)
   awk '/^summary:/ {print $2}' "$d/cg.1"
 }
@@ -88,52 +124,90 @@ instr_keys() {
     --tool=callgrind --callgrind-out-file="$d/cg" --log-file="$d/log" "${args[@]}" >/dev/null)
   awk '/^summary:/ {print $2}' "$d/cg.1"
 }
+# One run's value of one report line of pty_run (PART: the part of a per-part line):
+# pty_value LINE ARGS-of-pty_run...
+pty_value() {
+  local line=$1 d a args=()
+  shift
+  d=$(fresh)
+  for a in "$@"; do args+=("${a//@B@/$d/B}"); done
+  (cd "$d/A" && "$pty" "${args[@]}") |
+    awk -v k="$line" -v p="${PART:-}" '$1==k && p=="" {print $2} $1==k && p!="" && $2==p {print $3}'
+}
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 # Median of RUNS values of one report line of pty_run: pty_median LINE ARGS-of-pty_run...
 pty_median() {
-  local line=$1 d i a args
+  local i
+  for ((i = 0; i < runs; i++)); do pty_value "$@"; done | median
+}
+# Medians of a figure of ours and of its reference, their runs alternated (ours,
+# reference, ours...) so that a change in the machine's load falls on both alike;
+# PART_OURS / PART_REF: the part of a per-part line. Sets pair_ours and pair_ref.
+#   pair_medians LINE ARGS-of-ours... --ref ARGS-of-the-reference...
+pair_medians() {
+  local line=$1 i ours=() ref=() into=ours
   shift
+  for a in "$@"; do
+    if [ "$a" = --ref ]; then into=ref; elif [ $into = ours ]; then ours+=("$a"); else ref+=("$a"); fi
+  done
+  : >"$work/pair.ours"
+  : >"$work/pair.ref"
   for ((i = 0; i < runs; i++)); do
-    d=$(fresh)
-    args=()
-    for a in "$@"; do args+=("${a//@B@/$d/B}"); done
-    (cd "$d/A" && "$pty" "${args[@]}") |
-      awk -v k="$line" -v p="${PART:-}" '$1==k && p=="" {print $2} $1==k && p!="" && $2==p {print $3}'
-  done | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'
+    PART=${PART_OURS:-} pty_value "$line" "${ours[@]}" >>"$work/pair.ours"
+    PART=${PART_REF:-} pty_value "$line" "${ref[@]}" >>"$work/pair.ref"
+  done
+  pair_ours=$(median <"$work/pair.ours")
+  pair_ref=$(median <"$work/pair.ref")
+}
+# replay_screen BYTES MODEL WORK WHAT: one screen's bytes into a tmux pane of a server
+# of its own, compared with the program's screen; WORK/result.N says 0 (the same) or 1.
+replay_screen() {
+  local f=$1 model=$2 d=$3 what=$4 n sock now last i cursor
+  n=${f##*.}
+  # A server of its own for each screen: one that is ending takes no new session.
+  sock=vantoly-bench-$$-$BASHPID-$n
+  # The terminal starts in the colours the program takes as its own: white on black.
+  tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
+    "stty raw -echo; printf '\\033[37;40m'; cat '$f'; sleep 30"
+  last=""
+  for i in $(seq 50); do
+    sleep 0.04
+    now=$(tmux -L "$sock" capture-pane -p -e -N 2>/dev/null)
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last=$now
+  done
+  tmux -L "$sock" capture-pane -p -e -N >"$d/capture.$n"
+  cursor=$(tmux -L "$sock" display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
+  tmux -L "$sock" kill-server 2>/dev/null
+  if "$check" colours16 "$model" "$d/capture.$n" "$cursor" >"$d/diff.$n"; then
+    echo 0 >"$d/result.$n"
+  else
+    echo 1 >"$d/result.$n"
+    echo "least bytes, round trip: screen $n of $what differs:" >&2
+    head -5 "$d/diff.$n" >&2
+  fi
 }
 # The least bytes of every screen of a run replayed into a tmux pane: each must
-# show the program's screen cell by cell. Prints "CHECKED FAILED".
+# show the program's screen cell by cell. Four screens at a time. Prints
+# "CHECKED FAILED".
 replay_check() {
-  local d args=() f n sock ok=0 bad=0 now last i cursor
+  local d args=() f n ok=0 total=0 r
   d=$(fresh)
   mkdir "$d/replay"
   for k in "$@"; do args+=("$(keyfile "$k")"); done
   "$screens" --replay "$d/replay" "$d/A" "$d/B" "${args[@]}" >/dev/null
   for f in "$d"/replay/bytes.*; do
     n=${f##*.}
-    # A server of its own for each screen: one that is ending takes no new session.
-    sock=vantoly-bench-$$-$RANDOM-$n
-    # The terminal starts in the colours the program takes as its own: white on black.
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
-      "stty raw -echo; printf '\\033[37;40m'; cat '$f'; sleep 30"
-    last=""
-    for i in $(seq 50); do
-      sleep 0.04
-      now=$(tmux -L "$sock" capture-pane -p -e -N 2>/dev/null)
-      [ -n "$now" ] && [ "$now" = "$last" ] && break
-      last=$now
-    done
-    tmux -L "$sock" capture-pane -p -e -N >"$d/capture"
-    cursor=$(tmux -L "$sock" display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
-    tmux -L "$sock" kill-server 2>/dev/null
-    if "$check" colours16 "$d/replay/model.$n" "$d/capture" "$cursor" >"$d/diff"; then
-      ok=$((ok + 1))
-    else
-      bad=$((bad + 1))
-      echo "least bytes, round trip: screen $n of $* differs:" >&2
-      head -5 "$d/diff" >&2
-    fi
+    total=$((total + 1))
+    while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n || true; done
+    replay_screen "$f" "$d/replay/model.$n" "$d" "$*" &
   done
-  echo "$((ok + bad)) $bad"
+  wait
+  # A screen without a result (its check did not finish) counts as failed.
+  for r in "$d"/result.*; do
+    [ "$(cat "$r")" != 0 ] || ok=$((ok + 1))
+  done
+  echo "$total $((total - ok))"
 }
 # Median CPU time (user + system, microseconds) of RUNS runs, each on a fresh
 # diskette: cpu_median ARGS-of-pty_run... (an argument @B@ names the run's drive B:)
@@ -158,31 +232,39 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 per() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.0f", a / b; else print "-"}'; }
 div1() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1f", a / b; else print "-"}'; }
 
-echo "checking the least bytes by replaying them into tmux..." >&2
+part "the least bytes, replayed into tmux"
 rt_total=0
 rt_bad=0
+# The four runs side by side: each screen has a tmux server of its own.
+n=0
 for keys_of_run in "to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys" \
   "to_major.keys list_ops.keys" "to_city.keys list_ops.keys" "to_college.keys list_ops.keys"; do
+  n=$((n + 1))
   # shellcheck disable=SC2086
-  read -r t b <<<"$(replay_check $keys_of_run)"
+  replay_check $keys_of_run >"$work/replay.$n" &
+done
+wait
+for ((i = 1; i <= n; i++)); do
+  read -r t b <"$work/replay.$i"
   rt_total=$((rt_total + t))
   rt_bad=$((rt_bad + b))
 done
 row "least bytes: screens replayed into tmux that show the program's screen" \
   "$((rt_total - rt_bad)) of $rt_total" "-" "-" "all"
 
-echo "measuring start-up..." >&2
+part start-up
 ours_ir=$(instr_first "$prog" --drive-b @B@)
 ref_ir=$(instr_first "$minimal")
 row "start-up: instructions to the first frame (reference: min_curses)" "$ours_ir" "$ref_ir" "$(ratio "$ours_ir" "$ref_ir")" "<= 1.3"
-ours_cpu=$(pty_median first_frame_cpu_us -- "$prog" --drive-b @B@)
-ref_cpu=$(pty_median first_frame_cpu_us -- "$minimal")
+pair_medians first_frame_cpu_us -- "$prog" --drive-b @B@ --ref -- "$minimal"
+ours_cpu=$pair_ours
+ref_cpu=$pair_ref
 row "start-up: CPU time to the first frame (us, median of $runs; reference: min_curses)" "$ours_cpu" "$ref_cpu" "$(ratio "$ours_cpu" "$ref_cpu")" "<= 1.3"
 start_ours=$(pty_out | field start)
 start_least=$(least_out field_type.keys | field start)
 row "start-up: bytes of the first frame (terminal set-up included; reference: least bytes)" "$start_ours" "$start_least" "$(ratio "$start_ours" "$start_least")" "<= 1500, <= 1.2"
 
-echo "measuring keystrokes..." >&2
+part keystrokes
 base=$(instr_headless to_screen1.keys)
 typed=$(instr_headless to_screen1.keys field_type.keys)
 moved=$(instr_headless to_screen1.keys field_type.keys field_move.keys)
@@ -203,7 +285,7 @@ for item in "1 typing $typed $base" "2 moving between fields $moved $typed" "4 a
   row "key in a field, $what: bytes per key (reference: least bytes)" "$(div1 "$o" "$n")" "$(div1 "$l" "$n")" "$(ratio "$o" "$l")" "<= 1.2"
 done
 
-echo "measuring keystrokes through the terminal..." >&2
+part "keystrokes through the terminal"
 # Instructions per key through the terminal path (pseudo-terminal, xterm-256color):
 # the difference between runs with and without the keys. The reference reads the
 # same keys as a minimal ncursesw field (bench/min_curses.cpp).
@@ -223,16 +305,23 @@ row "key in a field, a key that changes nothing (Home at the field's start; refe
 # CPU per key: the program's CPU time from its first screen to the last key's
 # output, read while it waits (so neither start-up nor the end is in it).
 # (pty_run reads the program's CPU time after each key's output.)
-k_ours=$(PART=1 pty_median part_cpu_us --keys "$keys/to_screen1.keys" --keys "$keys/field_type.keys" -- "$prog" --drive-b @B@)
-k_ref=$(PART=0 pty_median part_cpu_us --keys "$keys/field_type.keys" -- "$minimal")
+PART_OURS=1 PART_REF=0 pair_medians part_cpu_us --keys "$keys/to_screen1.keys" \
+  --keys "$keys/field_type.keys" -- "$prog" --drive-b @B@ --ref --keys "$keys/field_type.keys" -- "$minimal"
+k_ours=$pair_ours
+k_ref=$pair_ref
 row "key in a field, typing a letter: CPU time per key through the terminal (us, medians of $runs; reference: min_curses)" \
   "$(div1 "$k_ours" "$n_typed")" "$(div1 "$k_ref" "$n_typed")" "$(ratio "$k_ours" "$k_ref")" "-"
 
-echo "measuring pick lists..." >&2
+part "pick lists"
 ops=("opening (F2)" "Down" "PgDn" "End" "a first letter")
-for item in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.keys"; do
-  name=${item%%:*}
-  base_keys=${item#*:}
+for i in 1 2 3 4 5; do
+  # The first i keys of the operations, as a key file of their own.
+  grep -v '^#' "$keys/list_ops.keys" | sed -n "1,${i}p" >"$work/ops$i.keys"
+done
+# pick_list_rows NAME BASE_KEYS: the rows of one list (counts only, no times: the three
+# lists are measured side by side).
+pick_list_rows() {
+  local name=$1 base_keys=$2 rows_in ours least prev now o l i
   case $name in
     majors) rows_in=$(grep -c : "$build/diskette/01.TXT") ;;
     cities) rows_in=$(grep -c : "$build/diskette/CITY.TXT") ;;
@@ -242,18 +331,24 @@ for item in "majors:to_major.keys" "cities:to_city.keys" "colleges:to_college.ke
   least=$(least_out "$base_keys" list_ops.keys)
   prev=$(instr_headless "$base_keys")
   for i in 1 2 3 4 5; do
-    # The first i keys of the operations, as a key file of their own.
-    grep -v '^#' "$keys/list_ops.keys" | sed -n "1,${i}p" >"$work/ops$i.keys"
     now=$(instr_headless "$base_keys" "$work/ops$i.keys")
     o=$(nth_key 1 "$i" <<<"$ours")
     l=$(nth_key 1 "$i" <<<"$least")
-    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: bytes (reference: least bytes)" "$o" "$l" "$(ratio "$o" "$l")" "<= 1.2"
-    row "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: instructions (headless)" "$((now - prev))" "-" "-" "linear"
+    echo "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: bytes (reference: least bytes)|$o|$l|$(ratio "$o" "$l")|<= 1.2"
+    echo "pick list, $name ($rows_in rows), ${ops[$((i - 1))]}: instructions (headless)|$((now - prev))|-|-|linear"
     prev=$now
   done
+}
+lists=(majors:to_major.keys cities:to_city.keys colleges:to_college.keys)
+for item in "${lists[@]}"; do
+  pick_list_rows "${item%%:*}" "${item#*:}" >"$work/pick.${item%%:*}" &
+done
+wait
+for item in "${lists[@]}"; do
+  while IFS= read -r r; do rows+=("$r"); done <"$work/pick.${item%%:*}"
 done
 
-echo "measuring a whole application..." >&2
+part "a whole application"
 # The longest walk of the acceptance suite, in keys the program reads.
 walk=""
 walk_keys=0
@@ -271,7 +366,7 @@ row "whole application (headless): instructions per key" "$(per "$walk_ir" "$wal
 row "whole application (headless): CPU time of the run, start-up and save included (us, median of $runs)" "$walk_cpu" "-" "-" "-"
 row "whole application: CPU time per key through the terminal, first screen to last key (us, median of $runs)" "$(div1 "$walk_keys_cpu" "$walk_keys")" "-" "-" "-"
 
-echo "measuring the recovery copy..." >&2
+part "the recovery copy"
 # What keeping the answers' recovery copy up to date costs over the same walk: the
 # instructions of its key-wait hook (the whole of its work), and the bytes the copy's
 # writes put on the disk for each answer changed (one write per change).
@@ -292,7 +387,7 @@ row "recovery copy: writes over the walk (answers changed)" "$rec_writes" "-" "-
 row "recovery copy: bytes written per answer changed" "$(per "$rec_bytes" "$rec_writes")" "4691" \
   "$(ratio "$(per "$rec_bytes" "$rec_writes")" 4691)" "<= 1.0"
 
-echo "measuring saving and the high-school search..." >&2
+part "saving and the high-school search"
 d=$(fresh)
 inproc=$("$build/bench/bench_inproc" "$d/A" --benchmark_format=csv 2>/dev/null)
 fig() { awk -v k="$1" '$1=="figure" && $2==k {print $3}' <<<"$inproc"; }
@@ -307,7 +402,7 @@ row "high-school search: index records read, worst city" "$(fig hs_index_records
 row "high-school search: records read per search, mean of $(fig hs_searches)" "$(fig hs_records_mean)" "-" "-" "-"
 row "high-school search: time per search (us)" "$(bm BM_HighSchoolSearch)" "-" "-" "-"
 
-echo "measuring memory..." >&2
+part memory
 # Keys a little faster here: only the memory is read from this run.
 mem_run=$(SETTLE=60 pty_out "$walk")
 ours_rss=$(field maxrss_kb <<<"$mem_run")
@@ -317,12 +412,19 @@ ref_rss=$(cd "$d/A" && "$pty" -- "$minimal" | field maxrss_kb)
 row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((ref_rss + 1024))" \
   "$(ratio "$ours_rss" $((ref_rss + 1024)))" "<= 1.0"
 
-echo "measuring vantoly-read over many files..." >&2
+part "vantoly-read over many files"
 # vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows.
-while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" 5)
+reader_runs=5
+[ $quick = 0 ] || reader_runs=1
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" "$reader_runs")
 # The campus's runs: 100,000 files, and the direct PostgreSQL load against SQLite.
 echo "measuring vantoly-read over 100,000 files and into PostgreSQL..." >&2
-while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader_campus.sh" "$build" 3)
+campus_files=100000
+[ $quick = 0 ] || campus_files=10000
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader_campus.sh" \
+  "$build" "$((reader_runs < 3 ? reader_runs : 3))" "$campus_files")
+part ""
+echo "the whole run: $(($(date +%s) - began)) s" >&2
 
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'

@@ -88,6 +88,9 @@ echo "package: $tarball ($(git rev-parse --short HEAD))"
 # the test command passes.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# An ordinary folder, as the README's reader unpacks it into: some tests run the built
+# programs as another user, who must be able to reach them.
+chmod 755 "$work"
 tar -xzf "$tarball" -C "$work"
 src=$work/vantoly-$version
 [ ! -e "$src/.git" ] || fail "the tarball holds .git"

@@ -160,11 +160,13 @@ resize)
     fail "keys typed under the notice reached the program: $(last_keys 3)"
   ;;
 
-fold-24)
+fold-24 | fold-24-transfer)
   # The real program on an 80 x 24 terminal: at each check point of two walks that
   # reach every screen, the menu, the instructions, a list, help and the save's
   # boxes, the pane shows what a headless run of the same keys shows, with one row
   # folded away, the hint line at the bottom and the cursor on the edited field.
+  # fold-24 walks a freshman's application, fold-24-transfer a transfer student's:
+  # two tests, so that they run side by side.
   fold_walk() { # fold_walk KEYS_FILE
     local line script=$work/script points=0 i ok
     : >"$script"
@@ -199,9 +201,11 @@ fold-24)
     done <"$1"
     [ $points -ge 5 ] || fail "only $points check points in $1"
   }
-  fold_walk "$here/fold_freshman.keys"
-  new_server
-  fold_walk "$here/fold_transfer.keys"
+  if [ "$case_name" = fold-24 ]; then
+    fold_walk "$here/fold_freshman.keys"
+  else
+    fold_walk "$here/fold_transfer.keys"
+  fi
   ;;
 
 notice-leave)
