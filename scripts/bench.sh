@@ -426,6 +426,13 @@ while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader
 part ""
 echo "the whole run: $(($(date +%s) - began)) s" >&2
 
+# Terminal output in four terminal types and per key through the terminal; the
+# flushes to the disk (scripts/bench_terminals.sh, scripts/bench_fsync.sh).
+echo "measuring the terminal output in four terminal types..." >&2
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_terminals.sh" "$build")
+echo "measuring flushes to the disk..." >&2
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_fsync.sh" "$build" "$walk")
+
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'
 for r in "${rows[@]}"; do

@@ -106,6 +106,14 @@ CellLook look_of(Cell c, const LookRules& rules) {
     return l;
 }
 
+LookTable::LookTable(const LookRules& rules) {
+    for (int i = 0; i < 256; ++i) {
+        colours_[static_cast<std::size_t>(i)] = look_of(Cell{' ', static_cast<TextAttr>(i)}, rules);
+        glyphs_[static_cast<std::size_t>(i)] =
+            look_of(Cell{static_cast<std::uint8_t>(i), 0x07}, rules);
+    }
+}
+
 bool shows_same(const CellLook& a, const CellLook& b) {
     if (a.blank && b.blank)
         return a.look.reverse == b.look.reverse &&

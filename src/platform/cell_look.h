@@ -62,6 +62,27 @@ struct CellLook {
 
 CellLook look_of(Cell c, const LookRules& rules);
 
+// look_of() for every attribute and every character, worked out once for a run:
+// a cell's look is then two lookups (its colours do not depend on its character,
+// nor its glyph on its colours).
+class LookTable {
+  public:
+    explicit LookTable(const LookRules& rules);
+    CellLook operator()(Cell c) const {
+        CellLook l = glyphs_[c.ch];
+        const bool line_set = l.look.line_set;
+        const CellLook& colours = colours_[c.attr];
+        l.look = colours.look;
+        l.look.line_set = line_set;
+        l.pair = colours.pair;
+        return l;
+    }
+
+  private:
+    std::array<CellLook, 256> colours_;
+    std::array<CellLook, 256> glyphs_;
+};
+
 // Whether two cells show the same on the terminal: equal, or blanks whose
 // visible colour is the same (a blank shows no foreground, nor its blink).
 bool shows_same(const CellLook& a, const CellLook& b);

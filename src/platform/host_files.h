@@ -43,6 +43,10 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, std::string
 // True when every byte reached the disk under `path`. On false the file that was
 // there before (if any) is exactly as it was and no temporary file is left behind.
 bool safe_write_file(const std::string& path, std::span<const char> bytes);
+// As safe_write_file (replaced whole, by a rename), for a file that is written
+// again at every start and whose loss in a power cut costs nothing: it is not
+// flushed to the disk, so a slow diskette or stick keeps no start waiting on it.
+bool quick_write_file(const std::string& path, std::span<const char> bytes);
 
 // The same, the file readable and writable by the user alone (0600) whatever the
 // umask: for a file that holds a student's answers outside the saved pair.

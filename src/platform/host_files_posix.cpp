@@ -81,7 +81,7 @@ Written write_all(int fd, std::span<const char> bytes, bool fail_half_way) {
 // flushes them to the disk. `private_file`: readable and writable by the user alone,
 // whatever the umask. The temporary file's path, or "" (nothing left behind).
 std::string write_temporary(const std::string& path, std::span<const char> bytes,
-                            bool fail_half_way, bool private_file = false) {
+                            bool fail_half_way, bool private_file = false, bool durable = true) {
     std::string temp = folder_of(path) + "/." + name_of(path) + std::string(temp_infix) + "XXXXXX";
     if (write_fault() == WriteFault::create) return {};
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -89,7 +89,7 @@ std::string write_temporary(const std::string& path, std::span<const char> bytes
 
     const Written written = write_all(fd, bytes, fail_half_way);
     bool ok = written == Written::ok;
-    if (ok && (write_fault() == WriteFault::sync || ::fsync(fd) != 0)) ok = false;
+    if (ok && durable && (write_fault() == WriteFault::sync || ::fsync(fd) != 0)) ok = false;
     // The file is written like any other the program creates: readable and writable
     // by the user, as the umask allows (mkostemp made it 0600, which a private file keeps).
     if (ok && !private_file) {
@@ -310,20 +310,21 @@ FolderWriteLock::~FolderWriteLock() {
 
 namespace {
 
-bool write_one_file(const std::string& path, std::span<const char> bytes, bool private_file) {
+bool write_one_file(const std::string& path, std::span<const char> bytes, bool private_file,
+                    bool durable = true) {
     if (path.empty() || name_of(path).empty()) return false;
     // Another program's tidying of the folder must not take the temporary file away
     // half way; a folder that stays busy is written all the same (the rename then
     // fails if the file was taken).
     const FolderWriteLock lock(folder_of(path), single_write_wait_ms);
     const std::string temp =
-        write_temporary(path, bytes, write_fault() == WriteFault::write, private_file);
+        write_temporary(path, bytes, write_fault() == WriteFault::write, private_file, durable);
     if (temp.empty()) return false;
     if (write_fault() == WriteFault::rename || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    sync_folder(folder_of(path));
+    if (durable) sync_folder(folder_of(path));
     return true;
 }
 
@@ -331,6 +332,10 @@ bool write_one_file(const std::string& path, std::span<const char> bytes, bool p
 
 bool safe_write_file(const std::string& path, std::span<const char> bytes) {
     return write_one_file(path, bytes, false);
+}
+
+bool quick_write_file(const std::string& path, std::span<const char> bytes) {
+    return write_one_file(path, bytes, false, false);
 }
 
 bool safe_write_private_file(const std::string& path, std::span<const char> bytes) {

@@ -16,7 +16,7 @@ using Row = std::array<Cell, screen_cols>;
 
 class EscapeCellWriter final : public CellWriter {
   public:
-    EscapeCellWriter(const LookRules& rules, int fd) : rules_(rules), out_(fd) {}
+    EscapeCellWriter(const LookRules& rules, int fd) : rules_(rules), looks_(rules), out_(fd) {}
     bool start(int columns) {
         TerminalLook normal;
         if (rules_.mode != ColourMode::monochrome) {
@@ -55,30 +55,42 @@ class EscapeCellWriter final : public CellWriter {
         const Cell a = now[col], b = (*before)[col];
         if (a == b) return true;
         auto blank = [](std::uint8_t ch) { return ch == ' ' || ch == 0xFF; };
-        return blank(a.ch) && blank(b.ch) && shows_same(look_of(a, rules_), look_of(b, rules_));
+        return blank(a.ch) && blank(b.ch) && shows_same(looks_(a), looks_(b));
     }
 
-    // A blank shows only its background: it is written in the look in force
-    // with that background, where that look is not reversed.
-    TerminalLook blank_look(const CellLook& cell) const {
-        const TerminalLook* now = out_.look_in_force();
-        if (!cell.blank || cell.look.reverse || now == nullptr || now->reverse) return cell.look;
-        TerminalLook look = *now;
+    // A blank shows only its background: it is written in the look of the
+    // character written right after it on that background (which then needs no
+    // change), or else in the look in force, with the blank's background; never
+    // reversed, where the foreground would show.
+    TerminalLook blank_look(const CellLook& cell, const CellLook* next) const {
+        if (!cell.blank || cell.look.reverse) return cell.look;
+        TerminalLook look;
+        if (next != nullptr && !next->blank && !next->look.reverse &&
+            next->look.background == cell.look.background) {
+            look = next->look;
+            look.line_set = false;
+        } else if (const TerminalLook* now = out_.look_in_force();
+                   now != nullptr && !now->reverse) {
+            look = *now;
+        } else {
+            return cell.look;
+        }
         look.background = cell.look.background;
         return look;
     }
 
     LookRules rules_;
+    LookTable looks_;
     TerminalOutput out_;
 };
 
 // The attribute of the most blanks on the screen: clearing in its background
 // leaves them drawn already.
-TextAttr clearing_attr(const Screen& screen, const LookRules& rules) {
+TextAttr clearing_attr(const Screen& screen, const LookTable& looks) {
     std::array<int, 256> blanks{};
     for (int r = 0; r < screen.rows; ++r)
         for (const Cell c : screen.cells[r])
-            if ((c.ch == ' ' || c.ch == 0xFF) && !look_of(c, rules).look.reverse) ++blanks[c.attr];
+            if ((c.ch == ' ' || c.ch == 0xFF) && !looks(c).look.reverse) ++blanks[c.attr];
     TextAttr best = 0x07;
     for (int a = 0; a < 256; ++a)
         if (blanks[a] > blanks[best]) best = static_cast<TextAttr>(a);
@@ -90,8 +102,8 @@ TextAttr clearing_attr(const Screen& screen, const LookRules& rules) {
             if (c.ch != ' ' && c.ch != 0xFF && (c.attr & 0x70) == (best & 0x70)) ++written[c.attr];
     int most = 0;
     for (int a = 0; a < 256; ++a)
-        if (written[a] > most &&
-            !look_of(Cell{' ', static_cast<TextAttr>(a)}, rules).look.reverse && (a & 0x80) == 0) {
+        if (written[a] > most && !looks(Cell{' ', static_cast<TextAttr>(a)}).look.reverse &&
+            (a & 0x80) == 0) {
             most = written[a];
             best = static_cast<TextAttr>(a);
         }
@@ -99,8 +111,8 @@ TextAttr clearing_attr(const Screen& screen, const LookRules& rules) {
 }
 
 void EscapeCellWriter::draw_all(const Screen& screen, const RowFold& fold) {
-    const TextAttr attr = clearing_attr(screen, rules_);
-    CellLook cleared = look_of(Cell{' ', attr}, rules_);
+    const TextAttr attr = clearing_attr(screen, looks_);
+    CellLook cleared = looks_(Cell{' ', attr});
     const bool known = out_.clear_in(cleared.look);
     Row blank;
     blank.fill(Cell{' ', attr});
@@ -130,7 +142,7 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
     if (before != nullptr) {
         int s = first;
         while (s > 0 && now[s - 1] == now[first] && unchanged(now, before, s - 1)) --s;
-        const CellLook l = look_of(now[first], rules_);
+        const CellLook l = looks_(now[first]);
         const bool covered =
             (l.size == 1 && out_.can_repeat()) || (l.blank && out_.can_erase(l.look));
         if (s < first && covered && out_.move_cost(row, s) + 1 < out_.move_cost(row, first))
@@ -141,8 +153,8 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
     int col = first;
     int look_attr = -1;  // the attribute of the cells written last on this row
     Cell look_cell{0, 0};
-    CellLook look = look_of(look_cell, rules_);  // the look of look_cell
-    bool look_own = true;                        // look is look_cell's own
+    CellLook look = looks_(look_cell);  // the look of look_cell
+    bool look_own = true;               // look is look_cell's own
     while (col <= last) {
         if (passable(col)) {
             // Unchanged cells are passed with a cursor move, or written over
@@ -152,7 +164,7 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
             bool same_look = true;
             while (end <= last && passable(end)) {
                 same_look = same_look && now[end].attr == look_attr;
-                if (same_look) over += look_of(now[end], rules_).size;
+                if (same_look) over += looks_(now[end]).size;
                 ++end;
             }
             if (!same_look || static_cast<std::size_t>(over) >= out_.move_cost(row, end)) {
@@ -165,7 +177,7 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
         while (col + full < screen_cols && now[col + full] == c) ++full;
         const int count = std::min(full, last - col + 1);
         if (!look_own || !(c == look_cell)) {
-            look = look_of(c, rules_);
+            look = looks_(c);
             look_cell = c;
             look_own = true;
             look_attr = c.attr;
@@ -176,7 +188,7 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
         if (look.look.line_set && look.utf8_size > 0 &&
             (in_force == nullptr || !in_force->line_set)) {
             int lines = 0;
-            while (col + lines <= last && look_of(now[col + lines], rules_).look.line_set) ++lines;
+            while (col + lines <= last && looks_(now[col + lines]).look.line_set) ++lines;
             const auto n = static_cast<std::size_t>(count);
             const std::size_t run =
                 count >= 2 && out_.can_repeat() ? std::min(1 + out_.repeat_cost(count), n) : n;
@@ -221,11 +233,17 @@ void EscapeCellWriter::write_cells(const Row& now, const Row* before, int row, i
         }
         // Erased blanks take the background in force where the terminal has bce
         // (and on some that do not say so): it is the blank's own either way.
-        out_.set_look(blank_look(look));
+        CellLook after;
+        const CellLook* written_next = nullptr;
+        if (look.blank && col + count <= last && !passable(col + count)) {
+            after = looks_(now[col + count]);
+            written_next = &after;
+        }
+        out_.set_look(blank_look(look, written_next));
         const std::string_view bytes(look.bytes, look.size);
         switch (way) {
             case Way::write:
-                for (int i = 0; i < changed_run; ++i) out_.put(bytes, 1);
+                out_.put_run(bytes, changed_run);
                 col += changed_run;
                 continue;
             case Way::repeat:

@@ -17,7 +17,7 @@ namespace {
 
 class LibraryCellWriter final : public CellWriter {
   public:
-    explicit LibraryCellWriter(const LookRules& rules) : rules_(rules) {
+    explicit LibraryCellWriter(const LookRules& rules) : rules_(rules), looks_(rules) {
         if (rules_.mode != ColourMode::monochrome) pairs_.prepare(rules_.mode);
     }
 
@@ -53,6 +53,7 @@ class LibraryCellWriter final : public CellWriter {
     void draw_row(const std::array<Cell, screen_cols>& cells, int row, int first, int last);
 
     LookRules rules_;
+    LookTable looks_;
     ColourPairs pairs_;
 };
 
@@ -61,7 +62,7 @@ void LibraryCellWriter::draw_row(const std::array<Cell, screen_cols>& cells, int
     const int n = last - first + 1;
     std::array<cchar_t, screen_cols> line{};
     for (int i = 0; i < n; ++i) {
-        const CellLook l = look_of(cells[first + i], rules_);
+        const CellLook l = looks_(cells[first + i]);
         pairs_.use(l.pair);
         attr_t a = (l.look.bold ? A_BOLD : 0) | (l.look.blink ? A_BLINK : 0) |
                    (l.look.reverse ? A_REVERSE : 0);

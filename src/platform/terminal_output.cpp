@@ -320,6 +320,14 @@ void TerminalOutput::put(std::string_view bytes, int cells) {
     advance(cells);
 }
 
+void TerminalOutput::put_run(std::string_view glyph, int count) {
+    if (glyph.size() == 1)
+        out_.append(static_cast<std::size_t>(count), glyph[0]);
+    else
+        for (int i = 0; i < count; ++i) out_.append(glyph);
+    advance(count);
+}
+
 void TerminalOutput::advance(int cells) {
     col_ += cells;
     // At the last column the terminal may or may not have wrapped yet.

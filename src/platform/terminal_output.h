@@ -43,6 +43,8 @@ class TerminalOutput {
     void set_look(const TerminalLook& look);
     // Bytes that fill `cells` cells from the cursor on.
     void put(std::string_view bytes, int cells);
+    // One glyph written `count` times.
+    void put_run(std::string_view glyph, int count);
 
     // A glyph written once and repeated to fill `count` cells (count >= 2), when
     // the terminal can repeat it (can_repeat); its cost in bytes beyond the glyph.

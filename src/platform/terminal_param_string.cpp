@@ -81,6 +81,22 @@ ParamString::ParamString(const char* value) : source_(value) {
         }
     }
     compiled_ = true;
+    // The plain decimal form: text, %i, and each parameter pushed and written at once.
+    decimal_only_ = true;
+    for (std::size_t i = 0; i < steps_.size() && decimal_only_; ++i) {
+        const Step& st = steps_[i];
+        if (st.op == Op::text) {
+            fixed_ += st.size;
+        } else if (st.op == Op::inc && decimal_count_ == 0) {
+            increment_ = 1;  // before the parameters it adds to
+        } else if (st.op == Op::param && i + 1 < steps_.size() && steps_[i + 1].op == Op::decimal &&
+                   decimal_count_ < 2) {
+            decimals_[decimal_count_++] = static_cast<std::uint8_t>(st.value);
+            ++i;
+        } else {
+            decimal_only_ = false;
+        }
+    }
 }
 
 template <typename Out>
@@ -127,6 +143,12 @@ void ParamString::run(int p1, int p2, Out&& out) const {
 }
 
 std::size_t ParamString::length(int p1, int p2) const {
+    if (decimal_only_) {
+        std::size_t n = fixed_;
+        for (std::uint8_t k = 0; k < decimal_count_; ++k)
+            n += digits((decimals_[k] == 1 ? p1 : p2) + increment_);
+        return n;
+    }
     struct Count {
         std::size_t n = 0;
         void text(const char*, std::size_t size) { n += size; }

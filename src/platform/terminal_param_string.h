@@ -38,6 +38,13 @@ class ParamString {
 
     const char* source_ = nullptr;
     bool compiled_ = false;
+    // Most sequences are fixed text and parameters written in decimal (cup, hpa,
+    // cuf, ech): their length is the text's and the parameters' digits.
+    bool decimal_only_ = false;
+    std::size_t fixed_ = 0;
+    int increment_ = 0;
+    std::uint8_t decimals_[2] = {};  // the parameters written, in order
+    std::uint8_t decimal_count_ = 0;
     std::string texts_;
     std::vector<Step> steps_;
 };

@@ -61,7 +61,9 @@ std::vector<std::string> startup_data_files() {
 bool write_diskette_mark() {
     const char bytes[2] = {static_cast<char>(diskette_mark & 0xFF),
                            static_cast<char>(diskette_mark >> 8)};
-    return safe_write_file(diskette_mark_file, bytes);
+    // A random mark written again at every start: a power cut that loses it
+    // loses nothing, so the start does not wait for the disk.
+    return quick_write_file(diskette_mark_file, bytes);
 }
 
 void pick_list_hot_key() {

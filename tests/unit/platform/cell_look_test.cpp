@@ -156,3 +156,26 @@ TEST(CellLook, BlanksShowTheSameWhenTheirVisibleColourIs) {
     EXPECT_FALSE(shows_same(blue_on_white, look_of({' ', 0x11}, rules)));
     EXPECT_FALSE(shows_same(look_of({'x', 0x71}, rules), look_of({'x', 0x74}, rules)));
 }
+
+TEST(CellLook, TheTableGivesWhatLookOfGivesForEveryCell) {
+    for (bool utf8 : {true, false}) {
+        LookRules rules;
+        rules.mode = utf8 ? ColourMode::colours16 : ColourMode::colours8;
+        rules.utf8 = utf8;
+        rules.single_lines_from_set = utf8;
+        rules.line_set = line_set_from(full_acsc, true);
+        const LookTable table(rules);
+        int differences = 0;
+        for (int ch = 0; ch < 256; ++ch)
+            for (int attr = 0; attr < 256; ++attr) {
+                const Cell c{static_cast<std::uint8_t>(ch), static_cast<TextAttr>(attr)};
+                const CellLook a = look_of(c, rules), b = table(c);
+                if (!(a.look == b.look) || a.pair != b.pair || a.wide != b.wide ||
+                    a.blank != b.blank ||
+                    std::string(a.bytes, a.size) != std::string(b.bytes, b.size) ||
+                    std::string(a.utf8, a.utf8_size) != std::string(b.utf8, b.utf8_size))
+                    ++differences;
+            }
+        EXPECT_EQ(differences, 0) << (utf8 ? "UTF-8" : "narrow");
+    }
+}

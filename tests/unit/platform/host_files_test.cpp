@@ -68,6 +68,26 @@ TEST(SafeWrite, KeepsTheOldFileWhateverStepFails) {
     }
 }
 
+TEST(QuickWrite, ReplacesWholeWithoutWaitingForTheDisk) {
+    ScratchFolder dir;
+    RecordedServices services;
+    write_bytes(dir.file("DISKETTE.MRK"), "old mark, longer");
+    // A failing flush would refuse a durable write: this one makes none.
+    set_write_fault(WriteFault::sync);
+    EXPECT_TRUE(quick_write_file(dir.file("DISKETTE.MRK"), bytes_of("42")));
+    set_write_fault(WriteFault::none);
+    EXPECT_EQ(read_bytes(dir.file("DISKETTE.MRK")), "42");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DISKETTE.MRK"});
+    // Every other failure still keeps the old file and leaves nothing behind.
+    for (WriteFault fault : {WriteFault::create, WriteFault::write, WriteFault::rename}) {
+        set_write_fault(fault);
+        EXPECT_FALSE(quick_write_file(dir.file("DISKETTE.MRK"), bytes_of("77")));
+        set_write_fault(WriteFault::none);
+        EXPECT_EQ(read_bytes(dir.file("DISKETTE.MRK")), "42");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DISKETTE.MRK"});
+    }
+}
+
 TEST(SafeWrite, FailsWithoutAFileWhenThereWasNone) {
     ScratchFolder dir;
     RecordedServices services;
