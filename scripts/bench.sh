@@ -432,12 +432,20 @@ row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((
 part "vantoly-read over many files"
 # vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows
 # (with --quick it has run beside the rest since the start).
+reader_runs=5
+[ $quick = 0 ] || reader_runs=1
 if [ $quick = 0 ]; then
-  bash "$root/scripts/bench_reader.sh" "$build" 5 >"$work/reader.rows"
+  bash "$root/scripts/bench_reader.sh" "$build" "$reader_runs" >"$work/reader.rows"
 else
   wait "$reader_pid"
 fi
 while IFS= read -r r; do rows+=("$r"); done <"$work/reader.rows"
+# The campus's runs: 100,000 files, and the direct PostgreSQL load against SQLite.
+part "vantoly-read over 100,000 files and into PostgreSQL"
+campus_files=100000
+[ $quick = 0 ] || campus_files=10000
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader_campus.sh" \
+  "$build" "$((reader_runs < 3 ? reader_runs : 3))" "$campus_files")
 
 # Terminal output in four terminal types and per key through the terminal; the
 # flushes to the disk (scripts/bench_terminals.sh, scripts/bench_fsync.sh).
