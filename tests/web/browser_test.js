@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page in Debian's chromium, driven by playwright-core: a whole freshman
 // application typed through the page's keyboard and saved, both downloads compared
-// byte for byte with the headless program's files for the same keys; a reload in
-// the middle of a second application and its restore; the print view; the live
-// region; and no request that leaves the site. Run at 1024 x 768 and at 390 x 844.
+// byte for byte with the headless program's files for the same keys; the print view
+// (not printed, then printed); a second tab; the saved file loaded again through the
+// file picker, a drop and a folder chosen as drive B:; a reload in the middle of a
+// second application and its restore; the live region; and no request that leaves the
+// site. Run at 1024 x 768 and at 390 x 844.
 //
 //   node browser_test.js SITE_URL HEADLESS_PROGRAM DISKETTE [KEYS]
 // HEADLESS_PROGRAM is a native `vantoly` (or tests/web/vantoly-node) run with --keys.
@@ -148,7 +150,7 @@ async function run(browser, viewport, expected) {
   // for the student's choice; the page reads and writes it as it would a real one).
   const savedFile = path.join(os.tmpdir(), `vantoly-web-saved-${process.pid}`);
   fs.writeFileSync(savedFile, expected.saved);
-  for (const how of ['file picker', 'folder']) {
+  for (const how of ['file picker', 'drop', 'folder']) {
     const fresh = await browser.newContext({ viewport });
     if (how === 'folder') {
       await fresh.addInitScript((bytes) => {
@@ -173,6 +175,14 @@ async function run(browser, viewport, expected) {
     if (how === 'folder') {
       await p.click('#choose-b');
       await p.waitForFunction(() => /USB STICK/.test(document.getElementById('drive-b-note').textContent));
+    } else if (how === 'drop') {
+      await p.evaluate((bytes) => {
+        const data = new DataTransfer();
+        data.items.add(new File([new Uint8Array(bytes)], 'saved'));
+        document.getElementById('screen').dispatchEvent(
+          new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+      }, [...expected.saved]);
+      await p.waitForFunction(() => /drive B:/.test(document.getElementById('notice').textContent));
     } else {
       await p.setInputFiles('#load-file', savedFile);
       await p.waitForFunction(() => /drive B:/.test(document.getElementById('notice').textContent));
@@ -234,7 +244,7 @@ async function run(browser, viewport, expected) {
   assert.deepStrictEqual(offSite, [], label + ': no request left the site');
   assert.deepStrictEqual(afterLoad.filter((u) => !u.startsWith('blob:')), [],
     label + ': no request after the page had loaded');
-  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker and from a folder, print view, live region: ok`);
+  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker, drop and from a folder, print view, live region: ok`);
 }
 
 (async () => {
