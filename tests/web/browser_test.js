@@ -191,16 +191,19 @@ async function run(browser, viewport, expected) {
     if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p), await p.textContent("#notice"));
     assert.match(await screenText(p), /BELMARA STATE UNIVERSITY/, `${label}: loaded through the ${how}`);
     if (how === 'folder') {
-      // What a save onto drive B: wrote goes into the folder too (the page's part of a
-      // save there, handed the files the program wrote on /B).
-      await p.evaluate(() => {
-        window.__folderFiles.saved = new Uint8Array([1]);
-        window.vantolyPage.filesSaved('/B', ['saved']);
-      });
+      // The application reused for a further campus and saved onto drive B:: the
+      // folder gets both files (it held the first campus's, so the program asks first).
+      await press(p, parseKeys(`Esc "4" "Y" "CASTRELL STATE UNIVERSITY" Enter Enter "FALL SEMESTER 1995" Enter
+        "Y" "ACCOUNTING (BS)" Enter Enter Enter "B" Enter Space Space "Y" "Y"`));
+      if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p));
       await p.waitForFunction(() => /Saved in the folder USB STICK/.test(document.getElementById('drive-b-note').textContent));
-      const back = await p.evaluate(() => Array.from(window.__folderFiles.saved));
-      assert.ok(Buffer.from(back).equals(expected.saved), label + ': the save was written into the folder');
-      await press(p, parseKeys('Esc'));
+      const written = await p.evaluate(() => {
+        const f = window.__folderFiles;
+        return { names: Object.keys(f).sort(), saved: new TextDecoder('latin1').decode(f.saved) };
+      });
+      assert.deepStrictEqual(written.names, ['ovkapp.dat', 'saved'], label + ': both files in the folder');
+      assert.match(written.saved, /CASTRELL STATE UNIVERSITY/, label + ': the further campus saved in the folder');
+      assert.deepStrictEqual(await p.$$eval('#save-links a', (as) => as.map((a) => a.download)), ['saved', 'ovkapp.dat']);
       // A copy printed: the student says it printed, and the program says where it went.
       await p.keyboard.press('5');
       await p.waitForSelector('#print-view:not([hidden])');
