@@ -3,7 +3,8 @@
 // application typed through the page's keyboard and saved, both downloads compared
 // byte for byte with the headless program's files for the same keys; the print view
 // (not printed, then printed); a second tab; the saved file loaded again through the
-// file picker, a drop and a folder chosen as drive B:; a reload in the middle of a
+// file picker, a drop and a folder chosen as drive B:, and a further campus saved
+// into that folder; F1's key topic with the Alt keys; a reload in the middle of a
 // second application and its restore; the live region; and no request that leaves the
 // site. Run at 1024 x 768 and at 390 x 844.
 //
@@ -218,6 +219,17 @@ async function run(browser, viewport, expected) {
   }
   fs.rmSync(savedFile, { force: true });
 
+  // F1 on the campus field, its link to the pick lists and theirs to the keys: the key
+  // topic's second page gives the browser's Alt keys.
+  const helpContext = await browser.newContext({ viewport });
+  const help = await helpContext.newPage();
+  await help.goto(site);
+  await waitForProgram(help);
+  await press(help, parseKeys('Esc Esc F1 Enter Enter PgDn'));
+  if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(help));
+  assert.match(await screenText(help), /Alt-T +delete to the start of the next word/, label + ': F1 gives the Alt keys');
+  await helpContext.close();
+
   // A second application, reloaded half-way: the answers come back.
   const second = await browser.newContext({ viewport });
   const page2 = await second.newPage();
@@ -247,7 +259,7 @@ async function run(browser, viewport, expected) {
   assert.deepStrictEqual(offSite, [], label + ': no request left the site');
   assert.deepStrictEqual(afterLoad.filter((u) => !u.startsWith('blob:')), [],
     label + ': no request after the page had loaded');
-  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker, drop and from a folder, print view, live region: ok`);
+  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker, drop and from a folder, a save into the folder, print view, F1 key help, live region: ok`);
 }
 
 (async () => {
