@@ -417,6 +417,12 @@ part "vantoly-read over many files"
 reader_runs=5
 [ $quick = 0 ] || reader_runs=1
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" "$reader_runs")
+# The campus's runs: 100,000 files, and the direct PostgreSQL load against SQLite.
+echo "measuring vantoly-read over 100,000 files and into PostgreSQL..." >&2
+campus_files=100000
+[ $quick = 0 ] || campus_files=10000
+while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader_campus.sh" \
+  "$build" "$((reader_runs < 3 ? reader_runs : 3))" "$campus_files")
 part ""
 echo "the whole run: $(($(date +%s) - began)) s" >&2
 

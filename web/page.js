@@ -216,7 +216,11 @@
     Module.FS.writeFile('/B/saved', bytes);
     say('"' + file.name + '" is on drive B: now: choose 3 in the menu (Esc) and answer B.');
   }
-  $('load-file').addEventListener('change', (e) => takeSavedFile(e.target.files[0]));
+  // After a control of the page has done its work, the keys belong to the program again.
+  $('load-file').addEventListener('change', (e) => {
+    takeSavedFile(e.target.files[0]);
+    e.target.blur();
+  });
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
@@ -224,7 +228,10 @@
   });
   if (window.showDirectoryPicker) {
     $('choose-b').hidden = false;
-    $('choose-b').addEventListener('click', () => drives.chooseFolder());
+    $('choose-b').addEventListener('click', async (e) => {
+      await drives.chooseFolder();
+      e.target.blur();
+    });
   }
 
   // The print view: the student copy's pages, the browser's print dialog, and the
@@ -250,6 +257,7 @@
   }
   function endPrint(printed) {
     $('print-view').hidden = true;
+    if (document.activeElement) document.activeElement.blur();
     const done = printDone;
     printDone = null;
     if (done) done(printed);

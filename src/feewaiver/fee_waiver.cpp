@@ -21,9 +21,9 @@
 #include "platform/host_files.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/code_table.h"
 
@@ -38,10 +38,6 @@ constexpr TextAttr notice_attr = 79;
 constexpr const char* mark_file_name = "FWMARK";
 // Households past the tables' last row add this much to the limit per person.
 constexpr std::int32_t per_person = 2600;
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 template <std::size_t N>
 bool first_is(const char (&buf)[N], char c) {

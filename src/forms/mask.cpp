@@ -6,6 +6,8 @@
 #include <iterator>
 #include <limits>
 
+#include "forms/text.h"
+
 namespace {
 
 constexpr std::string_view position_codes = "?*#9%AULMDHPXTYFW";
@@ -15,9 +17,6 @@ constexpr std::string_view wild_refused = ";,=+<>|/[]\"";
 // A field's sizes are 16-bit; masks beyond that define no field.
 constexpr std::size_t longest_mask = std::numeric_limits<std::uint16_t>::max();
 
-bool is_digit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
 bool is_letter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }

@@ -66,6 +66,11 @@ inline std::string_view stripped_view(std::string_view text) {
 }
 
 // True when the text holds nothing but blanks (or nothing at all).
+// True for the ten digits 0 to 9 (no other character, whatever the locale).
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 inline bool all_blank(std::string_view text) {
     return trimmed_view(text).empty();
 }

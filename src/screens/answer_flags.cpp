@@ -13,7 +13,7 @@
 #include "forms/text.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 
 GuardedFlags<10001, 1> answers;
@@ -255,12 +255,6 @@ std::string padded(std::string_view text, std::size_t width) {
     return s;
 }
 
-// The student has lived in the home state since birth: the present stay began on
-// the date of birth.
-bool stay_since_birth() {
-    return app.born_in_state[0] == 'Y' && text_of(app.stay_began) == text_of(app.birth_date);
-}
-
 struct SkipDecision {
     HelpCategory skipans = 0;
     std::uint16_t skipon = 0;
@@ -281,10 +275,10 @@ SkipDecision skip_decision(HelpCategory h) {
                 d.skipon = answers[200] == 0 ? 0 : 1;
                 break;
             case SkipRule::residence_country:
-                if (stay_since_birth()) d.fill += padded("U.S. CITIZEN", 19);
+                if (lived_in_home_state_since_birth(app)) d.fill += padded("U.S. CITIZEN", 19);
                 break;
             case SkipRule::citizenship_place:
-                if (stay_since_birth()) d.fill = padded("N/A", 32);
+                if (lived_in_home_state_since_birth(app)) d.fill = padded("N/A", 32);
                 break;
             case SkipRule::eop_college:
                 if (answers[307] != 0) {

@@ -15,7 +15,7 @@
 #include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 #include "tables/table_choice.h"
 #include "tables/tables.h"

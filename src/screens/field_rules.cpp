@@ -6,7 +6,7 @@
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
 #include "screens/grid_row.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

@@ -15,9 +15,10 @@
 #include "platform/screen.h"
 #include "screens/answer_flags.h"
 #include "screens/row_deletion.h"
+#include "screens/run_state.h"
 #include "shell/completeness.h"
-#include "shell/run_state.h"
-#include "shell/seams.h"
+#include "shell/dialogs.h"
+#include "shell/main_menu.h"
 
 std::int16_t cursor_up = 0;
 bool cursor_left = false;

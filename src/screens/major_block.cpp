@@ -15,8 +15,8 @@
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
-#include "shell/campus_screen.h"
 #include "storage/application_record.h"
+#include "tables/campus.h"
 #include "tables/tables.h"
 
 char majors_campus[41] = {};

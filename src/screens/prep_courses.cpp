@@ -17,10 +17,10 @@
 #include "platform/backend.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/document_viewer.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 bool collprep_pending = true;

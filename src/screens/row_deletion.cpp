@@ -12,7 +12,7 @@
 #include "forms/text.h"
 #include "screens/answer_flags.h"
 #include "screens/grid_row.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

@@ -20,11 +20,11 @@
 #include "screens/choose_from_table.h"
 #include "screens/field_rules.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
-#include "shell/campus_screen.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
+#include "tables/campus.h"
 #include "tables/tables.h"
 
 namespace {
@@ -150,10 +150,6 @@ int check_earlier_year(const char* text, HelpCategory term) {
     return 0;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A number of the opportunity program's block while the student applies through it:
 // required, and digits only (the cursor goes to the first other character, with the
 // bell). Trailing blanks are not part of the number. -1 when the number is good.
@@ -194,6 +190,13 @@ void previous_applications_screen() {
     run_screen(4, draw_previous_applications_screen);
 }
 
+void forget_previous_application() {
+    set_text(app.prev_app_term, "");
+    set_text(app.prev_app_year, "");
+    set_text(app.last_term_attended, "");
+    set_text(app.last_term_year, "");
+}
+
 int check_first_application(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
@@ -203,10 +206,7 @@ int check_first_application(const FieldDef& field, char* text) {
     } else if (answer.starts_with('Y')) {
         // A first application has no previous one: what an earlier N gave is
         // dropped, so that the submission does not report it.
-        set_text(app.prev_app_term, "");
-        set_text(app.prev_app_year, "");
-        set_text(app.last_term_attended, "");
-        set_text(app.last_term_year, "");
+        forget_previous_application();
     }
     return check_required(field, text);
 }

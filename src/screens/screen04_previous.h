@@ -12,6 +12,9 @@ void previous_applications_screen();
 // Validation functions of the screen: 0 accepts, n > 0 refuses with the cursor on
 // input position n. check_first_application and check_prev_term also serve the
 // further-campus screen.
+// Empties the answers about a previous application to the campus: its term and
+// year and the last term attended with its year. They belong to one campus.
+void forget_previous_application();
 int check_first_application(const FieldDef& field, char* text);
 int check_prev_term(const FieldDef& field, char* text);
 int check_prev_app_year(const FieldDef& field, char* text);

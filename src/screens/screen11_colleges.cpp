@@ -20,10 +20,10 @@
 #include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
+#include "screens/run_state.h"
 #include "screens/screen12_courses.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 char college_from_year[3] = {};

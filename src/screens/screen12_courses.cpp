@@ -18,10 +18,10 @@
 #include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
+#include "screens/run_state.h"
 #include "screens/screen11_colleges.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 std::int16_t up_count = 0;

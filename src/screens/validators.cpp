@@ -15,17 +15,14 @@
 #include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
+#include "screens/run_state.h"
 #include "screens/screen_fields.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {
 
 bool is_upper_letter(char c) {
     return c >= 'A' && c <= 'Z';
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The box a name typed all in capitals gets.

@@ -5,6 +5,7 @@
 #include "shell/campus_screen.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "forms/field_engine.h"
@@ -20,12 +21,13 @@
 #include "screens/field_rules.h"
 #include "screens/frame.h"
 #include "screens/major_block.h"
+#include "screens/run_state.h"
 #include "screens/screen04_previous.h"
 #include "screens/screen_fields.h"
 #include "screens/validators.h"
 #include "shell/completeness.h"
-#include "shell/run_state.h"
-#include "shell/seams.h"
+#include "shell/dialogs.h"
+#include "shell/main_menu.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 
@@ -47,17 +49,16 @@ constexpr const char* campus_mask = "?????????????????????????????????";        
 constexpr const char* term_mask = "???????????????????????";                         // 23
 constexpr const char* major_mask = "?????????????????????????????????????????????";  // 45
 
-// The answers that belong to one campus: emptied when the campus changes.
+// The answers that belong to one campus: its term and majors, which the campus forms
+// show, and the previous application to it (forget_previous_application).
+std::span<char> const campus_form_answers[] = {app.term, app.major, app.alt_major};
+
+// Empties the answers that belong to one campus when the campus changes. The term
+// and the majors are on the form: the old campus's would otherwise come back with it.
 void clear_campus_dependent_answers() {
-    set_text(app.prev_app_term, "");
-    set_text(app.prev_app_year, "");
-    set_text(app.last_term_attended, "");
-    set_text(app.last_term_year, "");
-    // The term and the majors are on the form: the old campus's would otherwise come
-    // back with it.
-    static_cast<void>(blank_answer(app.term));
-    static_cast<void>(blank_answer(app.major));
-    static_cast<void>(blank_answer(app.alt_major));
+    forget_previous_application();
+    for (const std::span<char> answer : campus_form_answers)
+        static_cast<void>(blank_answer(answer));
 }
 
 CodeTable* term_table_of(const CampusRow& row) {
@@ -199,13 +200,6 @@ bool information_confirmed() {
 
 }  // namespace
 
-const CampusRow& find_campus_row(std::string_view name) {
-    name = trimmed_view(name);
-    for (const CampusRow& row : campus_rows)
-        if (name == row.name) return row;
-    return campus_rows[campus_row_count - 1];
-}
-
 int check_campus(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
@@ -287,13 +281,9 @@ int another_campus_screen() {
     set_text(app.campus, "");
     set_text(app.alt_campus, "");
     set_text(app.term_year, "");
-    set_text(app.term, "");
-    set_text(app.major, "");
-    set_text(app.alt_major, "");
-    set_text(app.prev_app_term, "");
-    set_text(app.prev_app_year, "");
-    set_text(app.last_term_attended, "");
-    set_text(app.last_term_year, "");
+    for (const std::span<char> answer : campus_form_answers)
+        copy_text(answer.data(), answer.size(), "");
+    forget_previous_application();
     set_text(app.first_application, "");
     help_line_off = true;
 

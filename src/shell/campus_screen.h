@@ -22,10 +22,6 @@ extern bool on_campus_screen;
 // Puts the values above back to their start values.
 void reset_campus_screen();
 
-// The row of the campus table whose name equals `name` without its trailing blanks;
-// a name no row has gives the last row.
-const CampusRow& find_campus_row(std::string_view name);
-
 // Validation functions of the three campus fields: 0 accepts, 1 refuses.
 int check_campus(const FieldDef& field, char* text);
 int check_alt_campus(const FieldDef& field, char* text);

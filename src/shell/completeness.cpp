@@ -35,10 +35,12 @@ bool begins_with(const char (&buf)[N], char c) {
 }
 
 // A student not born in the home state whose stay there did not begin at birth must
-// give the residence and residency-evidence answers.
+// give the residence and residency-evidence answers. Unlike the screen sequence,
+// which shows the evidence screen to everyone who has not lived in the home state
+// since birth, only an answered "N" counts here: a blank answer to the question is
+// screen 2's own unfinished answer and is reported there, not twice.
 bool residency_answers_needed() {
-    return begins_with(app.born_in_state, 'N') &&
-           text_of(app.stay_began) != text_of(app.birth_date);
+    return begins_with(app.born_in_state, 'N') && !stay_began_at_birth(app);
 }
 
 // Every argument is evaluated (and so trimmed) before any is tested.

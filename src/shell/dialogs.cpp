@@ -16,11 +16,11 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/printer.h"
+#include "print/student_copy.h"
 #include "screens/categories.h"
 #include "shell/completeness.h"
 #include "shell/drives.h"
 #include "shell/save_application.h"
-#include "shell/seams.h"
 #include "storage/application_record.h"
 #include "storage/submission_file.h"
 

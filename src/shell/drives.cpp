@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,8 @@
 #include "platform/keycodes.h"
 #include "screens/categories.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/validators.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
 #include "storage/storage_services.h"
@@ -77,7 +78,10 @@ void show_status(const char* text) {
 }
 
 void storage_error_box(const char* message) {
-    help_message_box(20, 62, storage_error_help, "Error saving/reading application:", message);
+    // A longer reason (the diskette that is full, the diskette in use) widens the box.
+    const bool wide = std::strlen(message) > 38;
+    help_message_box(wide ? 11 : 20, wide ? 69 : 62, storage_error_help,
+                     "Error saving/reading application:", message);
 }
 
 void disk_error_box(const char* message) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "feewaiver/fee_waiver.h"
 #include "forms/help.h"
 #include "forms/keyboard.h"
 #include "forms/palette.h"
@@ -13,15 +14,14 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "screens/run_state.h"
 #include "shell/campus_screen.h"
 #include "shell/completeness.h"
 #include "shell/dialogs.h"
 #include "shell/document_viewer.h"
 #include "shell/drives.h"
 #include "shell/recovery_question.h"
-#include "shell/run_state.h"
 #include "shell/save_application.h"
-#include "shell/seams.h"
 #include "storage/application_record.h"
 #include "storage/saved_file.h"
 #include "storage/submission_file.h"

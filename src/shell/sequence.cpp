@@ -10,6 +10,7 @@
 #include "forms/windows.h"
 #include "platform/keycodes.h"
 #include "screens/prep_courses.h"
+#include "screens/run_state.h"
 #include "screens/screen01_personal.h"
 #include "screens/screen02_residence.h"
 #include "screens/screen03_evidence.h"
@@ -21,8 +22,8 @@
 #include "screens/screen12_courses.h"
 #include "screens/screen13_certification.h"
 #include "shell/campus_screen.h"
-#include "shell/run_state.h"
-#include "shell/seams.h"
+#include "shell/main_menu.h"
+#include "shell/save_application.h"
 #include "shell/title.h"
 #include "storage/application_record.h"
 
@@ -79,7 +80,7 @@ bool attended_other_college() {
 // A student who was born in the home state and has lived there since birth has no
 // residency to show.
 bool needs_residency_evidence() {
-    return !(app.born_in_state[0] == 'Y' && text_of(app.stay_began) == text_of(app.birth_date));
+    return !lived_in_home_state_since_birth(app);
 }
 
 // The rules of one screen: whether it is shown on the way forward, and where PgUp

@@ -5,9 +5,9 @@
 
 #include "forms/palette.h"
 #include "forms/windows.h"
+#include "screens/run_state.h"
 #include "shell/document_viewer.h"
-#include "shell/run_state.h"
-#include "shell/seams.h"
+#include "shell/main_menu.h"
 
 namespace {
 constexpr TextAttr screen_attr = palette::screen;

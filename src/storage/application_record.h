@@ -256,6 +256,13 @@ extern ApplicationRecord app;
 // Puts every buffer and flag back to zero, as at start (for tests and a fresh run).
 void reset_application_record();
 
+// The present stay in the home state began on the date of birth (the two answers
+// are the same text).
+bool stay_began_at_birth(const ApplicationRecord& record);
+// Born in the home state and living there since birth: such a student has no
+// residency to show, and the residence answers that follow are filled in for them.
+bool lived_in_home_state_since_birth(const ApplicationRecord& record);
+
 // The sizes the files rely on are checked where the saved file's layout gives them
 // (saved_layout.h: every slot is as wide as its buffer, so a slip in the record is a
 // build error). These two are the ones no slot gives.

@@ -392,12 +392,26 @@ void recovery_restored() {
     state.was_changed = true;
 }
 
+namespace {
+
+void bring_copy_up_to_date(bool changed);
+
+}  // namespace
+
 void recovery_sync(bool changed) {
     ++state.key_waits;
+    bring_copy_up_to_date(changed);
+    // The test hook writes after the copy, so that its own writes never come between
+    // the copy's system calls.
     if (state.answers_at != 0 && state.key_waits == state.answers_at) {
         take_snapshot();
         write_saved_file(state.answers_file, snapshot);
     }
+}
+
+namespace {
+
+void bring_copy_up_to_date(bool changed) {
     if (!state.active) return;
     if (!changed) {
         // A save took every answer: until the next change there is nothing to keep.
@@ -436,6 +450,8 @@ void recovery_sync(bool changed) {
     if (std::memcmp(&snapshot, &written, sizeof snapshot) == 0) return;
     write_snapshot();
 }
+
+}  // namespace
 
 std::uint64_t recovery_make_room(const std::string& folder) {
     if (!state.copy_on_disk || state.path != state.primary || state.primary.empty()) return 0;

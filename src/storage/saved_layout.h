@@ -11,17 +11,11 @@
 
 #include "storage/application_record.h"
 #include "storage/field_type.h"
+#include "storage/member_of.h"
 
 namespace saved_layout {
 
 using Buffer = std::span<char>;
-
-template <typename T>
-struct MemberOf;
-template <typename C, typename F>
-struct MemberOf<F C::*> {
-    using type = C;
-};
 
 template <auto M>
 Buffer member_buffer(typename MemberOf<decltype(M)>::type& owner) {

@@ -15,6 +15,7 @@
 
 #include "storage/application_record.h"
 #include "storage/field_type.h"
+#include "storage/member_of.h"
 
 namespace submission_layout {
 
@@ -39,13 +40,6 @@ enum class FieldSource {
 
 // The code written for an answer that is not in its table.
 inline constexpr std::string_view not_listed_code = "999999";
-
-template <typename T>
-struct MemberOf;
-template <typename C, typename F>
-struct MemberOf<F C::*> {
-    using type = C;
-};
 
 // The answer buffer a field is made from: its text, and the buffer itself for the
 // code lookups, which cut its trailing blanks in place.

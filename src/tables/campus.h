@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 struct CampusRow {
     const char* code;        // "01" ... also the base name of the campus's majors file
@@ -13,3 +14,7 @@ struct CampusRow {
 
 constexpr std::size_t campus_row_count = 21;
 extern const CampusRow campus_rows[campus_row_count];
+
+// The row of the campus table whose name equals `name` without its trailing blanks;
+// a name no row has gives the last row.
+const CampusRow& find_campus_row(std::string_view name);

@@ -231,8 +231,8 @@ try:
             fail(f"a CSV import at the same time as another: {e.decode().strip()}")
 
     def table_counts(db):
-        names = ["applications", "prep_courses", "ge_oral", "ge_written", "ge_critical",
-                 "ge_quantitative", "colleges", "current_courses", "planned_courses"]
+        names = ["applications", "prep_courses", "ge_courses", "colleges", "current_courses",
+                 "planned_courses"]
         return {n: psql_db(db, "-c", f"SELECT count(*) FROM {n}").strip() for n in names}
     if table_counts("csv2") != table_counts("postgres"):
         fail(f"two CSV imports at once: {table_counts('csv2')}, one: {table_counts('postgres')}")
@@ -289,6 +289,25 @@ try:
                 fail(f"{n} loads at once: status {p.returncode}: {e.decode().strip()}")
         if table_counts(db) != single:
             fail(f"{n} loads at once: {table_counts(db)}, one load: {single}")
+
+    # A database of the first schema, loaded through its own CSV import, is brought up
+    # to date by a direct load: its general-education tables become ge_courses.
+    psql("-c", "CREATE DATABASE old")
+    psql_db("old", "-f", os.path.join(source, "tests/fixtures/vantoly-read/schema-postgresql-v1.sql"))
+    psql_db("old", "-c", f"\\copy csv_import FROM '{csv_path}' WITH (FORMAT csv, HEADER true)",
+            "-c", "SELECT load_csv_import()")
+    old_ge = psql_db("old", "-c", "SELECT (SELECT count(*) FROM ge_oral) + (SELECT count(*) FROM "
+                                  "ge_written) + (SELECT count(*) FROM ge_critical) + (SELECT "
+                                  "count(*) FROM ge_quantitative)").strip()
+    up = direct("old")
+    if up.returncode != 0 or "0 applications loaded" not in up.stdout:
+        fail(f"a load into a database of the first schema: {up.stdout} {up.stderr}")
+    if table_counts("old") != single or old_ge != single["ge_courses"]:
+        fail(f"the first schema brought up to date: {table_counts('old')} ({old_ge} courses), "
+             f"a new one: {single}")
+    if psql_db("old", "-c", "SELECT version FROM schema_version").strip() != "2" or \
+            psql_db("old", "-c", "SELECT to_regclass('ge_oral') IS NULL").strip() != "t":
+        fail("the first schema's version or tables are left")
 
     dry = direct("dry", "--dry-run")
     if dry.returncode != 0 or "would be loaded" not in dry.stdout or \

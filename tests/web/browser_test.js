@@ -20,47 +20,7 @@ const root = path.resolve(__dirname, '../..');
 const keysFile = process.argv[5] ||
   path.join(root, 'tests/e2e/cases/screen13_walk_freshman/keys');
 
-// The key script's names as the page's keyboard presses them.
-const names = {
-  Esc: 'Escape', Enter: 'Enter', 'C-Enter': 'Control+Enter', Tab: 'Tab', BTab: 'Shift+Tab',
-  BSpace: 'Backspace', 'C-BSpace': 'Control+Backspace', F1: 'F1', F2: 'F2', Up: 'ArrowUp',
-  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End',
-  PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete', 'C-Home': 'Control+Home',
-  'C-End': 'Control+End', 'C-Left': 'Control+ArrowLeft', 'C-Right': 'Control+ArrowRight',
-  Space: ' ',
-};
-
-// A key script as a list of presses (a single character is typed as itself).
-function parseKeys(text) {
-  const presses = [];
-  for (const line of text.split('\n')) {
-    let i = 0;
-    while (i < line.length) {
-      const c = line[i];
-      if (c === '#') break;
-      if (c === ' ' || c === '\t') { ++i; continue; }
-      if (c === '"') {
-        ++i;
-        while (i < line.length && line[i] !== '"') {
-          if (line[i] === '\\') ++i;
-          presses.push({ text: line[i++] });
-        }
-        ++i;
-        continue;
-      }
-      let j = i;
-      while (j < line.length && !' \t#'.includes(line[j])) ++j;
-      const word = line.slice(i, j);
-      i = j;
-      const [name, times] = word.split('*');
-      let key = names[name];
-      if (!key && /^C-[A-Za-z]$/.test(name)) key = 'Control+' + name[2].toLowerCase();
-      if (!key) throw new Error('the browser test cannot press ' + word);
-      for (let n = 0; n < Number(times || 1); ++n) presses.push({ key });
-    }
-  }
-  return presses;
-}
+const { parseKeys } = require('./key_script.js');
 
 // The files the headless program writes for the same keys, on a fresh diskette.
 function headlessFiles(keys) {
@@ -173,7 +133,77 @@ async function run(browser, viewport, expected) {
   await waitForProgram(page);
   assert.match(await screenText(page), /printer/i, label + ': an unprinted copy is not reported as printed');
   assert.match(await liveText(page), /printer/i, label + ': the notice was told');
+
+  // A second tab on the same storage is the second program on one diskette.
+  const tab = await context.newPage();
+  await tab.goto(site);
+  await waitForProgram(tab);
+  assert.match(await screenText(tab), /Another VANTOLY is running/, label + ': the second tab is told');
+  assert.match(await tab.textContent('#notice'), /already open in another tab/);
+  await tab.close();
   await context.close();
+
+  // The saved file downloaded, loaded again in a fresh browser: once chosen with the
+  // file picker, once from a folder chosen as drive B: (the folder picker stands in
+  // for the student's choice; the page reads and writes it as it would a real one).
+  const savedFile = path.join(os.tmpdir(), `vantoly-web-saved-${process.pid}`);
+  fs.writeFileSync(savedFile, expected.saved);
+  for (const how of ['file picker', 'folder']) {
+    const fresh = await browser.newContext({ viewport });
+    if (how === 'folder') {
+      await fresh.addInitScript((bytes) => {
+        const files = { saved: new Uint8Array(bytes) };
+        window.__folderFiles = files;
+        window.showDirectoryPicker = async () => ({
+          name: 'USB STICK',
+          async getFileHandle(name, options) {
+            if (!files[name] && !(options && options.create)) throw new DOMException('none', 'NotFoundError');
+            return {
+              getFile: async () => new File([files[name]], name),
+              createWritable: async () => ({ write: async (b) => { files[name] = b; }, close: async () => {} }),
+            };
+          },
+        });
+      }, [...expected.saved]);
+    }
+    const p = await fresh.newPage();
+    p.on('request', (r) => { if (!r.url().startsWith(origin + '/') && !r.url().startsWith('data:')) offSite.push(r.url()); });
+    await p.goto(site);
+    await waitForProgram(p);
+    if (how === 'folder') {
+      await p.click('#choose-b');
+      await p.waitForFunction(() => /USB STICK/.test(document.getElementById('drive-b-note').textContent));
+    } else {
+      await p.setInputFiles('#load-file', savedFile);
+      await p.waitForFunction(() => /drive B:/.test(document.getElementById('notice').textContent));
+    }
+    await press(p, parseKeys('Esc "3" "B" Enter Space'));  // load from drive B:
+    if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p), await p.textContent("#notice"));
+    assert.match(await screenText(p), /BELMARA STATE UNIVERSITY/, `${label}: loaded through the ${how}`);
+    if (how === 'folder') {
+      // What a save onto drive B: wrote goes into the folder too (the page's part of a
+      // save there, handed the files the program wrote on /B).
+      await p.evaluate(() => {
+        window.__folderFiles.saved = new Uint8Array([1]);
+        window.vantolyPage.filesSaved('/B', ['saved']);
+      });
+      await p.waitForFunction(() => /Saved in the folder USB STICK/.test(document.getElementById('drive-b-note').textContent));
+      const back = await p.evaluate(() => Array.from(window.__folderFiles.saved));
+      assert.ok(Buffer.from(back).equals(expected.saved), label + ': the save was written into the folder');
+      await press(p, parseKeys('Esc'));
+      // A copy printed: the student says it printed, and the program says where it went.
+      await p.keyboard.press('5');
+      await p.waitForSelector('#print-view:not([hidden])');
+      assert.match(await p.textContent('#print-pages'), /Ann Smith/);
+      await p.evaluate(() => { window.print = () => {}; });
+      await p.click('#print-now');
+      await p.click('#print-yes');
+      await waitForProgram(p);
+      assert.match(await screenText(p), /this computer's printer/, label + ': a printed copy is reported');
+    }
+    await fresh.close();
+  }
+  fs.rmSync(savedFile, { force: true });
 
   // A second application, reloaded half-way: the answers come back.
   const second = await browser.newContext({ viewport });
@@ -204,7 +234,7 @@ async function run(browser, viewport, expected) {
   assert.deepStrictEqual(offSite, [], label + ': no request left the site');
   assert.deepStrictEqual(afterLoad.filter((u) => !u.startsWith('blob:')), [],
     label + ': no request after the page had loaded');
-  console.log(`${label}: ${presses.length} keys, both downloads match, restore, print view, live region: ok`);
+  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker and from a folder, print view, live region: ok`);
 }
 
 (async () => {

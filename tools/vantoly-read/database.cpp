@@ -96,7 +96,31 @@ const Layout& layout() {
                 continue;
             }
             const Group& g = shape.groups[static_cast<std::size_t>(e.group)];
-            RowTable t{g.name, g.rows.size(), g.repeated, {}, {}};
+            // A general-education group is a row of the one table of them all.
+            const bool ge = g.name.starts_with("ge_") && !g.repeated;
+            if (ge && !out.tables.empty() && out.tables.back().name == "ge_courses") {
+                RowTable& courses = out.tables.back();
+                std::vector<std::size_t> fields;
+                for (const TableColumn& c : courses.columns) {
+                    // The column's key in this group (a description has its code's).
+                    std::string key = c.name;
+                    if (c.description) key.resize(key.size() - std::string("_description").size());
+                    if (key == "institution_code") key = "institution";
+                    for (std::size_t k = 0; k < g.keys.size(); ++k)
+                        if (g.keys[k] == key) fields.push_back(g.rows[0][k]);
+                }
+                courses.fields.push_back(fields);
+                courses.areas.push_back(g.name.substr(3));
+                ++courses.rows;
+                continue;
+            }
+            RowTable t{ge ? std::string("ge_courses") : g.name,
+                       g.rows.size(),
+                       g.repeated || ge,
+                       {},
+                       {},
+                       {}};
+            if (ge) t.areas.push_back(g.name.substr(3));
             for (std::size_t k = 0; k < g.keys.size(); ++k) {
                 // Every table names its institution's code the same way.
                 const std::string key = g.keys[k] == "institution" ? "institution_code" : g.keys[k];
@@ -236,6 +260,7 @@ std::string schema_sql(Dialect d) {
         s += "    application_id " + big +
              " NOT NULL REFERENCES applications(id) ON DELETE CASCADE,\n    row_no " +
              (pg ? std::string("integer") : std::string("INTEGER")) + " NOT NULL";
+        if (!t.areas.empty()) s += ",\n    area " + text + " NOT NULL";
         for (const TableColumn& c : t.columns)
             s += ",\n    " + quoted(c.name) + " " + column_type(c.type, d);
         s += ",\n    PRIMARY KEY (application_id, row_no)\n)" + strict + ";\n";
@@ -290,15 +315,19 @@ std::string schema_sql(Dialect d) {
     s += "\n    FROM csv_import c ORDER BY sha256, file\n    ON CONFLICT (sha256) DO NOTHING;\n"
          "    GET DIAGNOSTICS loaded = ROW_COUNT;\n";
     for (const RowTable& t : l.tables) {
-        s += "    INSERT INTO " + quoted(t.name) + " (application_id, row_no";
+        const bool areas = !t.areas.empty();
+        s += "    INSERT INTO " + quoted(t.name) + " (application_id, row_no" +
+             (areas ? ", area" : "");
         for (const TableColumn& c : t.columns) s += ", " + quoted(c.name);
-        s += ")\n    SELECT DISTINCT ON (a.id, r.row_no) a.id, r.row_no";
+        s += ")\n    SELECT DISTINCT ON (a.id, r.row_no) a.id, r.row_no" +
+             std::string(areas ? ", r.area" : "");
         for (const TableColumn& c : t.columns) s += ", r." + quoted(c.name);
         s += "\n    FROM csv_import c JOIN applications a ON a.sha256 = c.sha256\n"
              "    CROSS JOIN LATERAL (VALUES";
         for (std::size_t r = 0; r < t.rows; ++r) {
             s += r == 0 ? "\n        (" : ",\n        (";
             s += std::to_string(r + 1);
+            if (areas) s += ", '" + t.areas[r] + "'";
             for (std::size_t k = 0; k < t.columns.size(); ++k) {
                 const TableColumn& c = t.columns[k];
                 const std::string col =
@@ -307,7 +336,7 @@ std::string schema_sql(Dialect d) {
             }
             s += ")";
         }
-        s += "\n    ) AS r(row_no";
+        s += "\n    ) AS r(row_no" + std::string(areas ? ", area" : "");
         for (const TableColumn& c : t.columns) s += ", " + quoted(c.name);
         s += ")\n    WHERE NOT EXISTS (SELECT 1 FROM " + quoted(t.name) +
              " x WHERE x.application_id = a.id)\n      AND (false";
@@ -320,6 +349,36 @@ std::string schema_sql(Dialect d) {
 }
 
 #ifdef VANTOLY_HAVE_SQLITE
+
+namespace {}  // namespace
+
+// The rows of a version 1 general-education table copied into ge_courses, and the
+// table dropped; its institution was named "institution" and its months YYYY-MM.
+void ge_course_copy(const std::string& table, const std::string& area, Dialect dialect,
+                    std::vector<std::string>& steps) {
+    const Layout& l = layout();
+    for (const RowTable& t : l.tables) {
+        if (t.areas.empty()) continue;
+        std::size_t row = 0;
+        while (row < t.areas.size() && t.areas[row] != area) ++row;
+        std::string into = "INSERT INTO ge_courses (application_id, row_no, area";
+        std::string from = "SELECT application_id, " + std::to_string(row + 1) + ", '" + area + "'";
+        for (const TableColumn& c : t.columns) {
+            into += ", " + quoted(c.name);
+            std::string old = c.name;
+            if (old.starts_with("institution_code"))
+                old = "institution" + old.substr(std::string("institution_code").size());
+            const std::string month = dialect == Dialect::postgresql
+                                          ? "(" + quoted(old) + " || '-01')::date"
+                                          : quoted(old) + " || '-01'";
+            from += c.type == ValueType::date4 && !c.description
+                        ? ", CASE WHEN " + quoted(old) + " LIKE '____-__' THEN " + month + " END"
+                        : ", " + quoted(old);
+        }
+        steps.push_back(into + ") " + from + " FROM " + quoted(table));
+        steps.push_back("DROP TABLE " + quoted(table));
+    }
+}
 
 namespace {
 
@@ -338,22 +397,15 @@ class Statement {
 
 // The changes from one schema version to the next, for a database an older version
 // of the program made; the tables and indexes they lack are then made by the schema.
-void migrations(int from, std::vector<std::string>& steps) {
+void migrations(int from, std::vector<std::string>& steps, std::vector<std::string>& after) {
     if (from < 2) {
         // Version 1 had no runs, kept no file facts, named a general-education row's
         // code "institution", and wrote months as YYYY-MM.
         for (const char* column : {"run_id INTEGER", "file_size INTEGER", "file_mtime TEXT"})
             steps.push_back(std::string("ALTER TABLE applications ADD COLUMN ") + column);
         const Layout& l = layout();
-        for (const RowTable& t : l.tables)
-            for (const TableColumn& c : t.columns)
-                if (c.name == "institution_code" && t.name.starts_with("ge_")) {
-                    steps.push_back("ALTER TABLE " + quoted(t.name) +
-                                    " RENAME COLUMN institution TO institution_code");
-                    steps.push_back("ALTER TABLE " + quoted(t.name) +
-                                    " RENAME COLUMN institution_description TO "
-                                    "institution_code_description");
-                }
+        for (const auto& [table, area] : ge_areas)
+            ge_course_copy(table, area, Dialect::sqlite, after);
         auto months = [&](const std::string& table, const std::vector<TableColumn>& columns) {
             for (const TableColumn& c : columns)
                 if (c.type == ValueType::date4 && !c.description)
@@ -362,7 +414,8 @@ void migrations(int from, std::vector<std::string>& steps) {
                                     " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]'");
         };
         months("applications", l.applications);
-        for (const RowTable& t : l.tables) months(t.name, t.columns);
+        for (const RowTable& t : l.tables)
+            if (t.areas.empty()) months(t.name, t.columns);
     }
 }
 
@@ -397,6 +450,8 @@ class SqliteDatabase : public Database {
         open_transaction_ = true;
         if (!upgrade(error)) return false;
         if (!exec(schema_sql(Dialect::sqlite), error)) return false;
+        for (const std::string& step : after_schema_)
+            if (!exec(step, error)) return false;
         if (!exec("PRAGMA user_version = " + std::to_string(schema_version), error)) return false;
         return prepare(error) && load_code_tables(error) && begin_run(error);
     }
@@ -432,9 +487,11 @@ class SqliteDatabase : public Database {
                 sqlite3_clear_bindings(rs);
                 sqlite3_bind_int64(rs, 1, id);
                 sqlite3_bind_int64(rs, 2, static_cast<sqlite3_int64>(row + 1));
+                const int first = table.areas.empty() ? 3 : 4;
+                if (!table.areas.empty()) bind_text(rs, 3, table.areas[row]);
                 for (std::size_t k = 0; k < table.columns.size(); ++k) {
                     const std::size_t f = table.fields[row][k];
-                    bind(rs, static_cast<int>(k + 3), typed_value(r.fields[f], shape.types[f]),
+                    bind(rs, static_cast<int>(k) + first, typed_value(r.fields[f], shape.types[f]),
                          table.columns[k]);
                 }
                 if (sqlite3_step(rs) != SQLITE_DONE) return fail(error, "cannot add " + path);
@@ -591,7 +648,7 @@ class SqliteDatabase : public Database {
         }
         if (!tables || version == schema_version) return true;
         std::vector<std::string> steps;
-        migrations(version, steps);
+        migrations(version, steps, after_schema_);
         for (const std::string& step : steps)
             if (!exec(step, error)) return false;
         return true;
@@ -709,8 +766,9 @@ class SqliteDatabase : public Database {
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, app_->out(), nullptr) != SQLITE_OK)
             return fail(error, "the database refuses the load");
         for (const RowTable& t : l.tables) {
-            std::string rsql = "INSERT INTO " + quoted(t.name) + " (application_id, row_no";
-            std::string rvalues = "?, ?";
+            std::string rsql = "INSERT INTO " + quoted(t.name) + " (application_id, row_no" +
+                               (t.areas.empty() ? "" : ", area");
+            std::string rvalues = t.areas.empty() ? "?, ?" : "?, ?, ?";
             for (const TableColumn& c : t.columns) {
                 rsql += ", " + quoted(c.name);
                 rvalues += ", ?";
@@ -758,6 +816,7 @@ class SqliteDatabase : public Database {
 
     std::string path_;
     DatabaseOptions options_;
+    std::vector<std::string> after_schema_;  // the migrations that need the new tables
     sqlite3* db_ = nullptr;
     bool created_ = false;
     bool committed_ = false;

@@ -42,6 +42,10 @@ ReadResult blank_file(FileKind kind) {
 struct KindShape {
     Shape shape;
     std::unordered_map<std::string, std::size_t> index;
+    // The JSON keys, with their colons, made once: of each field, of each group and of
+    // each group's keys.
+    std::vector<std::string> field_keys, group_keys;
+    std::vector<std::vector<std::string>> row_keys;
 };
 
 const KindShape& kind_shape(FileKind kind) {
@@ -50,8 +54,16 @@ const KindShape& kind_shape(FileKind kind) {
         for (FileKind k : {FileKind::submission, FileKind::saved}) {
             KindShape& ks = s[k == FileKind::saved];
             ks.shape = shape_of(blank_file(k));
-            for (std::size_t i = 0; i < ks.shape.names.size(); ++i)
+            for (std::size_t i = 0; i < ks.shape.names.size(); ++i) {
                 ks.index.emplace(ks.shape.names[i], i);
+                ks.field_keys.push_back(json_string(ks.shape.names[i]) + ":");
+            }
+            for (const Group& g : ks.shape.groups) {
+                ks.group_keys.push_back(json_string(g.name) + ":");
+                ks.row_keys.emplace_back();
+                for (const std::string& key : g.keys)
+                    ks.row_keys.back().push_back(json_string(key) + ":");
+            }
         }
         return s;
     }();
@@ -111,13 +123,9 @@ bool fields_match(const ReadResult& r, const Shape& shape) {
     return r.fields.size() == shape.names.size();
 }
 
-// The JSON key of a name, with its colon.
-std::string json_key(std::string_view name) {
-    return json_string(name) + ":";
-}
-
 void json_row(std::string& out, const ReadResult& r, const Shape& shape, const Group& g,
-              const std::vector<std::size_t>& row, bool no_blank) {
+              const std::vector<std::string>& keys, const std::vector<std::size_t>& row,
+              bool no_blank) {
     out += "{";
     bool first = true;
     for (std::size_t k = 0; k < g.keys.size() && k < row.size(); ++k) {
@@ -125,7 +133,7 @@ void json_row(std::string& out, const ReadResult& r, const Shape& shape, const G
         const Value v = typed_value(r.fields[row[k]], shape.types[row[k]]);
         if (no_blank && v.kind == Value::Kind::null) continue;
         if (!first) out += ",";
-        out += json_key(g.keys[k]);
+        out += keys[k];
         json_value(out, v);
         first = false;
     }
@@ -188,7 +196,8 @@ void write_jsonl(std::ostream& stream, const std::string& file, const ReadResult
         out += "null";
     else
         append_json_text(out, r->checksum);
-    const Shape& shape = shape_for(r->kind);
+    const KindShape& ks = kind_shape(r->kind);
+    const Shape& shape = ks.shape;
     const std::size_t ssn = ks_ssn(r->kind);
     if (r->valid && fields_match(*r, shape)) {
         for (const Entry& e : shape.entries) {
@@ -200,15 +209,17 @@ void write_jsonl(std::ostream& stream, const std::string& file, const ReadResult
                 }
                 if (no_blank && v.kind == Value::Kind::null) continue;
                 out += ",";
-                out += json_key(shape.names[e.field]);
+                out += ks.field_keys[e.field];
                 json_value(out, v);
                 continue;
             }
             const Group& g = shape.groups[static_cast<std::size_t>(e.group)];
             if (!g.repeated) {
                 if (no_blank && row_blank(*r, g.rows[0])) continue;
-                out += "," + json_key(g.name);
-                json_row(out, *r, shape, g, g.rows[0], no_blank);
+                out += ",";
+                out += ks.group_keys[static_cast<std::size_t>(e.group)];
+                json_row(out, *r, shape, g, ks.row_keys[static_cast<std::size_t>(e.group)],
+                         g.rows[0], no_blank);
                 continue;
             }
             // Without blanks, the blank rows at the end are left out; the rows before
@@ -217,10 +228,13 @@ void write_jsonl(std::ostream& stream, const std::string& file, const ReadResult
             if (no_blank)
                 while (rows > 0 && row_blank(*r, g.rows[rows - 1])) --rows;
             if (no_blank && rows == 0) continue;
-            out += "," + json_key(g.name) + "[";
+            out += ",";
+            out += ks.group_keys[static_cast<std::size_t>(e.group)];
+            out += "[";
             for (std::size_t i = 0; i < rows; ++i) {
                 if (i > 0) out += ",";
-                json_row(out, *r, shape, g, g.rows[i], no_blank);
+                json_row(out, *r, shape, g, ks.row_keys[static_cast<std::size_t>(e.group)],
+                         g.rows[i], no_blank);
             }
             out += "]";
         }

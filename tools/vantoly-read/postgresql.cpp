@@ -181,6 +181,10 @@ class PostgresqlDatabase : public Database {
                 b += file.sha256;
                 b += '\t';
                 b += std::to_string(row + 1);
+                if (!table.areas.empty()) {
+                    b += '\t';
+                    b += table.areas[row];
+                }
                 for (std::size_t k = 0; k < table.columns.size(); ++k) {
                     const std::size_t f = table.fields[row][k];
                     b += '\t';
@@ -227,9 +231,11 @@ class PostgresqlDatabase : public Database {
         std::size_t loaded = 0;
         if (!exec(sql, error, &loaded)) return false;
         for (const RowTable& t : l.tables) {
-            sql = "INSERT INTO " + quoted(t.name) + " (application_id, row_no" +
+            const std::string area = t.areas.empty() ? "" : ", area";
+            sql = "INSERT INTO " + quoted(t.name) + " (application_id, row_no" + area +
                   column_list(t.columns) + ")\nSELECT DISTINCT ON (a.id, r.row_no) a.id, r.row_no" +
-                  column_list(t.columns, "r.") + "\nFROM " + quoted("vr_" + t.name) +
+                  (t.areas.empty() ? "" : ", r.area") + column_list(t.columns, "r.") + "\nFROM " +
+                  quoted("vr_" + t.name) +
                   " r JOIN applications a ON a.sha256 = r.sha256 AND a.run_id = " + run +
                   "\nORDER BY a.id, r.row_no";
             if (!exec(sql, error)) return false;
@@ -329,8 +335,16 @@ class PostgresqlDatabase : public Database {
         // A schema that is up to date is left alone: its statements would lock the tables
         // that other loads are filling.
         if (has_applications == 0 || version < static_cast<std::size_t>(schema_version)) {
-            if (has_applications > 0 && version < 2 && !upgrade_from_1(error)) return false;
+            const bool old = has_applications > 0 && version < 2;
+            if (old && !upgrade_from_1(error)) return false;
             if (!exec(schema_sql(Dialect::postgresql), error)) return false;
+            if (old) {
+                std::vector<std::string> steps;
+                for (const auto& [table, area] : ge_areas)
+                    ge_course_copy(table, area, Dialect::postgresql, steps);
+                for (const std::string& step : steps)
+                    if (!exec(step, error)) return false;
+            }
             if (!exec("DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
                           std::to_string(schema_version) + ")",
                       error))
@@ -370,14 +384,9 @@ class PostgresqlDatabase : public Database {
                            " ~ '^[0-9]{4}-[0-9]{2}$' THEN (" + quoted(c.name) +
                            " || '-01')::date END;\n";
         };
-        for (const RowTable& t : l.tables)
-            if (t.name.starts_with("ge_"))
-                sql += "ALTER TABLE " + quoted(t.name) +
-                       " RENAME COLUMN institution TO institution_code;\nALTER TABLE " +
-                       quoted(t.name) +
-                       " RENAME COLUMN institution_description TO institution_code_description;\n";
         months("applications", l.applications);
-        for (const RowTable& t : l.tables) months(t.name, t.columns);
+        for (const RowTable& t : l.tables)
+            if (t.areas.empty()) months(t.name, t.columns);
         // The old import function is made again by the schema.
         sql += "DROP FUNCTION IF EXISTS load_csv_import();\n";
         return exec(sql, error);
@@ -407,7 +416,8 @@ class PostgresqlDatabase : public Database {
         copies_.push_back("COPY vr_applications FROM STDIN");
         for (const RowTable& t : l.tables) {
             sql += "CREATE TEMP TABLE " + quoted("vr_" + t.name) + " (sha256 text, row_no integer" +
-                   column_types(t.columns) + ") ON COMMIT DROP;\n";
+                   (t.areas.empty() ? "" : ", area text") + column_types(t.columns) +
+                   ") ON COMMIT DROP;\n";
             copies_.push_back("COPY " + quoted("vr_" + t.name) + " FROM STDIN");
         }
         sql +=

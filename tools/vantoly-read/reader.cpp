@@ -150,13 +150,22 @@ ReadResult read_submission(std::span<const char> bytes, const std::string& data_
 
 ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
     ReadResult result;
+    read_submission(bytes, tables, result);
+    return result;
+}
+
+void read_submission(std::span<const char> bytes, Tables& tables, ReadResult& result) {
     result.kind = FileKind::submission;
+    result.valid = false;
+    result.problem.clear();
+    result.checksum.clear();
     if (bytes.size() != submission_file_size) {
         result.problem = "the file is " + std::to_string(bytes.size()) +
                          " bytes long; a submission file is " +
                          std::to_string(submission_file_size) + " (a record of " +
                          std::to_string(submission_record_size) + " and a five-digit checksum)";
-        return result;
+        result.fields.clear();
+        return;
     }
     std::span<const char> record = bytes.first(submission_record_size);
     std::string_view stored = at(bytes, submission_record_size, 5);
@@ -164,14 +173,16 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
     if (!std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         result.problem = "the checksum at byte " + std::to_string(submission_record_size) +
                          " is not five digits";
-        return result;
+        result.fields.clear();
+        return;
     }
     char computed[8];
     std::snprintf(computed, sizeof computed, "%05u", submission_checksum(record));
     if (stored != computed) {
         result.problem = "the checksum " + result.checksum + " does not match the record (" +
                          computed + "): the record has been changed";
-        return result;
+        result.fields.clear();
+        return;
     }
 
     const std::vector<PlacedField>& fields = submission_fields();
@@ -182,17 +193,27 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
                 result.problem = "byte " + std::to_string(f.offset + i) + " (" + f.name +
                                  ") is the control character " + hex_byte(c) +
                                  ", which the program never writes";
-                return result;
+                result.fields.clear();
+                return;
             }
         }
     }
 
-    result.fields.reserve(fields.size());
+    // The fields of the file before are written over: their texts keep their room.
+    result.fields.resize(fields.size());
     const CampusRow& campus = campus_row_of_code(at(record, record_field("campus").offset, 2));
     const bool dependent = record[record_field("dependent_student").offset] == 'Y';
-    for (const PlacedField& f : fields) {
-        ReadField out{f.name, f.offset, f.width,      std::string(at(record, f.offset, f.width)),
-                      {},     f.type,   Lookup::none, {}};
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        const PlacedField& f = fields[n];
+        ReadField& out = result.fields[n];
+        out.name.assign(f.name);
+        out.offset = f.offset;
+        out.width = f.width;
+        out.value.assign(at(record, f.offset, f.width));
+        out.description.clear();
+        out.type = f.type;
+        out.lookup = Lookup::none;
+        out.table = {};
         const std::string_view value = out.value;
         const bool blank = trim(value).empty();
         // The description of the field's code in a table, and what the lookup found.
@@ -249,10 +270,8 @@ ReadResult read_submission(std::span<const char> bytes, Tables& tables) {
                 if (!blank) out.description = look(dependent ? "INCOMED.TXT" : "INCOMEI.TXT");
                 break;
         }
-        result.fields.push_back(std::move(out));
     }
     result.valid = true;
-    return result;
 }
 
 namespace {

@@ -89,6 +89,9 @@ class Tables {
 // `data_folder`, or taken from `tables`.
 ReadResult read_submission(std::span<const char> bytes, const std::string& data_folder);
 ReadResult read_submission(std::span<const char> bytes, Tables& tables);
+// The same into `result`, whose fields' room is used again: a run over many files
+// makes no new texts for them.
+void read_submission(std::span<const char> bytes, Tables& tables, ReadResult& result);
 
 // Checks and lists the bytes of a saved application.
 ReadResult read_saved(std::span<const char> bytes);

@@ -325,6 +325,7 @@ class Run {
     Tables& tables_for(const std::string& folder);
 
     std::vector<char> buffer_;
+    ReadResult result_;
     std::string default_data_;
     std::map<std::string, std::string> folder_data_;
     std::map<std::string, std::unique_ptr<Tables>> tables_;
@@ -572,6 +573,7 @@ Tables& Run::tables_for(const std::string& folder) {
 
 void Run::reject(const std::string& path, const std::string& why) {
     if (rejects_ == nullptr) return;
+    if (facts_.sha256.empty() && facts_.size_known) facts_.sha256 = sha256_hex(bytes_);
     *rejects_ << "{\"file\":" << json_string(safe_name(path, true)) << ",\"size\":";
     if (facts_.size_known)
         *rejects_ << facts_.size;
@@ -644,22 +646,28 @@ void Run::check(const std::string& path, const std::string& folder, const struct
     facts_.size = bytes_.size();
     facts_.size_known = true;
     if (st != nullptr) facts_.mtime = st->st_mtime;
-    facts_.sha256 = sha256_hex(bytes_);
-    ReadResult result;
+    // The checksum of every file is needed only by the CSV and the databases.
+    if (o_.format->database || o_.format->option == "--csv") facts_.sha256 = sha256_hex(bytes_);
+    // One result for every file: its fields' texts keep their room.
+    ReadResult& result = result_;
     const std::string name = lower(fs::path(path).filename().string());
     if (bytes_.size() == saved_application_size) {
         result = read_saved(bytes_);
     } else if (bytes_.size() == submission_file_size) {
-        result = read_submission(bytes_, tables_for(folder));
+        read_submission(bytes_, tables_for(folder), result);
     } else {
         // Neither length: the name says which the file was meant to be.
         const bool saved = name == saved_file_name;
+        result = ReadResult{};
         result.kind = saved ? FileKind::saved : FileKind::submission;
         if (bytes_.size() > read_limit) {
             result.problem = std::string("the file is far too long for ") +
                              (saved ? "a saved application" : "a submission file");
         } else {
-            result = saved ? read_saved(bytes_) : read_submission(bytes_, tables_for(folder));
+            if (saved)
+                result = read_saved(bytes_);
+            else
+                read_submission(bytes_, tables_for(folder), result);
         }
     }
     if (result.valid) warn(path, result);

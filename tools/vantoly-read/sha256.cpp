@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VANTOLY_SHA_EXTENSIONS 1
+#endif
+
 namespace vantoly_read {
 
 namespace {
@@ -65,15 +70,77 @@ void block(std::array<std::uint32_t, 8>& h, const unsigned char* p) {
     h[7] += hh;
 }
 
-}  // namespace
+#ifdef VANTOLY_SHA_EXTENSIONS
 
-std::string sha256_hex(std::span<const char> bytes) {
+// The same blocks with the processor's SHA instructions: the state is kept as the
+// pairs ABEF and CDGH the instructions work on, four rounds a step, the message
+// schedule four words at a time.
+__attribute__((target("sha,sse4.1"))) void blocks_with_sha_instructions(
+    std::array<std::uint32_t, 8>& h, const unsigned char* p, std::size_t count) {
+    const __m128i byte_order = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0]));
+    __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4]));
+    tmp = _mm_shuffle_epi32(tmp, 0xB1);                // CDAB
+    state1 = _mm_shuffle_epi32(state1, 0x1B);          // EFGH
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);  // ABEF
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);       // CDGH
+    for (; count > 0; --count, p += 64) {
+        const __m128i abef = state0, cdgh = state1;
+        __m128i m[4];
+        for (int j = 0; j < 16; ++j) {
+            __m128i words;
+            if (j < 4) {
+                words = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j)), byte_order);
+            } else {
+                // W[i..i+3] from W[i-16..i-13], W[i-12..i-9], W[i-7..i-4] and W[i-4..i-1].
+                const __m128i w16 = m[j % 4], w12 = m[(j + 1) % 4], w8 = m[(j + 2) % 4],
+                              w4 = m[(j + 3) % 4];
+                words = _mm_sha256msg2_epu32(
+                    _mm_add_epi32(_mm_sha256msg1_epu32(w16, w12), _mm_alignr_epi8(w4, w8, 4)), w4);
+            }
+            m[j % 4] = words;
+            __m128i msg = _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                   &k[4 * static_cast<std::size_t>(j)])));
+            state1 = _mm_sha256rnds2_epu32(state1, state0, msg);
+            msg = _mm_shuffle_epi32(msg, 0x0E);
+            state0 = _mm_sha256rnds2_epu32(state0, state1, msg);
+        }
+        state0 = _mm_add_epi32(state0, abef);
+        state1 = _mm_add_epi32(state1, cdgh);
+    }
+    tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
+    state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
+    state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
+    state1 = _mm_alignr_epi8(state1, tmp, 8);     // ABEF
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), state0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), state1);
+}
+
+bool have_sha_instructions() {
+    static const bool have = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    return have;
+}
+
+#endif
+
+void blocks(std::array<std::uint32_t, 8>& h, const unsigned char* p, std::size_t count,
+            bool instructions) {
+#ifdef VANTOLY_SHA_EXTENSIONS
+    if (instructions && have_sha_instructions()) return blocks_with_sha_instructions(h, p, count);
+#else
+    (void)instructions;
+#endif
+    for (std::size_t i = 0; i < count; ++i) block(h, p + 64 * i);
+}
+
+std::string digest(std::span<const char> bytes, bool instructions) {
     std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                       0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();
     std::size_t full = n / 64 * 64;
-    for (std::size_t i = 0; i < full; i += 64) block(h, data + i);
+    blocks(h, data, full / 64, instructions);
     unsigned char tail[128] = {};
     const std::size_t rest = n - full;
     for (std::size_t i = 0; i < rest; ++i) tail[i] = data[full + i];
@@ -83,8 +150,7 @@ std::string sha256_hex(std::span<const char> bytes) {
     for (int i = 0; i < 8; ++i)
         tail[tail_size - 1 - static_cast<std::size_t>(i)] =
             static_cast<unsigned char>(bits >> (8 * i));
-    block(h, tail);
-    if (tail_size == 128) block(h, tail + 64);
+    blocks(h, tail, tail_size / 64, instructions);
     std::string out;
     char hex[12];
     for (std::uint32_t v : h) {
@@ -92,6 +158,16 @@ std::string sha256_hex(std::span<const char> bytes) {
         out += hex;
     }
     return out;
+}
+
+}  // namespace
+
+std::string sha256_hex(std::span<const char> bytes) {
+    return digest(bytes, true);
+}
+
+std::string sha256_hex_portable(std::span<const char> bytes) {
+    return digest(bytes, false);
 }
 
 }  // namespace vantoly_read

@@ -8,6 +8,9 @@
 
 namespace vantoly_read {
 
+// With the processor's SHA instructions where it has them.
 std::string sha256_hex(std::span<const char> bytes);
+// The same without them, everywhere (the tests compare the two).
+std::string sha256_hex_portable(std::span<const char> bytes);
 
 }  // namespace vantoly_read

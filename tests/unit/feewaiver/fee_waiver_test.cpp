@@ -17,7 +17,7 @@
 #include "forms/windows.h"
 #include "platform/dos.h"
 #include "screens/frame.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

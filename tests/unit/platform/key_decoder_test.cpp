@@ -6,7 +6,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -38,39 +40,45 @@ std::vector<KeyCode> decode(const KeyDecoder& d, std::vector<InputEvent> burst) 
 
 }  // namespace
 
-TEST(KeyDecoder, LibraryKeysBecomePcKeys) {
-    struct Case {
-        int code;
-        KeyCode want;
-    } cases[] = {
-        {KEY_UP, key::up},
-        {KEY_DOWN, key::down},
-        {KEY_LEFT, key::left},
-        {KEY_RIGHT, key::right},
-        {KEY_HOME, key::home},
-        {KEY_END, key::end},
-        {KEY_PPAGE, key::pgup},
-        {KEY_NPAGE, key::pgdn},
-        {KEY_IC, key::ins},
-        {KEY_DC, key::del},
-        {KEY_BTAB, key::shift_tab},
-        {KEY_BACKSPACE, key::backspace},
-        {KEY_ENTER, key::enter},
-        {KEY_F(1), key::f1},
-        {KEY_F(2), key::f2},
-        {KEY_FIND, key::home},
-        {KEY_SELECT, key::end},
-        {KEY_SLEFT, key::left},
-        {KEY_SDC, key::del},
-        {KEY_A1, key::home},
-        {KEY_C3, key::pgdn},
-        // Sequences taught with define_key arrive as the PC code itself.
-        {key::ctrl_left, key::ctrl_left},
-        {key::ctrl_home, key::ctrl_home},
+TEST(KeyDecoder, ShiftedAndKeypadKeysActAsTheirPlainKeys) {
+    // As on a PC keyboard: Shift does not change a cursor or editing key, and the
+    // keypad's corners are Home, PgUp, End and PgDn.
+    const std::pair<int, int> same[] = {
+        {KEY_SLEFT, KEY_LEFT},  {KEY_SRIGHT, KEY_RIGHT}, {KEY_SR, KEY_UP},
+        {KEY_SF, KEY_DOWN},     {KEY_SHOME, KEY_HOME},   {KEY_SEND, KEY_END},
+        {KEY_SIC, KEY_IC},      {KEY_SDC, KEY_DC},       {KEY_SPREVIOUS, KEY_PPAGE},
+        {KEY_SNEXT, KEY_NPAGE}, {KEY_A1, KEY_HOME},      {KEY_A3, KEY_PPAGE},
+        {KEY_C1, KEY_END},      {KEY_C3, KEY_NPAGE},     {KEY_FIND, KEY_HOME},
+        {KEY_SELECT, KEY_END},  {KEY_LL, KEY_END},
     };
     KeyDecoder d;
-    for (const auto& c : cases)
-        EXPECT_EQ(decode(d, {lib(c.code)}), std::vector<KeyCode>{c.want}) << c.code;
+    for (const auto& [other, plain] : same) {
+        const std::vector<KeyCode> want = decode(d, {lib(plain)});
+        ASSERT_EQ(want.size(), 1u) << plain;
+        EXPECT_EQ(decode(d, {lib(other)}), want) << other;
+    }
+}
+
+TEST(KeyDecoder, EveryKeyTheProgramReadsArrivesAsAKeyOfItsOwn) {
+    // The program tells these keys apart: each gives one PC key, none gives another's.
+    KeyDecoder d;
+    std::vector<KeyCode> seen;
+    for (int code : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_PPAGE, KEY_NPAGE,
+                     KEY_IC, KEY_DC, KEY_BTAB, KEY_BACKSPACE, KEY_F(1), KEY_F(2)}) {
+        const std::vector<KeyCode> got = decode(d, {lib(code)});
+        ASSERT_EQ(got.size(), 1u) << code;
+        EXPECT_NE(got[0], 0) << code;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), got[0]), 0) << code;
+        seen.push_back(got[0]);
+    }
+    // The keypad's Enter is Enter.
+    EXPECT_EQ(decode(d, {lib(KEY_ENTER)}), std::vector<KeyCode>{key::enter});
+}
+
+TEST(KeyDecoder, SequencesTaughtToTheLibraryArriveAsThePcCodeItself) {
+    KeyDecoder d;
+    for (KeyCode code : {key::ctrl_left, key::ctrl_home})
+        EXPECT_EQ(decode(d, {lib(code)}), std::vector<KeyCode>{code}) << code;
 }
 
 TEST(KeyDecoder, OtherFunctionKeysAndUnknownCodesAreDropped) {

@@ -11,8 +11,8 @@
 #include "screens/choose_from_table.h"
 #include "screens/field_rules.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "shell/program_state.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

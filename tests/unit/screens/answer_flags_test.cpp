@@ -15,7 +15,7 @@
 #include "forms/windows.h"
 #include "screens/frame.h"
 #include "screens/row_deletion.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

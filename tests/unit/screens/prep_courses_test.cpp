@@ -11,8 +11,8 @@
 #include "screen_support.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen06_high_school.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

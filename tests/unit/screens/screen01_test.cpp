@@ -11,8 +11,8 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen01_personal.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

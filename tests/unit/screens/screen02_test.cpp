@@ -12,8 +12,8 @@
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen02_residence.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

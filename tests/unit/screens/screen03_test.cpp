@@ -9,8 +9,8 @@
 #include "screen_test_support.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen03_evidence.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

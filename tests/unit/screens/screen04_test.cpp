@@ -8,8 +8,8 @@
 #include "screens/answer_flags.h"
 #include "screens/choose_from_table.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen04_previous.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

@@ -7,8 +7,8 @@
 #include "screen_test_support.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen05_income.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

@@ -11,8 +11,8 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen10_ge_courses.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "screens/answer_flags.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen11_colleges.h"
 #include "screens/screen12_courses.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

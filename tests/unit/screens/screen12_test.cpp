@@ -12,9 +12,9 @@
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen11_colleges.h"
 #include "screens/screen12_courses.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "forms/windows.h"
 #include "screen_test_support.h"
 #include "screens/frame.h"
+#include "screens/run_state.h"
 #include "screens/screen13_certification.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

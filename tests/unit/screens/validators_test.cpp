@@ -18,7 +18,7 @@
 #include "platform/headless_backend.h"
 #include "screens/answer_flags.h"
 #include "screens/frame.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

@@ -21,7 +21,7 @@
 #include "forms/windows.h"
 #include "screens/choose_from_table.h"
 #include "screens/frame.h"
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

@@ -14,8 +14,8 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "platform/keycodes.h"
+#include "screens/run_state.h"
 #include "shell/program_state.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 
 namespace {

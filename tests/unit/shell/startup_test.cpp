@@ -19,8 +19,8 @@
 #include "forms/keyboard.h"
 #include "forms/windows.h"
 #include "platform/dos.h"
+#include "screens/run_state.h"
 #include "shell/program_state.h"
-#include "shell/run_state.h"
 #include "storage/application_record.h"
 #include "tables/tables.h"
 

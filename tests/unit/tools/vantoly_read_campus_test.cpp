@@ -465,7 +465,8 @@ TEST_F(CampusFiles, AnOlderDatabaseIsBroughtUpToDate) {
     EXPECT_EQ(one(db, "SELECT count(*) FROM applications"), "2");
     EXPECT_EQ(one(db, "SELECT hs_grad_date, run_id FROM applications WHERE path = 'old.dat'"),
               "1994-06-01|NULL");
-    EXPECT_EQ(one(db, "SELECT institution_code FROM ge_oral"), "000123");
+    EXPECT_EQ(one(db, "SELECT area, row_no, institution_code FROM ge_courses"), "oral|1|000123");
+    EXPECT_EQ(one(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'ge_oral'"), "0");
     EXPECT_EQ(one(db, "SELECT count(*) FROM load_runs"), "1");
 }
 

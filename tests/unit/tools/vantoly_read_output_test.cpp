@@ -177,7 +177,14 @@ TEST(Sha256, KnownDigests) {
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
         {std::string(64, 'x'), "7ce100971f64e7001e8fe5a51973ecdfe1ced42befe7ee8d5fd6219506b5393c"},
     };
-    for (const Case& c : cases) EXPECT_EQ(sha256_hex(c.in), c.hex) << c.in.size();
+    for (const Case& c : cases) {
+        EXPECT_EQ(sha256_hex(c.in), c.hex) << c.in.size();
+        EXPECT_EQ(sha256_hex_portable(c.in), c.hex) << c.in.size();
+    }
+    // Every length around the block and padding edges, both ways.
+    std::string text;
+    for (std::size_t n = 0; n < 200; ++n, text += static_cast<char>('a' + n % 26))
+        EXPECT_EQ(sha256_hex(text), sha256_hex_portable(text)) << n;
 }
 
 TEST(Escaping, NothingRawFromAFileOrAPath) {

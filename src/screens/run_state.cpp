@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The run-wide values of start-up and the screen sequence, at their start values.
-#include "shell/run_state.h"
+#include "screens/run_state.h"
 
 KeyCode last_key = 0;
 std::int16_t transfer_units = 0;
