@@ -18,6 +18,7 @@
 #include <deque>
 
 #include "platform/changed_spans.h"
+#include "platform/console_keys.h"
 #include "platform/cp437.h"
 #include "platform/keycodes.h"
 #include "platform/pending_signal.h"
@@ -89,50 +90,6 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS*) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-struct VirtualKey {
-    WORD vk;
-    KeyCode plain, shifted, ctrl;
-};
-
-// Keys that are not characters. F3 and above are absent on purpose: the program
-// reads only F1 and F2, and F7's PC code is the number the screens use for the menu.
-constexpr VirtualKey virtual_keys[] = {
-    {VK_F1, key::f1, key::f1, key::f1},
-    {VK_F2, key::f2, key::f2, key::f2},
-    {VK_UP, key::up, key::up, key::up},
-    {VK_DOWN, key::down, key::down, key::down},
-    {VK_LEFT, key::left, key::left, key::ctrl_left},
-    {VK_RIGHT, key::right, key::right, key::ctrl_right},
-    {VK_HOME, key::home, key::home, key::ctrl_home},
-    {VK_END, key::end, key::end, key::ctrl_end},
-    {VK_PRIOR, key::pgup, key::pgup, key::pgup},
-    {VK_NEXT, key::pgdn, key::pgdn, key::pgdn},
-    {VK_INSERT, key::ins, key::ins, key::ins},
-    {VK_DELETE, key::del, key::del, key::del},
-    {VK_ESCAPE, key::esc, key::esc, key::esc},
-    {VK_TAB, key::tab, key::shift_tab, key::tab},
-    {VK_BACK, key::backspace, key::backspace, key::ctrl_backspace},
-    {VK_RETURN, key::enter, key::enter, key::ctrl_enter},
-};
-
-// The PC key of a console key event; 0 for one the PC keyboard has no key for (a
-// shift or control key pressed alone, a key the program never reads).
-KeyCode key_of(const KEY_EVENT_RECORD& k) {
-    const DWORD state = k.dwControlKeyState;
-    const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-    const bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-    const bool shift = (state & SHIFT_PRESSED) != 0;
-    for (const VirtualKey& v : virtual_keys) {
-        if (v.vk != k.wVirtualKeyCode) continue;
-        return ctrl ? v.ctrl : shift ? v.shifted : v.plain;
-    }
-    const wchar_t ch = k.uChar.UnicodeChar;
-    if (ch == 0) return 0;
-    // Ctrl and Alt together are AltGr on many keyboards: the character it typed.
-    if (alt && !ctrl) return 0;
-    return key_for_typed_char(static_cast<char32_t>(ch));
-}
-
 WORD shown_attribute(TextAttr a, bool monochrome) {
     if (!monochrome) return a;
     // Without colours: the inverse cells stay inverse, bright stays bright.
@@ -165,6 +122,7 @@ class ConsoleBackend final : public Backend {
     Screen shown_;
     ChangedSpans spans_;
     std::deque<KeyCode> keys_;
+    ConsoleKeyDecoder decoder_;
 
     void start();
     void set_size(int rows);
@@ -294,10 +252,22 @@ void ConsoleBackend::take_events() {
                 continue;
             }
             if (e.EventType != KEY_EVENT || !e.Event.KeyEvent.bKeyDown) continue;
-            const KeyCode k = key_of(e.Event.KeyEvent);
-            if (k == 0) continue;
-            for (WORD r = 0; r < std::max<WORD>(e.Event.KeyEvent.wRepeatCount, 1); ++r)
-                keys_.push_back(k);
+            const KEY_EVENT_RECORD& k = e.Event.KeyEvent;
+            const DWORD state = k.dwControlKeyState;
+            ConsoleKey key;
+            key.virtual_key = k.wVirtualKeyCode;
+            key.unit = static_cast<char16_t>(k.uChar.UnicodeChar);
+            key.ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+            key.alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+            key.shift = (state & SHIFT_PRESSED) != 0;
+            for (WORD r = 0; r < std::max<WORD>(k.wRepeatCount, 1); ++r) {
+                const ConsoleKeyResult got = decoder_.decode(key);
+                // A character the PC cannot type is refused with the bell, as the
+                // terminal refuses it.
+                if (got.refused) bell();
+                for (std::uint8_t at = 0; at < got.keys.count; ++at)
+                    keys_.push_back(got.keys.keys[at]);
+            }
         }
     }
 }

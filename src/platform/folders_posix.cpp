@@ -132,9 +132,13 @@ std::string running_program_path() {
     std::free(resolved);
     return path;
 #else
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.string();
+    // Linux's /proc, and that of the BSDs which mount one.
+    for (const char* link : {"/proc/self/exe", "/proc/curproc/file", "/proc/curproc/exe"}) {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink(link, ec);
+        if (!ec) return exe.string();
+    }
+    return {};
 #endif
 }
 
@@ -171,7 +175,12 @@ std::string make_one_private_folder(const std::string& folder) {
 std::int64_t file_written_at(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#if defined(__APPLE__)
+    const timespec& at = st.st_mtimespec;  // macOS names the POSIX st_mtim so
+#else
+    const timespec& at = st.st_mtim;
+#endif
+    return static_cast<std::int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec;
 }
 
 std::string canonical_folder(const std::string& folder) {

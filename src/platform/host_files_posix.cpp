@@ -45,12 +45,21 @@ std::string in_folder(const std::string& folder, std::string_view name) {
     return path;
 }
 
+// Flushes a file's data to the disk itself: where the system has F_FULLFSYNC (macOS)
+// fsync only hands the data to the drive, whose cache a power loss empties.
+bool flush_to_disk(int fd) {
+#ifdef F_FULLFSYNC
+    if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
+#endif
+    return ::fsync(fd) == 0;
+}
+
 // Makes renames and removals in the folder durable; a folder that cannot be synced
 // is no failure of the write (some file systems refuse it).
 void sync_folder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    flush_to_disk(fd);
     ::close(fd);
 }
 
@@ -84,12 +93,15 @@ std::string write_temporary(const std::string& path, std::span<const char> bytes
                             bool fail_half_way, bool private_file = false, bool durable = true) {
     std::string temp = folder_of(path) + "/." + name_of(path) + std::string(temp_infix) + "XXXXXX";
     if (write_fault() == WriteFault::create) return {};
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // mkstemp and then close-on-exec: mkostemp is not on every POSIX host, and the
+    // program starts nothing from another thread meanwhile.
+    int fd = ::mkstemp(temp.data());
     if (fd < 0) return {};
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 
     const Written written = write_all(fd, bytes, fail_half_way);
     bool ok = written == Written::ok;
-    if (ok && durable && (write_fault() == WriteFault::sync || ::fsync(fd) != 0)) ok = false;
+    if (ok && durable && (write_fault() == WriteFault::sync || !flush_to_disk(fd))) ok = false;
     // The file is written like any other the program creates: readable and writable
     // by the user, as the umask allows (mkostemp made it 0600, which a private file keeps).
     if (ok && !private_file) {

@@ -64,13 +64,12 @@ constexpr DWORD replace_pause_ms = 50;
 
 // Replaces `to` with `from` (written through to the disk), retrying briefly while
 // another program holds either file.
-bool move_replacing(const std::string& from, const std::string& to) {
+bool move_replacing(const std::string& from, const std::string& to, bool durable = true) {
     const std::wstring wide_from = to_wide(from);
     const std::wstring wide_to = to_wide(to);
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
     for (int attempt = 0;; ++attempt) {
-        if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+        if (MoveFileExW(wide_from.c_str(), wide_to.c_str(), flags)) return true;
         if (attempt + 1 >= replace_tries || !is_passing_error(GetLastError())) return false;
         if (ending_signal_pending()) return false;
         Sleep(replace_pause_ms);
@@ -136,7 +135,7 @@ std::string temp_suffix() {
 // Writes the bytes to a new temporary file ".NAME.vantoly-XXXXXX" beside `path` and flushes
 // them to the disk. The temporary file's path, or "" (nothing left behind).
 std::string write_temporary(const std::string& path, std::span<const char> bytes,
-                            bool fail_half_way) {
+                            bool fail_half_way, bool durable = true) {
     if (write_fault() == WriteFault::create) return {};
     std::string temp;
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -153,7 +152,7 @@ std::string write_temporary(const std::string& path, std::span<const char> bytes
     if (h == INVALID_HANDLE_VALUE) return {};
     const Written written = write_all(h, bytes, fail_half_way);
     bool ok = written == Written::ok;
-    if (ok && (write_fault() == WriteFault::sync || !FlushFileBuffers(h))) ok = false;
+    if (ok && durable && (write_fault() == WriteFault::sync || !FlushFileBuffers(h))) ok = false;
     if (!CloseHandle(h)) ok = false;
     if (!ok) remove_path(temp);
     if (written == Written::interrupted) end_if_signal_pending();
@@ -247,14 +246,15 @@ std::wstring write_lock_name(const std::string& folder) {
     return name;
 }
 
-bool write_one_file(const std::string& path, std::span<const char> bytes) {
+bool write_one_file(const std::string& path, std::span<const char> bytes, bool durable = true) {
     if (path.empty() || name_of(path).empty() || is_reserved_device_name(path)) return false;
     // Another program's tidying of the folder must not take the temporary file away
     // half way; a folder that stays busy is written all the same.
     const FolderWriteLock lock(folder_of(path), single_write_wait_ms);
-    const std::string temp = write_temporary(path, bytes, write_fault() == WriteFault::write);
+    const std::string temp =
+        write_temporary(path, bytes, write_fault() == WriteFault::write, durable);
     if (temp.empty()) return false;
-    if (write_fault() == WriteFault::rename || !move_replacing(temp, path)) {
+    if (write_fault() == WriteFault::rename || !move_replacing(temp, path, durable)) {
         remove_path(temp);
         return false;
     }
@@ -387,6 +387,10 @@ FileRead read_whole_file(const std::string& path, std::size_t limit, std::string
 
 bool safe_write_file(const std::string& path, std::span<const char> bytes) {
     return write_one_file(path, bytes);
+}
+
+bool quick_write_file(const std::string& path, std::span<const char> bytes) {
+    return write_one_file(path, bytes, false);
 }
 
 // A file made under the user's local application data folder takes that folder's

@@ -23,7 +23,7 @@ std::string text_of(const fs::path& path) {
     return std::string(u8.begin(), u8.end());
 }
 
-fs::path running_program() {
+[[maybe_unused]] fs::path running_program() {
     return to_path(running_program_path());
 }
 

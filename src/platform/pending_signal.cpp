@@ -2,22 +2,23 @@
 // The end an ending signal brings outside the key reader.
 #include "platform/pending_signal.h"
 
-#include <atomic>
-
 #include "platform/backend.h"
 
 namespace {
-// Lock-free, so that a signal handler may set it.
-std::atomic<int> noted_signal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+// Set from a signal handler (POSIX) or the console's handler thread (Windows): the
+// compiler's atomic operations on an int, which need no lock and so are safe in a
+// handler. (<atomic> is not used: libstdc++'s header needs GNU extensions that a
+// strict POSIX build leaves out.)
+int noted_signal = 0;
+static_assert(__atomic_always_lock_free(sizeof(int), nullptr));
 }  // namespace
 
 void note_ending_signal(int sig) {
-    noted_signal.store(sig);
+    __atomic_store_n(&noted_signal, sig, __ATOMIC_SEQ_CST);
 }
 
 int pending_ending_signal() {
-    return noted_signal.load();
+    return __atomic_load_n(&noted_signal, __ATOMIC_SEQ_CST);
 }
 
 bool ending_signal_pending() {

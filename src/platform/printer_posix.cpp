@@ -146,17 +146,25 @@ struct Command {
     }
 };
 
+// A pipe whose ends a program the run starts does not inherit (pipe2 with O_CLOEXEC
+// is not on every POSIX host; the program starts nothing from another thread).
+int make_pipe(int (&fds)[2]) {
+    if (::pipe(fds) != 0) return -1;
+    for (int fd : fds) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return 0;
+}
+
 std::string Command::start(const std::vector<std::string>& words, char** env) {
     if (words.empty()) return "no print command";
     int in_fds[2], out_fds[2], err_fds[2];
-    if (::pipe2(in_fds, O_CLOEXEC) != 0) return std::strerror(errno);
-    if (::pipe2(out_fds, O_CLOEXEC) != 0) {
+    if (make_pipe(in_fds) != 0) return std::strerror(errno);
+    if (make_pipe(out_fds) != 0) {
         const int e = errno;
         ::close(in_fds[0]);
         ::close(in_fds[1]);
         return std::strerror(e);
     }
-    if (::pipe2(err_fds, O_CLOEXEC) != 0) {
+    if (make_pipe(err_fds) != 0) {
         const int e = errno;
         for (int fd : {in_fds[0], in_fds[1], out_fds[0], out_fds[1]}) ::close(fd);
         return std::strerror(e);
@@ -181,8 +189,15 @@ std::string Command::start(const std::vector<std::string>& words, char** env) {
     // too long is ended with everything it started; what leaves the group is found
     // as an orphan the program has taken in (see adopt_orphans).
     adopt_orphans();
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+#ifdef POSIX_SPAWN_SETSID
+    constexpr int own_group = POSIX_SPAWN_SETSID;
+#else
+    // Where a session cannot be asked of posix_spawn: a process group of its own
+    // (group 0 is the command's own), which ends with it all the same.
+    constexpr int own_group = POSIX_SPAWN_SETPGROUP;
+#endif
+    posix_spawnattr_setflags(
+        &attr, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | own_group));
 
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));

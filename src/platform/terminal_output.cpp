@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal_param.h"
+
 namespace {
 
 std::string* output_buffer = nullptr;
@@ -120,9 +122,9 @@ void TerminalOutput::emit(const char* value) {
 
 const char* TerminalOutput::colour_code(std::array<std::string, 16>& codes, const char* cap,
                                         short colour) {
-    if (colour >= 16) return tiparm(cap, colour);
+    if (colour >= 16) return terminal_param(cap, colour);
     std::string& code = codes[colour];
-    if (code.empty()) code = tiparm(cap, colour);
+    if (code.empty()) code = terminal_param(cap, colour);
     return code.c_str();
 }
 
@@ -131,14 +133,14 @@ void TerminalOutput::capability(const char* value) {
 }
 
 std::size_t TerminalOutput::length_of(const ParamString& cap, int p1, int p2) {
-    return cap.compiled() ? cap.length(p1, p2) : std::strlen(tiparm(cap.source(), p1, p2));
+    return cap.compiled() ? cap.length(p1, p2) : std::strlen(terminal_param(cap.source(), p1, p2));
 }
 
 void TerminalOutput::emit_param(const ParamString& cap, int p1, int p2) {
     if (cap.compiled())
         cap.append(out_, p1, p2);
     else
-        emit(tiparm(cap.source(), p1, p2));
+        emit(terminal_param(cap.source(), p1, p2));
 }
 
 TerminalOutput::Move TerminalOutput::best_move(int row, int col) const {

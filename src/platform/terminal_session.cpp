@@ -4,7 +4,6 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/colour_map.h"
+#include "platform/terminal_param.h"
 #include "platform/terminal_probe.h"
 #include "platform/terminal_signals.h"
 
@@ -246,7 +246,7 @@ void TerminalSession::set_cursor(CursorShape shape) {
     // Terminals that can set the cursor's shape show insert mode as a block and
     // overtype as an underline, as the PC did.
     if (v != 0 && shape_sequence_ != nullptr) {
-        writer_->send(tiparm(shape_sequence_, v == 2 ? 2 : 4));
+        writer_->send(terminal_param(shape_sequence_, v == 2 ? 2 : 4));
     }
     visibility_ = v;
 }
@@ -287,8 +287,12 @@ void TerminalSession::read_burst(std::vector<DecodedKey>& decoded) {
         // from the terminal, the burst is complete without asking the library again.
         const bool plain = ch == '\r' || ch == '\t' || (ch >= 0x20 && ch < 0x7F);
         if (plain) {
-            pollfd more{STDIN_FILENO, POLLIN, 0};
-            if (::poll(&more, 1, 0) == 0) {
+            // select, not poll: poll does not support terminals everywhere (macOS).
+            fd_set more;
+            FD_ZERO(&more);
+            FD_SET(STDIN_FILENO, &more);
+            timeval now{0, 0};
+            if (::select(STDIN_FILENO + 1, &more, nullptr, nullptr, &now) == 0) {
                 drained_ = true;
                 break;
             }

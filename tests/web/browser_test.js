@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The page in Debian's chromium, driven by playwright-core: a whole freshman
 // application typed through the page's keyboard and saved, both downloads compared
-// byte for byte with the headless program's files for the same keys; a reload in
-// the middle of a second application and its restore; the print view; the live
-// region; and no request that leaves the site. Run at 1024 x 768 and at 390 x 844.
+// byte for byte with the headless program's files for the same keys; the print view
+// (not printed, then printed); a second tab; the saved file loaded again through the
+// file picker, a drop and a folder chosen as drive B:, and a further campus saved
+// into that folder; F1's key topic with the Alt keys; a reload in the middle of a
+// second application and its restore; the live region; and no request that leaves the
+// site. Run at 1024 x 768 and at 390 x 844.
 //
 //   node browser_test.js SITE_URL HEADLESS_PROGRAM DISKETTE [KEYS]
 // HEADLESS_PROGRAM is a native `vantoly` (or tests/web/vantoly-node) run with --keys.
@@ -148,7 +151,7 @@ async function run(browser, viewport, expected) {
   // for the student's choice; the page reads and writes it as it would a real one).
   const savedFile = path.join(os.tmpdir(), `vantoly-web-saved-${process.pid}`);
   fs.writeFileSync(savedFile, expected.saved);
-  for (const how of ['file picker', 'folder']) {
+  for (const how of ['file picker', 'drop', 'folder']) {
     const fresh = await browser.newContext({ viewport });
     if (how === 'folder') {
       await fresh.addInitScript((bytes) => {
@@ -173,6 +176,14 @@ async function run(browser, viewport, expected) {
     if (how === 'folder') {
       await p.click('#choose-b');
       await p.waitForFunction(() => /USB STICK/.test(document.getElementById('drive-b-note').textContent));
+    } else if (how === 'drop') {
+      await p.evaluate((bytes) => {
+        const data = new DataTransfer();
+        data.items.add(new File([new Uint8Array(bytes)], 'saved'));
+        document.getElementById('screen').dispatchEvent(
+          new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+      }, [...expected.saved]);
+      await p.waitForFunction(() => /drive B:/.test(document.getElementById('notice').textContent));
     } else {
       await p.setInputFiles('#load-file', savedFile);
       await p.waitForFunction(() => /drive B:/.test(document.getElementById('notice').textContent));
@@ -181,16 +192,19 @@ async function run(browser, viewport, expected) {
     if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p), await p.textContent("#notice"));
     assert.match(await screenText(p), /BELMARA STATE UNIVERSITY/, `${label}: loaded through the ${how}`);
     if (how === 'folder') {
-      // What a save onto drive B: wrote goes into the folder too (the page's part of a
-      // save there, handed the files the program wrote on /B).
-      await p.evaluate(() => {
-        window.__folderFiles.saved = new Uint8Array([1]);
-        window.vantolyPage.filesSaved('/B', ['saved']);
-      });
+      // The application reused for a further campus and saved onto drive B:: the
+      // folder gets both files (it held the first campus's, so the program asks first).
+      await press(p, parseKeys(`Esc "4" "Y" "CASTRELL STATE UNIVERSITY" Enter Enter "FALL SEMESTER 1995" Enter
+        "Y" "ACCOUNTING (BS)" Enter Enter Enter "B" Enter Space Space "Y" "Y"`));
+      if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(p));
       await p.waitForFunction(() => /Saved in the folder USB STICK/.test(document.getElementById('drive-b-note').textContent));
-      const back = await p.evaluate(() => Array.from(window.__folderFiles.saved));
-      assert.ok(Buffer.from(back).equals(expected.saved), label + ': the save was written into the folder');
-      await press(p, parseKeys('Esc'));
+      const written = await p.evaluate(() => {
+        const f = window.__folderFiles;
+        return { names: Object.keys(f).sort(), saved: new TextDecoder('latin1').decode(f.saved) };
+      });
+      assert.deepStrictEqual(written.names, ['ovkapp.dat', 'saved'], label + ': both files in the folder');
+      assert.match(written.saved, /CASTRELL STATE UNIVERSITY/, label + ': the further campus saved in the folder');
+      assert.deepStrictEqual(await p.$$eval('#save-links a', (as) => as.map((a) => a.download)), ['saved', 'ovkapp.dat']);
       // A copy printed: the student says it printed, and the program says where it went.
       await p.keyboard.press('5');
       await p.waitForSelector('#print-view:not([hidden])');
@@ -204,6 +218,17 @@ async function run(browser, viewport, expected) {
     await fresh.close();
   }
   fs.rmSync(savedFile, { force: true });
+
+  // F1 on the campus field, its link to the pick lists and theirs to the keys: the key
+  // topic's second page gives the browser's Alt keys.
+  const helpContext = await browser.newContext({ viewport });
+  const help = await helpContext.newPage();
+  await help.goto(site);
+  await waitForProgram(help);
+  await press(help, parseKeys('Esc Esc F1 Enter Enter PgDn'));
+  if (process.env.VANTOLY_WEB_TEST_DEBUG) console.log(await screenText(help));
+  assert.match(await screenText(help), /Alt-T +delete to the start of the next word/, label + ': F1 gives the Alt keys');
+  await helpContext.close();
 
   // A second application, reloaded half-way: the answers come back.
   const second = await browser.newContext({ viewport });
@@ -234,7 +259,7 @@ async function run(browser, viewport, expected) {
   assert.deepStrictEqual(offSite, [], label + ': no request left the site');
   assert.deepStrictEqual(afterLoad.filter((u) => !u.startsWith('blob:')), [],
     label + ': no request after the page had loaded');
-  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker and from a folder, print view, live region: ok`);
+  console.log(`${label}: ${presses.length} keys, both downloads match, restore after a reload, second tab, load by file picker, drop and from a folder, a save into the folder, print view, F1 key help, live region: ok`);
 }
 
 (async () => {

@@ -4,8 +4,10 @@
 # the pane shows what the headless program shows for the same keys, character by
 # character, in the same colours, with the cursor in the same place. The keys: the
 # first frame, F1 help and Esc, the main menu, the F2 list with End and Home (sent as
-# ESC [ F and ESC [ H, the forms wine's console reads), the Esc menu, and Ctrl-C,
-# which is a key and never ends the program. A second run leaves by the menu with
+# ESC [ F and ESC [ H, the forms wine's console reads), letters typed (an accented
+# one among them), the Esc menu, and Ctrl-C,
+# which is a key and never ends the program; a second program started on the same
+# diskette meanwhile is told that one runs there. A second run leaves by the menu with
 # status 0 and nothing of its screen left on the console. (Wine's terminal console
 # does not draw the console's earlier text again when the program gives its own
 # buffer up, as Windows does: that part is for a Windows machine to show.)
@@ -21,8 +23,7 @@ WINE_WORK=$(mktemp -d)
 socket=vantoly-wine-$$
 trap 'tmux -L "$socket" kill-server 2>/dev/null; wine_done; rm -rf "$WINE_WORK"' EXIT
 . "$here/wine_env.sh"
-mkdir -p "$WINE_WORK/A" "$WINE_WORK/expected"
-cp -a "$diskette"/. "$WINE_WORK/A"/
+mkdir -p "$WINE_WORK/expected"
 fail=0
 
 T() { tmux -L "$socket" -f /dev/null "$@" 2>/dev/null; }
@@ -33,8 +34,11 @@ w=
 start() {
   [ -n "$w" ] && T kill-session -t "$w"
   w=$1
+  # Each run on a diskette of its own (a run that was cut off keeps a recovery copy).
+  mkdir -p "$WINE_WORK/A.$w"
+  cp -a "$diskette"/. "$WINE_WORK/A.$w"/
   T new-session -d -x 80 -y 25 -s "$w" \
-    "cd '$WINE_WORK/A' && echo BEFORE-THE-PROGRAM && WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all \
+    "cd '$WINE_WORK/A.$w' && echo BEFORE-THE-PROGRAM && WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all \
 WINEDLLOVERRIDES='mscoree,mshtml=;explorer.exe=d' wine '$exe' --printer none; echo EXIT=\$?; sleep 600"
 }
 
@@ -46,8 +50,11 @@ keys=$WINE_WORK/keys
 : >"$keys"
 expect() {
   local name=$1 screen=$WINE_WORK/expected/$1
-  (cd "$WINE_WORK/A" && "$native" --keys "$keys" --screen "$screen" --drive-a "$WINE_WORK/A" \
-    >/dev/null 2>&1)
+  # A drive of its own: the program under wine keeps its recovery copy on its drive.
+  rm -rf "$WINE_WORK/headless"
+  mkdir -p "$WINE_WORK/headless"
+  cp -a "$diskette"/. "$WINE_WORK/headless"/
+  (cd "$WINE_WORK/headless" && "$native" --keys "$keys" --screen "$screen" >/dev/null 2>&1)
   for _ in $(seq 150); do
     pane || break
     python3 "$here/pane_check.py" "$WINE_WORK/pane" "$WINE_WORK/cursor" "$screen" text >/dev/null && break
@@ -90,10 +97,26 @@ step Home -H 1b 5b 48
 expect list-home
 step Esc Escape
 expect list-closed
+# Typed characters: ASCII, and an accented letter through code page 437.
+step '"Bé"' -l 'Bé'
+expect typed-accented-letter
 step Esc Escape
 expect esc-menu
 step C-C C-c
 expect ctrl-c-is-a-key
+
+# A second program on the same diskette while this one runs: told so, and it keeps no
+# recovery copy of its own (the lock is the first program's file, opened unshared).
+: >"$WINE_WORK/none.keys"
+(cd "$WINE_WORK/A.$w" && timeout 60 bash -c 'wine_run "$@"' _ "$exe" --keys "$WINE_WORK/none.keys" \
+  --screen "$WINE_WORK/second.screen" >/dev/null 2>&1)
+if grep -q "Another VANTOLY is running on this diskette" "$WINE_WORK/second.screen" 2>/dev/null; then
+  echo "second program: told that another one runs on the diskette"
+else
+  echo "--- second program on the same diskette:"
+  cat "$WINE_WORK/second.screen" 2>/dev/null | head -25
+  fail=1
+fi
 
 # Leaving: the console shows again what it showed before the program.
 start second

@@ -23,6 +23,7 @@ declare -A posix_only=(
   [print_job_title]="lp's job title (the Windows spooler titles the job itself)"
   [print_reads_nothing]="a print command that reads nothing (no print commands on Windows)"
   [print_through_command]="printing through tee (no print commands on Windows)"
+  [print_time_limit_left_session]="a print command whose child leaves its session (no print commands on Windows)"
   [print_time_limit]="a print command's time limit (no print commands on Windows)"
   [recovery_damaged_fifo]="a FIFO in place of the recovery copy (mkfifo; Windows has none)"
   [recovery_second_program]="another program holding the folder with flock(1)"
