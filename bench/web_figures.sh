@@ -19,16 +19,19 @@ cp build-web/site/index.html build-web/site/page.js build-web/site/page.css "$st
 logs=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$logs"' EXIT
-serve() {  # serve DIR NAME: starts a server, prints its URL
+# Each server is started here, not in a subshell, so that the trap ends it.
+serve() {  # serve DIR NAME: starts a server; its URL is then in $logs/NAME.url
   node scripts/web_serve.js "$1" 0 >"$logs/$2" 2>&1 &
   pids+=($!)
   for _ in $(seq 1 100); do
     grep -q '^serving' "$logs/$2" && break
     sleep 0.1
   done
-  sed -n 's/^serving .* on \(http[^ ]*\)$/\1/p' "$logs/$2"
+  sed -n 's/^serving .* on \(http[^ ]*\)$/\1/p' "$logs/$2" >"$logs/$2.url"
 }
-site_url=$(serve build-web/site site)
-static_url=$(serve "$static" static)
+serve build-web/site site
+serve "$static" static
+site_url=$(cat "$logs/site.url")
+static_url=$(cat "$logs/static.url")
 node bench/web/figures.js build-web/site "$site_url" "$static" "$static_url" \
   tests/e2e/cases/screen13_walk_freshman/keys "${1:-9}"

@@ -128,6 +128,9 @@ async function walk(page, presses) {
     median(firsts).toFixed(1), median(staticFirsts).toFixed(1), '<= 2');
   row(`key to draw: a key event to its changed cells drawn (ms, median over ${ours.length} keys of the freshman walk; reference: the static page, same spans)`,
     median(ours).toFixed(2), median(ref).toFixed(2), '< 16 ms, <= 2');
+  const mean = (xs) => xs.reduce((a, b) => a + b, 0) / xs.length;
+  row(`key to draw: the same, mean over the ${ours.length} keys (ms; finer than the median, whose keys sit at the 0.1 ms step of the page's clock)`,
+    mean(ours).toFixed(3), mean(ref).toFixed(3), '-');
   row('key to draw: the slowest key of the walk (ms; reference: the static page\'s slowest)',
     Math.max(...ours).toFixed(2), Math.max(...ref).toFixed(2), '-');
   row('key to draw: keys of the walk over one 60 Hz frame, 16 ms (reference: the static page)',

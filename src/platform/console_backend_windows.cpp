@@ -210,7 +210,6 @@ void ConsoleBackend::present(const Screen& s) {
         set_size(s.rows);
     }
     if (redraw_all_) {
-        find_spans_from_blank(s, spans_);
         for (int r = 0; r < s.rows; ++r) write_span(s, r, 0, screen_cols - 1);
         shown_ = s;
         redraw_all_ = false;

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The Windows package as a student unpacks it, under wine: vantoly.exe started from
 # a folder of its own finds its diskette beside itself and keeps the student's files
-# in %LOCALAPPDATA%\VANTOLY\A; drive folders named with a drive letter and
-# backslashes; a device name refused as the printer file with a clear message; and
-# vantoly-read.exe reading a saved application as this host's vantoly-read does.
+# in %LOCALAPPDATA%\VANTOLY\A; drive folders and a new program diskette named with a
+# drive letter and backslashes; a device name refused as the printer file with a clear
+# message; and vantoly-read.exe reading a saved application as this host's does.
 #
 #   package_under_wine.sh VANTOLY_WINDOWS_ZIP VANTOLY VANTOLY_READ
 set -u
@@ -54,6 +54,12 @@ done
 (cd "$WINE_WORK/empty" && wine_run "$app/vantoly.exe" --keys "$(win "$WINE_WORK/leave.keys")" \
   --drive-a 'Q:\no\such\folder' >/dev/null 2>"$WINE_WORK/err")
 [ $? = 2 ] && grep -q "is not a folder" "$WINE_WORK/err" || bad "a missing drive folder: $(cat "$WINE_WORK/err")"
+
+# A program diskette made in a folder named the Windows way, with a blank in it.
+(cd "$WINE_WORK/empty" && wine_run "$app/vantoly.exe" --new-diskette "$(win "$WINE_WORK/new disk")" \
+  >/dev/null 2>"$WINE_WORK/err") || bad "--new-diskette: $(cat "$WINE_WORK/err")"
+[ -f "$WINE_WORK/new disk/CAMPUS.TXT" ] && [ ! -e "$WINE_WORK/new disk/DISKETTE.MRK" ] ||
+  bad "--new-diskette made no program diskette"
 
 # A device name is no printer file.
 (cd "$WINE_WORK/empty" && wine_run "$app/vantoly.exe" --keys "$(win "$WINE_WORK/leave.keys")" \
