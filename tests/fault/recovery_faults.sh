@@ -11,7 +11,8 @@
 #   tmpfs-room   a diskette with room for the new pair only without the recovery copy:
 #                the copy's room is given to the save, which succeeds
 #   sweep        EIO and ENOSPC injected (strace) at every system call of three
-#                consecutive recovery-copy writes: no accepted answer is ever lost
+#                consecutive recovery-copy writes: no accepted answer is ever lost;
+#                SIGKILL at each of them leaves one whole copy
 #   two-saves    two programs saving onto one diskette at once: the pair on it is one
 #                program's, and neither reports a save it did not make
 #   two-users    a state folder another user may write: a copy planted there is never
@@ -180,7 +181,13 @@ sweep)
   # The reference run, with the same test hooks as the runs below (the answers are
   # written at the kill's key, so the system calls are counted alike): where the three
   # writes' system calls are.
-  (cd "$A" && VANTOLY_TEST_KILL_AT_KEY=$kill_at:9 VANTOLY_TEST_ANSWERS_AT_KEY=$kill_at:$work/answers \
+  # Its folders are as deep as theirs ($work/run), so that resolving them takes as
+  # many calls.
+  ref=$work/ref
+  mkdir -p "$ref/A" "$ref/state"
+  cp -a "$diskette"/. "$ref/A"/
+  (cd "$ref/A" && XDG_STATE_HOME=$ref/state VANTOLY_TEST_KILL_AT_KEY=$kill_at:9 \
+    VANTOLY_TEST_ANSWERS_AT_KEY=$kill_at:$ref/answers \
     timeout 60 strace -qq -o "$work/trace" "$prog" --keys "$work/three.keys" \
     --drive-b "$work/B" >/dev/null 2>&1) 2>/dev/null
   first=$(grep -n 'RECOVER\.SAV\.vantoly-' "$work/trace" | head -1 | cut -d: -f1)
@@ -194,6 +201,7 @@ sweep)
   count=$(wc -l <"$work/calls")
   [ "$count" -ge 15 ] || fail "only $count system calls in the three writes"
   runs=0
+  first_copied=0  # past the rename that puts the first copy in place
   while read -r call nth; do
     for error in EIO ENOSPC; do
       runs=$((runs + 1))
@@ -218,8 +226,27 @@ sweep)
         [ "$call" != unlink ] && [ "$call" != unlinkat ] &&
         fail "$call #$nth $error: two copies were left"
     done
+    # A kill at the same call: what is left is one whole copy (two only where the
+    # removal of the older one was cut off), which the next start takes as it is.
+    runs=$((runs + 1))
+    rm -rf "$d" && mkdir -p "$d/A" "$d/state"
+    cp -a "$diskette"/. "$d/A"/
+    (cd "$d/A" && XDG_STATE_HOME=$d/state VANTOLY_TEST_KILL_AT_KEY=$kill_at:9 \
+      VANTOLY_TEST_ANSWERS_AT_KEY=$kill_at:$d/answers timeout 60 strace -qq -o /dev/null \
+      -e inject="$call":signal=KILL:when="$nth" "$prog" --keys "$work/three.keys" \
+      --drive-b "$work/B" >/dev/null 2>&1) 2>/dev/null
+    copies=0
+    for c in "$d/A/RECOVER.SAV" "$d"/state/vantoly/*.SAV; do
+      [ -f "$c" ] || continue
+      copies=$((copies + 1))
+      [ "$(stat -c %s "$c")" = 4691 ] || fail "$call #$nth KILL: a copy is not whole"
+    done
+    # Killed before the first copy was in place, there is none yet.
+    [ $copies -ge 1 ] || [ $first_copied = 0 ] || fail "$call #$nth KILL: no copy kept the answers"
+    [ "$call" = rename ] && first_copied=1
+    [ $copies -le 1 ] || [ "$call" = unlink ] || [ "$call" = unlinkat ] || fail "$call #$nth KILL: two copies were left"
   done <"$work/calls"
-  echo "$runs runs ($count system calls, EIO and ENOSPC): every accepted answer kept"
+  echo "$runs runs ($count system calls, EIO, ENOSPC and SIGKILL): every accepted answer kept"
   ;;
 
 two-saves)

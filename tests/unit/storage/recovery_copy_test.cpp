@@ -462,6 +462,35 @@ TEST_F(RecoveryCopy, AStateFolderOrCopyThatIsNotPrivateIsNotUsed) {
     EXPECT_TRUE(fs::exists(planted));
 }
 
+// The user's own drive A: folder holds the answers like the state folder: when
+// another user may write it, no copy is kept there (it goes to the state folder).
+TEST_F(RecoveryCopy, TheUsersOwnDriveAFolderIsUsedOnlyWhenPrivate) {
+    ScratchFolder data;
+    const std::string own = data.file("vantoly/A");
+    fs::create_directories(own);
+    ::chmod(own.c_str(), 0777);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved_env = old != nullptr ? old : "";
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    testing::internal::CaptureStdout();
+    recovery_begin(own, "");
+    app = with_answers();
+    recovery_sync(true);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("is not private to you"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(own + "/" + recovery_file_name));
+    EXPECT_EQ(recovery_path(), recovery_state_path(fs::canonical(own).string()));
+    reset_recovery();
+    ::chmod(own.c_str(), 0700);
+    recovery_begin(own, "");
+    recovery_sync(true);
+    EXPECT_TRUE(fs::exists(own + "/" + recovery_file_name));
+    if (old != nullptr)
+        ::setenv("XDG_DATA_HOME", saved_env.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
 // Bytes no field takes from the keyboard mark a copy the program did not write; a
 // character an older saved file brought in is written to the copy as a blank.
 TEST_F(RecoveryCopy, ACopyWithBytesNoFieldTakesIsDamaged) {
