@@ -11,6 +11,7 @@
 #include "forms/help_line.h"
 #include "forms/keyboard.h"
 #include "forms/text.h"
+#include "screens/categories.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
 #include "screens/run_state.h"
@@ -57,20 +58,39 @@ bool grade_level_filled(std::string_view level) {
 }
 
 // Categories whose flag is 1 unless the answer begins with N, n or a blank.
-constexpr HelpCategory yes_questions[] = {200, 203, 208, 223, 227, 231, 307};
+constexpr HelpCategory yes_questions[] = {category::state_resident,     category::us_resident,
+                                          category::in_high_school,     category::has_license,
+                                          category::registered_to_vote, category::military,
+                                          category::eop_apply};
 // Categories whose flag is 1 when the answer is blank.
-constexpr HelpCategory blank_questions[] = {14,  15,  16,  17,  215, 219, 235, 237, 239,
-                                            241, 243, 300, 301, 313, 505, 511, 517, 523};
+constexpr HelpCategory blank_questions[] = {category::fw_household_size,
+                                            category::fw_applicant_income,
+                                            category::fw_family_household_size,
+                                            category::fw_parents_agi,
+                                            category::prior1_from,
+                                            category::prior2_from,
+                                            category::vehicle1_state,
+                                            category::vehicle2_state,
+                                            category::tax1_state,
+                                            category::tax2_state,
+                                            category::tax3_state,
+                                            category::prev_app_term,
+                                            category::last_term_attended,
+                                            category::dependent_student,
+                                            category::ge_oral_institution,
+                                            category::ge_written_institution,
+                                            category::ge_critical_institution,
+                                            category::ge_quantitative_institution};
 // Categories whose flag is 1 when the answer matches a text.
 struct MatchQuestion {
     HelpCategory help;
     const char* text;
 };
 constexpr MatchQuestion match_questions[] = {
-    {206, "U.S. CITIZEN"},
-    {209, "FIRST-TIME FRESHMAN"},
-    {212, "NOT INTERESTED IN A CREDENTIAL PROGRAM"},
-    {400, "LORVANE"},
+    {category::citizenship, "U.S. CITIZEN"},
+    {category::student_level, "FIRST-TIME FRESHMAN"},
+    {category::credential_interest, "NOT INTERESTED IN A CREDENTIAL PROGRAM"},
+    {category::hs_state, "LORVANE"},
 };
 
 template <std::size_t N>
@@ -85,31 +105,38 @@ bool listed(const HelpCategory (&list)[N], HelpCategory h) {
 // --- Grid rows ---
 
 int grid_row_of_category(HelpCategory h) {
-    if (h >= 10000 && h <= 10044) return h - 10000;
-    if (h >= 8000 && h <= 8005) return h - 7955;
-    if (h >= 9000 && h <= 9011) return h - 8949;
+    if (h >= category::prep_course_first && h <= category::prep_course_last)
+        return h - category::prep_course_first + prep_course_section.first;
+    if (h >= category::college_name_first && h <= category::college_name_last)
+        return h - category::college_name_first + college_section.first;
+    if (h >= category::current_course_first && h <= category::planned_course_last)
+        return h - category::current_course_first + current_course_section.first;
     return -1;
 }
 
 HelpCategory grid_key_category(int row) {
-    if (prep_course_section.holds(row)) return static_cast<HelpCategory>(row + 10000);
-    if (college_section.holds(row)) return static_cast<HelpCategory>(row + 7955);
+    if (prep_course_section.holds(row))
+        return static_cast<HelpCategory>(category::prep_course_first +
+                                         prep_course_section.index(row));
+    if (college_section.holds(row))
+        return static_cast<HelpCategory>(category::college_name_first + college_section.index(row));
     if (current_course_section.holds(row) || planned_course_section.holds(row))
-        return static_cast<HelpCategory>(row + 8949);
+        return static_cast<HelpCategory>(category::current_course_first +
+                                         current_course_section.index(row));
     return 0;
 }
 
 HelpCategory grid_base_category(int row) {
-    if (prep_course_section.holds(row)) return 500;
-    if (college_section.holds(row)) return 8000;
-    if (current_course_section.holds(row)) return 9000;
-    if (planned_course_section.holds(row)) return 9006;
+    if (prep_course_section.holds(row)) return category::prep_columns;
+    if (college_section.holds(row)) return category::college_name_first;
+    if (current_course_section.holds(row)) return category::current_course_first;
+    if (planned_course_section.holds(row)) return category::planned_course_first;
     return 0;
 }
 
 HelpCategory grid_answer_category(int row) {
     HelpCategory base = grid_base_category(row);
-    return base == 500 ? 10000 : base;
+    return base == category::prep_columns ? category::prep_course_first : base;
 }
 
 namespace {
@@ -174,7 +201,7 @@ int record_answer(const char* text) {
             return 0;
         }
     }
-    if (h == 806) {
+    if (h == category::college_degree) {
         // A blank degree counts as "NONE".
         answers[h] = matches(answer, "NONE") ? 0 : 1;
         return 0;
@@ -189,7 +216,7 @@ namespace {
 // How a row of the skip table decides its controlling question and fill text.
 enum class SkipRule {
     plain,
-    residence_state,    // 204: the flag that skips depends on answers[200]
+    residence_state,    // 204: the flag that skips depends on answers[category::state_resident]
     residence_country,  // 205: runs on into the citizenship for a student born here
     citizenship_place,  // 207: runs on into the prior residences for the same student
     eop_college,        // 311, 312: the opportunity program or first-time freshmen
@@ -205,48 +232,84 @@ struct SkipRow {
 };
 
 constexpr SkipRow skip_table[] = {
-    {201, 201, 200, 0, "", 6, SkipRule::plain},
-    {202, 202, 200, 0, "N/A", 15, SkipRule::plain},
-    {203, 203, 200, 1, "Y", 1, SkipRule::plain},
-    {204, 204, 203, 0, "N/A", 15, SkipRule::residence_state},
-    {205, 205, 203, 1, "N/A", 28, SkipRule::residence_country},
-    {207, 207, 206, 1, "N/A", 28, SkipRule::citizenship_place},
-    {209, 209, 208, 1, "FIRST-TIME FRESHMAN", 28, SkipRule::plain},
-    {213, 213, 212, 1, "NO CREDENTIAL SELECTED", 37, SkipRule::plain},
-    {216, 219, 215, 1, "", 0, SkipRule::plain},
-    {220, 222, 219, 1, "", 0, SkipRule::plain},
-    {224, 224, 223, 0, "", 2, SkipRule::plain},
-    {225, 225, 223, 0, "", 4, SkipRule::plain},
-    {226, 226, 223, 0, "", 10, SkipRule::plain},
-    {228, 228, 227, 0, "", 2, SkipRule::plain},
-    {229, 230, 227, 0, "", 4, SkipRule::plain},
-    {232, 232, 231, 0, "", 4, SkipRule::plain},
-    {233, 233, 231, 0, "", 2, SkipRule::plain},
-    {234, 234, 231, 0, "", 4, SkipRule::plain},
-    {236, 236, 235, 1, "", 4, SkipRule::plain},
-    {237, 237, 235, 1, "", 2, SkipRule::plain},
-    {238, 238, 237, 1, "", 4, SkipRule::plain},
-    {240, 241, 239, 1, "", 2, SkipRule::plain},
-    {242, 243, 241, 1, "", 2, SkipRule::plain},
-    {244, 244, 243, 1, "", 0, SkipRule::plain},
-    {301, 301, 300, 1, "", 0, SkipRule::plain},
-    {302, 302, 300, 1, "", 2, SkipRule::plain},
-    {303, 303, 301, 1, "", 0, SkipRule::plain},
-    {308, 310, 307, 0, "", 0, SkipRule::plain},
-    {311, 312, 307, 0, "", 0, SkipRule::eop_college},
-    {314, 315, 313, 1, "", 0, SkipRule::plain},
-    {501, 504, 10000, 0, "", 0, SkipRule::plain},
-    {506, 510, 505, 1, "", 0, SkipRule::plain},
-    {512, 516, 511, 1, "", 0, SkipRule::plain},
-    {518, 522, 517, 1, "", 0, SkipRule::plain},
-    {524, 528, 523, 1, "", 0, SkipRule::plain},
-    {801, 806, 8000, 0, "", 0, SkipRule::plain},
-    {8000, 8000, 8000, 0, "", 0, SkipRule::plain},
-    {807, 807, 806, 0, "", 0, SkipRule::plain},
-    {901, 905, 9000, 0, "", 0, SkipRule::plain},
-    {9000, 9000, 9000, 0, "", 0, SkipRule::plain},
-    {907, 911, 9006, 0, "", 0, SkipRule::plain},
-    {9006, 9006, 9006, 0, "", 0, SkipRule::plain},
+    {category::stay_began, category::stay_began, category::state_resident, 0, "", 6,
+     SkipRule::plain},
+    {category::county, category::county, category::state_resident, 0, "N/A", 15, SkipRule::plain},
+    {category::us_resident, category::us_resident, category::state_resident, 1, "Y", 1,
+     SkipRule::plain},
+    {category::residence_state, category::residence_state, category::us_resident, 0, "N/A", 15,
+     SkipRule::residence_state},
+    {category::residence_country, category::residence_country, category::us_resident, 1, "N/A", 28,
+     SkipRule::residence_country},
+    {category::citizenship_country, category::citizenship_country, category::citizenship, 1, "N/A",
+     28, SkipRule::citizenship_place},
+    {category::student_level, category::student_level, category::in_high_school, 1,
+     "FIRST-TIME FRESHMAN", 28, SkipRule::plain},
+    {category::credential, category::credential, category::credential_interest, 1,
+     "NO CREDENTIAL SELECTED", 37, SkipRule::plain},
+    {category::prior1_to, category::prior2_from, category::prior1_from, 1, "", 0, SkipRule::plain},
+    {category::prior2_to, category::prior2_with, category::prior2_from, 1, "", 0, SkipRule::plain},
+    {category::license_state, category::license_state, category::has_license, 0, "", 2,
+     SkipRule::plain},
+    {category::license_date, category::license_date, category::has_license, 0, "", 4,
+     SkipRule::plain},
+    {category::license_number, category::license_number, category::has_license, 0, "", 10,
+     SkipRule::plain},
+    {category::vote_state, category::vote_state, category::registered_to_vote, 0, "", 2,
+     SkipRule::plain},
+    {category::vote_registered, category::vote_last_voted, category::registered_to_vote, 0, "", 4,
+     SkipRule::plain},
+    {category::military_joined, category::military_joined, category::military, 0, "", 4,
+     SkipRule::plain},
+    {category::military_state, category::military_state, category::military, 0, "", 2,
+     SkipRule::plain},
+    {category::military_separated, category::military_separated, category::military, 0, "", 4,
+     SkipRule::plain},
+    {category::vehicle1_date, category::vehicle1_date, category::vehicle1_state, 1, "", 4,
+     SkipRule::plain},
+    {category::vehicle2_state, category::vehicle2_state, category::vehicle1_state, 1, "", 2,
+     SkipRule::plain},
+    {category::vehicle2_date, category::vehicle2_date, category::vehicle2_state, 1, "", 4,
+     SkipRule::plain},
+    {category::tax1_year, category::tax2_state, category::tax1_state, 1, "", 2, SkipRule::plain},
+    {category::tax2_year, category::tax3_state, category::tax2_state, 1, "", 2, SkipRule::plain},
+    {category::tax3_year, category::tax3_year, category::tax3_state, 1, "", 0, SkipRule::plain},
+    {category::last_term_attended, category::last_term_attended, category::prev_app_term, 1, "", 0,
+     SkipRule::plain},
+    {category::prev_app_year, category::prev_app_year, category::prev_app_term, 1, "", 2,
+     SkipRule::plain},
+    {category::last_term_year, category::last_term_year, category::last_term_attended, 1, "", 0,
+     SkipRule::plain},
+    {category::eop_family_income, category::single_parent, category::eop_apply, 0, "", 0,
+     SkipRule::plain},
+    {category::eop_prev_campus, category::eops_prev_college, category::eop_apply, 0, "", 0,
+     SkipRule::eop_college},
+    {category::income, category::family_size, category::dependent_student, 1, "", 0,
+     SkipRule::plain},
+    {category::prep_columns + 1, category::prep_columns + 4, category::prep_course_first, 0, "", 0,
+     SkipRule::plain},
+    {category::ge_oral_institution + 1, category::ge_oral_institution + 5,
+     category::ge_oral_institution, 1, "", 0, SkipRule::plain},
+    {category::ge_written_institution + 1, category::ge_written_institution + 5,
+     category::ge_written_institution, 1, "", 0, SkipRule::plain},
+    {category::ge_critical_institution + 1, category::ge_critical_institution + 5,
+     category::ge_critical_institution, 1, "", 0, SkipRule::plain},
+    {category::ge_quantitative_institution + 1, category::ge_quantitative_institution + 5,
+     category::ge_quantitative_institution, 1, "", 0, SkipRule::plain},
+    {category::college_columns + 1, category::college_degree, category::college_name_first, 0, "",
+     0, SkipRule::plain},
+    {category::college_name_first, category::college_name_first, category::college_name_first, 0,
+     "", 0, SkipRule::plain},
+    {category::college_degree_date, category::college_degree_date, category::college_degree, 0, "",
+     0, SkipRule::plain},
+    {category::current_course_columns + 1, category::current_course_columns + 5,
+     category::current_course_first, 0, "", 0, SkipRule::plain},
+    {category::current_course_first, category::current_course_first, category::current_course_first,
+     0, "", 0, SkipRule::plain},
+    {category::planned_course_columns + 1, category::planned_course_columns + 5,
+     category::planned_course_first, 0, "", 0, SkipRule::plain},
+    {category::planned_course_first, category::planned_course_first, category::planned_course_first,
+     0, "", 0, SkipRule::plain},
 };
 
 std::string padded(std::string_view text, std::size_t width) {
@@ -272,7 +335,7 @@ SkipDecision skip_decision(HelpCategory h) {
             case SkipRule::plain:
                 break;
             case SkipRule::residence_state:
-                d.skipon = answers[200] == 0 ? 0 : 1;
+                d.skipon = answers[category::state_resident] == 0 ? 0 : 1;
                 break;
             case SkipRule::residence_country:
                 if (lived_in_home_state_since_birth(app)) d.fill += padded("U.S. CITIZEN", 19);
@@ -281,7 +344,7 @@ SkipDecision skip_decision(HelpCategory h) {
                 if (lived_in_home_state_since_birth(app)) d.fill = padded("N/A", 32);
                 break;
             case SkipRule::eop_college:
-                if (answers[307] != 0) {
+                if (answers[category::eop_apply] != 0) {
                     d.skipans = 209;
                     d.skipon = 1;
                 }

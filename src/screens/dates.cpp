@@ -14,6 +14,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/frame.h"
 #include "screens/validators.h"
 #include "storage/application_record.h"
@@ -109,28 +110,28 @@ struct Relation {
     const char* message;
 };
 constexpr Relation relations[] = {
-    {201, Base::birth_date, 0, "Date less than DOB"},
-    {215, Base::birth_date, 0, "Date less than DOB"},
-    {219, Base::birth_date, 0, "Date less than DOB"},
-    {216, Base::prior_from, 0, "Date less than From date"},
-    {220, Base::prior_from, 0, "Date less than From date"},
-    {225, Base::birth_date, 16, "Date less than DOB + 16"},
-    {229, Base::birth_date, 18, "Date less than DOB + 18"},
-    {230, Base::birth_date, 18, "Date less than DOB + 18"},
-    {232, Base::birth_date, 18, "Date less than DOB + 18"},
-    {234, Base::birth_date, 18, "Date less than DOB + 18"},
-    {403, Base::birth_date, 14, "Date less than DOB + 14"},
-    {405, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
-    {411, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
-    {415, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
-    {417, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
-    {802, Base::birth_date, 14, "Date less than DOB + 14"},
-    {803, Base::college_from, 0, "Date less than FROM Date"},
-    {807, Base::college_from, 0, "Date less than FROM Date"},
+    {category::stay_began, Base::birth_date, 0, "Date less than DOB"},
+    {category::prior1_from, Base::birth_date, 0, "Date less than DOB"},
+    {category::prior2_from, Base::birth_date, 0, "Date less than DOB"},
+    {category::prior1_to, Base::prior_from, 0, "Date less than From date"},
+    {category::prior2_to, Base::prior_from, 0, "Date less than From date"},
+    {category::license_date, Base::birth_date, 16, "Date less than DOB + 16"},
+    {category::vote_registered, Base::birth_date, 18, "Date less than DOB + 18"},
+    {category::vote_last_voted, Base::birth_date, 18, "Date less than DOB + 18"},
+    {category::military_joined, Base::birth_date, 18, "Date less than DOB + 18"},
+    {category::military_separated, Base::birth_date, 18, "Date less than DOB + 18"},
+    {category::hs_grad_date, Base::birth_date, 14, "Date less than DOB + 14"},
+    {category::act_date, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
+    {category::sat_date, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
+    {category::toefl_date, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
+    {category::toefl_essay_date, Base::hs_grad_date, -4, "Date less than Grad Date - 4"},
+    {category::college_from, Base::birth_date, 14, "Date less than DOB + 14"},
+    {category::college_to, Base::college_from, 0, "Date less than FROM Date"},
+    {category::college_degree_date, Base::college_from, 0, "Date less than FROM Date"},
 };
 
 // The date of birth must be at least this many years before the application year.
-constexpr HelpCategory birth_date_category = 107;
+constexpr HelpCategory birth_date_category = category::birth_date;
 constexpr int youngest_applicant_years = 15;
 
 std::string_view base_text(Base base) {

@@ -10,6 +10,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/choose_from_table.h"
 #include "screens/field_rules.h"
 #include "screens/frame.h"
@@ -99,7 +100,7 @@ int check_major(const FieldDef& field, char* text) {
     application_changed = true;
     load_campus_majors();
     // The alternative major may stay blank; the major itself must come from the list.
-    if (field.help == 211 && all_blank(text)) return 0;
+    if (field.help == category::alt_major && all_blank(text)) return 0;
     return choose_from_table(field, text);
 }
 

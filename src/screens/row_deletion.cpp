@@ -11,6 +11,7 @@
 
 #include "forms/text.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/grid_row.h"
 #include "screens/run_state.h"
 #include "storage/application_record.h"
@@ -85,12 +86,19 @@ struct GridScreen {
     int first_row, last_row;                 // the grid rows the screen shows
 };
 constexpr GridScreen grid_screens[] = {
-    {6, 500, 504, 10000, 10064, 0, 5},
-    {7, 500, 504, 10000, 10064, 6, 17},
-    {8, 500, 504, 10000, 10064, 18, 29},
-    {9, 500, 504, 10000, 10064, 30, prep_course_section.last},
-    {11, 800, 809, 8000, 8006, college_section.first, college_section.last},
-    {12, 900, 911, 9000, 9011, current_course_section.first, planned_course_section.last},
+    {6, category::prep_columns, category::prep_columns + 4, category::prep_course_first,
+     category::prep_course_first + 64, 0, 5},
+    {7, category::prep_columns, category::prep_columns + 4, category::prep_course_first,
+     category::prep_course_first + 64, 6, 17},
+    {8, category::prep_columns, category::prep_columns + 4, category::prep_course_first,
+     category::prep_course_first + 64, 18, 29},
+    {9, category::prep_columns, category::prep_columns + 4, category::prep_course_first,
+     category::prep_course_first + 64, 30, prep_course_section.last},
+    {11, category::college_columns, category::college_gpa, category::college_name_first,
+     category::college_name_last + 1, college_section.first, college_section.last},
+    {12, category::current_course_columns, category::planned_course_columns + 5,
+     category::current_course_first, category::planned_course_last, current_course_section.first,
+     planned_course_section.last},
 };
 
 }  // namespace

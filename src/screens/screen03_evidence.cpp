@@ -13,6 +13,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/dates.h"
 #include "screens/frame.h"
 #include "screens/screen_fields.h"
@@ -47,7 +48,7 @@ constexpr int military_len = length_of(military_question);
 // The last tax year is passed over with Enter when its state is blank: a year an
 // earlier answer left there goes first, or it would stand unseen beside no state.
 void last_tax_year_hook() {
-    if (answers[243] == 1) {
+    if (answers[category::tax3_state] == 1) {
         FieldDef* f = current_field();
         if (f != nullptr && f->edit_buffer != nullptr) std::memset(f->edit_buffer, ' ', f->width);
     }
@@ -141,5 +142,5 @@ int check_license_number(const FieldDef&, char* text) {
         return 0;
     }
     application_changed = true;
-    return answers[223] == 1 && all_blank(text) ? 1 : 0;
+    return answers[category::has_license] == 1 && all_blank(text) ? 1 : 0;
 }

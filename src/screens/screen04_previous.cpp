@@ -17,6 +17,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/choose_from_table.h"
 #include "screens/field_rules.h"
 #include "screens/frame.h"
@@ -222,8 +223,10 @@ int check_prev_term(const FieldDef& field, char* text) {
     // Without a previous application the last term attended is passed over, and
     // without a last term its year: what an earlier answer left there goes, or it
     // would stand unseen.
-    if (empty && field.help == 300) blank_answer(app.last_term_attended);
-    if (empty && (field.help == 300 || field.help == 301)) blank_answer(app.last_term_year);
+    if (empty && field.help == category::prev_app_term) blank_answer(app.last_term_attended);
+    if (empty &&
+        (field.help == category::prev_app_term || field.help == category::last_term_attended))
+        blank_answer(app.last_term_year);
     if (empty || (count_char(text_view(text), '?') == 0 && !not_in_table(text, terms))) {
         record_answer(text);
         return 0;
@@ -251,9 +254,9 @@ int check_eop_apply(const FieldDef& field, char* text) {
     application_changed = true;
     const int result = check_required(field, text);
     record_answer(text);
-    if (result == 0 && answers[307] == 0)
+    if (result == 0 && answers[category::eop_apply] == 0)
         drop_opportunity_block();
-    else if (result == 0 && answers[209] == 1)
+    else if (result == 0 && answers[category::student_level] == 1)
         drop_previous_enrolment();
     return result;
 }
@@ -261,7 +264,7 @@ int check_eop_apply(const FieldDef& field, char* text) {
 int check_eop_income(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (answers[307] != 1) return 0;
+    if (answers[category::eop_apply] != 1) return 0;
     const int result = check_eop_number(text);
     return result < 0 ? 0 : result;
 }
@@ -269,7 +272,7 @@ int check_eop_income(const FieldDef&, char* text) {
 int check_eop_family_size(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    if (answers[307] != 1) return 0;
+    if (answers[category::eop_apply] != 1) return 0;
     const int result = check_eop_number(text);
     if (result >= 0) return result;
     return number_of(trimmed_view(text)) <= 0 ? 1 : 0;
@@ -278,7 +281,7 @@ int check_eop_family_size(const FieldDef&, char* text) {
 int check_single_parent(const FieldDef&, char* text) {
     if (navigating()) return 0;
     application_changed = true;
-    return answers[307] == 1 && all_blank(text) ? 1 : 0;
+    return answers[category::eop_apply] == 1 && all_blank(text) ? 1 : 0;
 }
 
 int check_eop_college(const FieldDef& field, char* text) {

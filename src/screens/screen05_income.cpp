@@ -11,6 +11,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/choose_from_table.h"
 #include "screens/field_rules.h"
 #include "screens/frame.h"
@@ -101,7 +102,7 @@ int check_income(const FieldDef& field, char* text) {
     if (navigating()) return 0;
     application_changed = true;
     // A blank income stands while the dependency question is unanswered.
-    if (all_blank(text) && answers[313] == 1) return 0;
+    if (all_blank(text) && answers[category::dependent_student] == 1) return 0;
     if (count_char(text_view(text), '?') > 0 || not_in_table(text, income_table()))
         return choose_from_table(field, text);
     return 0;

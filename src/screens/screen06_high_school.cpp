@@ -15,6 +15,7 @@
 #include "forms/windows.h"
 #include "platform/backend.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
 #include "screens/field_rules.h"
@@ -37,7 +38,7 @@ bool has_question_mark(const char* text) {
 
 // A school in the home state (or a state not given yet).
 bool home_state_school() {
-    return answers[400] == 1;
+    return answers[category::hs_state] == 1;
 }
 
 // --- The score forms ---

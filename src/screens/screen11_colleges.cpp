@@ -15,6 +15,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/choose_from_table.h"
 #include "screens/dates.h"
 #include "screens/field_rules.h"
@@ -192,7 +193,7 @@ void degree_date_hook() {
 }
 
 int check_college_date(const FieldDef& field, char* text) {
-    const bool from = field.help == 802;
+    const bool from = field.help == category::college_from;
     if (college_grid_navigation(from ? 1 : 2)) return 0;
     if (!college_grid_row_filled()) return 0;
     const std::string_view date = trimmed_view(text);

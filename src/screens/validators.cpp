@@ -12,6 +12,7 @@
 #include "forms/text.h"
 #include "forms/windows.h"
 #include "screens/answer_flags.h"
+#include "screens/categories.h"
 #include "screens/choose_from_table.h"
 #include "screens/frame.h"
 #include "screens/grid_row.h"
@@ -39,37 +40,37 @@ void mixed_case_box() {
 // When a blank answer is accepted: the field's controlling question makes it optional.
 bool blank_allowed(HelpCategory h) {
     switch (h) {
-        case 217:
-        case 218:
-            return answers[215] == 1;
-        case 221:
-        case 222:
-            return answers[219] == 1;
-        case 240:
-            return answers[239] == 1;
-        case 242:
-            return answers[241] == 1;
-        case 244:
-            return answers[243] == 1;
-        case 315:
-            return answers[313] == 1;
-        case 507:
-        case 508:
-        case 509:
-            return answers[505] == 1;
-        case 513:
-        case 514:
-        case 515:
-            return answers[511] == 1;
-        case 519:
-        case 520:
-        case 521:
-            return answers[517] == 1;
-        case 525:
-        case 526:
-        case 527:
-            return answers[523] == 1;
-        case 808:
+        case category::prior1_where:
+        case category::prior1_with:
+            return answers[category::prior1_from] == 1;
+        case category::prior2_where:
+        case category::prior2_with:
+            return answers[category::prior2_from] == 1;
+        case category::tax1_year:
+            return answers[category::tax1_state] == 1;
+        case category::tax2_year:
+            return answers[category::tax2_state] == 1;
+        case category::tax3_year:
+            return answers[category::tax3_state] == 1;
+        case category::family_size:
+            return answers[category::dependent_student] == 1;
+        case category::ge_oral_year:
+        case category::ge_oral_course:
+        case category::ge_oral_units:
+            return answers[category::ge_oral_institution] == 1;
+        case category::ge_written_year:
+        case category::ge_written_course:
+        case category::ge_written_units:
+            return answers[category::ge_written_institution] == 1;
+        case category::ge_critical_year:
+        case category::ge_critical_course:
+        case category::ge_critical_units:
+            return answers[category::ge_critical_institution] == 1;
+        case category::ge_quantitative_year:
+        case category::ge_quantitative_course:
+        case category::ge_quantitative_units:
+            return answers[category::ge_quantitative_institution] == 1;
+        case category::eligible_to_reenroll:
             return row_filled[college_section.first] == 0;  // the first colleges row is empty
         default:
             return false;
@@ -84,16 +85,16 @@ struct InstitutionRow {
 
 InstitutionRow institution_row(HelpCategory h) {
     InstitutionRow r;
-    if (h >= 8000 && h <= 8005) {
-        CollegeAttended& c = app.colleges[h - 8000];
+    if (h >= category::college_name_first && h <= category::college_name_last) {
+        CollegeAttended& c = app.colleges[h - category::college_name_first];
         r.checked = c.institution_checked;
         r.confirmed = &c.institution_confirmed;
-    } else if (h >= 9000 && h <= 9005) {
-        CollegeCourse& c = app.current_courses[h - 9000];
+    } else if (h >= category::current_course_first && h <= category::current_course_last) {
+        CollegeCourse& c = app.current_courses[h - category::current_course_first];
         r.checked = c.institution_checked;
         r.confirmed = &c.institution_confirmed;
-    } else if (h >= 9006 && h <= 9011) {
-        CollegeCourse& c = app.planned_courses[h - 9006];
+    } else if (h >= category::planned_course_first && h <= category::planned_course_last) {
+        CollegeCourse& c = app.planned_courses[h - category::planned_course_first];
         r.checked = c.institution_checked;
         r.confirmed = &c.institution_confirmed;
     }
@@ -123,7 +124,7 @@ int check_required(const FieldDef& field, char* text) {
     const HelpCategory h = field.help;
     std::string_view answer = trimmed_view(text);
     if (!answer.empty()) {
-        if (h >= 100 && h <= 102) {
+        if (h >= category::last_name && h <= category::middle_name) {
             bool all_capitals = true;
             for (char c : answer)
                 if (!is_upper_letter(c)) all_capitals = false;
@@ -151,18 +152,18 @@ int check_state_code(const FieldDef& field, char* text) {
     std::string_view answer = text_view(text);
     if (all_blank(answer)) {
         switch (h) {
-            case 235:
-            case 237:
-            case 239:
-            case 241:
-            case 243:
+            case category::vehicle1_state:
+            case category::vehicle2_state:
+            case category::tax1_state:
+            case category::tax2_state:
+            case category::tax3_state:
                 return 0;
-            case 224:
-                return answers[223] == 0 ? 0 : 1;
-            case 228:
-                return answers[227] == 0 ? 0 : 1;
-            case 233:
-                return answers[231] == 0 ? 0 : 1;
+            case category::license_state:
+                return answers[category::has_license] == 0 ? 0 : 1;
+            case category::vote_state:
+                return answers[category::registered_to_vote] == 0 ? 0 : 1;
+            case category::military_state:
+                return answers[category::military] == 0 ? 0 : 1;
             default:
                 return 1;
         }
@@ -178,7 +179,8 @@ int check_yes_no(const FieldDef& field, char* text) {
     application_changed = true;
     copy_to_user_buffer(field, text_view(text));
     const char first = (text == nullptr || text[0] == 0) ? ' ' : text[0];
-    if (first == 'Y' || first == 'N' || (first == ' ' && field.help == 313)) {
+    if (first == 'Y' || first == 'N' ||
+        (first == ' ' && field.help == category::dependent_student)) {
         record_answer(text);
         return 0;
     }
@@ -190,21 +192,22 @@ int pick_if_applicable(const FieldDef& field, char* text) {
     application_changed = true;
     bool applies = false;
     switch (field.help) {
-        case 202:
-            applies = answers[200] == 1;
+        case category::county:
+            applies = answers[category::state_resident] == 1;
             break;
-        case 204:
-            applies = answers[203] == (answers[200] == 1 ? 0 : 1);
+        case category::residence_state:
+            applies =
+                answers[category::us_resident] == (answers[category::state_resident] == 1 ? 0 : 1);
             break;
-        case 205:
-            applies = answers[203] == 0;
+        case category::residence_country:
+            applies = answers[category::us_resident] == 0;
             break;
-        case 207:
-            applies = answers[206] == 0;
+        case category::citizenship_country:
+            applies = answers[category::citizenship] == 0;
             break;
-        case 311:
-        case 312:
-            applies = answers[307] == 1;
+        case category::eop_prev_campus:
+        case category::eops_prev_college:
+            applies = answers[category::eop_apply] == 1;
             break;
         default:
             break;
@@ -217,7 +220,8 @@ int check_gpa(const FieldDef& field, char* text) {
     application_changed = true;
     std::string g(text_view(text).substr(0, 3));
     g.resize(3, ' ');
-    if (field.help == 809 && all_blank(g)) return row_filled[college_section.first] == 0 ? 0 : 1;
+    if (field.help == category::college_gpa && all_blank(g))
+        return row_filled[college_section.first] == 0 ? 0 : 1;
     // The two characters after the point read as a number that stops at the first
     // character that is not a digit: "5 " reads as 5.
     int hundredths = 0;
@@ -281,7 +285,8 @@ int check_institution(const FieldDef& field, char* text) {
     std::string_view name = text_view(text);
     int result = 0;
     if (name.find('?') != std::string_view::npos) {
-        if (h == 505 || h == 511 || h == 517 || h == 523) {
+        if (h == category::ge_oral_institution || h == category::ge_written_institution ||
+            h == category::ge_critical_institution || h == category::ge_quantitative_institution) {
             console_putc('\a');
             result = 1;
         } else {
