@@ -5,8 +5,9 @@
 # goal. BENCHMARKS.md explains each figure.
 #
 #   bash scripts/bench.sh [RUNS]     RUNS: timed repetitions for CPU times (default 11)
-#   bash scripts/bench.sh --quick    one run of everything (no medians): a check after
-#                                    a change that every figure is still produced
+#   bash scripts/bench.sh --quick    one run of everything (no medians), the reader's
+#                                    figures beside the rest: a check after a change
+#                                    that every figure is still produced
 #
 # A key's output has ended once the program waits for the next key (bench_pty_run
 # reads its state in /proc), not after a fixed quiet time; the checks by replaying
@@ -232,18 +233,30 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 per() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.0f", a / b; else print "-"}'; }
 div1() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1f", a / b; else print "-"}'; }
 
-part "the least bytes, replayed into tmux"
+# With --quick no figure is a median and the run is a check that each is still
+# produced: the reader's figures, the longest part, are taken beside the rest.
+if [ $quick = 1 ]; then
+  bash "$root/scripts/bench_reader.sh" "$build" 1 >"$work/reader.rows" &
+  reader_pid=$!
+fi
+# The terminal output in four terminal types counts bytes and instructions only: it
+# runs beside the replays below (and, with --quick, beside everything).
+bash "$root/scripts/bench_terminals.sh" "$build" >"$work/terminals.rows" &
+terminals_pid=$!
+part "the least bytes, replayed into tmux (and the four terminal types beside them)"
 rt_total=0
 rt_bad=0
 # The four runs side by side: each screen has a tmux server of its own.
 n=0
+pids=()
 for keys_of_run in "to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys" \
   "to_major.keys list_ops.keys" "to_city.keys list_ops.keys" "to_college.keys list_ops.keys"; do
   n=$((n + 1))
   # shellcheck disable=SC2086
   replay_check $keys_of_run >"$work/replay.$n" &
+  pids+=($!)
 done
-wait
+wait "${pids[@]}"
 for ((i = 1; i <= n; i++)); do
   read -r t b <"$work/replay.$i"
   rt_total=$((rt_total + t))
@@ -251,6 +264,8 @@ for ((i = 1; i <= n; i++)); do
 done
 row "least bytes: screens replayed into tmux that show the program's screen" \
   "$((rt_total - rt_bad)) of $rt_total" "-" "-" "all"
+# No CPU time is taken while they run.
+[ $quick = 1 ] || wait "$terminals_pid"
 
 part start-up
 ours_ir=$(instr_first "$prog" --drive-b @B@)
@@ -340,10 +355,12 @@ pick_list_rows() {
   done
 }
 lists=(majors:to_major.keys cities:to_city.keys colleges:to_college.keys)
+pids=()
 for item in "${lists[@]}"; do
   pick_list_rows "${item%%:*}" "${item#*:}" >"$work/pick.${item%%:*}" &
+  pids+=($!)
 done
-wait
+wait "${pids[@]}"
 for item in "${lists[@]}"; do
   while IFS= read -r r; do rows+=("$r"); done <"$work/pick.${item%%:*}"
 done
@@ -413,25 +430,32 @@ row "memory: peak RSS, whole application in the terminal (KiB)" "$ours_rss" "$((
   "$(ratio "$ours_rss" $((ref_rss + 1024)))" "<= 1.0"
 
 part "vantoly-read over many files"
-# vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows.
+# vantoly-read over 1,000 and 10,000 files: scripts/bench_reader.sh prints its rows
+# (with --quick it has run beside the rest since the start).
 reader_runs=5
 [ $quick = 0 ] || reader_runs=1
-while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader.sh" "$build" "$reader_runs")
+if [ $quick = 0 ]; then
+  bash "$root/scripts/bench_reader.sh" "$build" "$reader_runs" >"$work/reader.rows"
+else
+  wait "$reader_pid"
+fi
+while IFS= read -r r; do rows+=("$r"); done <"$work/reader.rows"
 # The campus's runs: 100,000 files, and the direct PostgreSQL load against SQLite.
-echo "measuring vantoly-read over 100,000 files and into PostgreSQL..." >&2
+part "vantoly-read over 100,000 files and into PostgreSQL"
 campus_files=100000
 [ $quick = 0 ] || campus_files=10000
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_reader_campus.sh" \
   "$build" "$((reader_runs < 3 ? reader_runs : 3))" "$campus_files")
-part ""
-echo "the whole run: $(($(date +%s) - began)) s" >&2
 
 # Terminal output in four terminal types and per key through the terminal; the
 # flushes to the disk (scripts/bench_terminals.sh, scripts/bench_fsync.sh).
-echo "measuring the terminal output in four terminal types..." >&2
-while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_terminals.sh" "$build")
-echo "measuring flushes to the disk..." >&2
+part "the terminal output in four terminal types (what is left of it)"
+[ $quick = 0 ] || wait "$terminals_pid"
+while IFS= read -r r; do rows+=("$r"); done <"$work/terminals.rows"
+part "flushes to the disk"
 while IFS= read -r r; do rows+=("$r"); done < <(bash "$root/scripts/bench_fsync.sh" "$build" "$walk")
+part ""
+echo "the whole run: $(($(date +%s) - began)) s" >&2
 
 printf '| %s | %s | %s | %s | %s |\n' figure ours reference ratio goal
 printf '|---|---:|---:|---:|---|\n'

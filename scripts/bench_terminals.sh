@@ -33,7 +33,39 @@ row() { echo "$1|$2|$3|$4|$5"; }
 runs=("to_screen1.keys field_type.keys field_move.keys to_ssn.keys field_refuse.keys"
   "to_major.keys list_ops.keys" "to_city.keys list_ops.keys" "to_college.keys list_ops.keys")
 
-for term in xterm-256color tmux-256color screen-256color linux; do
+# replay_screen MODE BYTES MODEL WORK WHAT: one screen's least bytes replayed into a
+# tmux pane of a server of its own and compared cell by cell; WORK/result.N says 0
+# (the same) or 1.
+replay_screen() {
+  local mode=$1 f=$2 model=$3 d=$4 what=$5 n sock now last i cursor
+  n=${f##*.}
+  sock=vantoly-bench-$$-$BASHPID-$n
+  tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
+    "stty raw -echo; printf '\\033[37;40m'; cat '$f'; sleep 30"
+  last=""
+  for i in $(seq 50); do
+    sleep 0.04
+    now=$(tmux -L "$sock" capture-pane -p -e -N 2>/dev/null)
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last=$now
+  done
+  tmux -L "$sock" capture-pane -p -e -N >"$d/capture.$n"
+  cursor=$(tmux -L "$sock" display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  if "$check" "$mode" "$model" "$d/capture.$n" "$cursor" >"$d/diff.$n"; then
+    echo 0 >"$d/result.$n"
+  else
+    echo 1 >"$d/result.$n"
+    echo "$what, round trip: screen $n differs:" >&2
+    head -5 "$d/diff.$n" >&2
+  fi
+}
+
+# term_rows TERM: the rows of one terminal type. The four types run side by side, and
+# within each the screens four at a time: none of these figures is a time.
+term_rows() {
+  local term=$1 mode clear_seq checked bad first_ours first_least sum_ours sum_least worst
+  local r largs pargs d d2 f n setup fo fl so sl w res
   mode=colours16
   [ "$term" = linux ] && mode=colours8
   clear_seq=$(infocmp -1 "$term" | sed -n 's/^\tclear=\(.*\),$/\1/p')
@@ -46,26 +78,16 @@ for term in xterm-256color tmux-256color screen-256color linux; do
     "$screens" --term "$term" --replay "$d/replay" "$d/A" "$d/B" "${largs[@]}" >"$d/least"
     # The least bytes of every screen, replayed into a tmux pane of their own.
     for f in "$d"/replay/bytes.*; do
-      n=${f##*.}
-      sock=vantoly-bench-$$-$RANDOM-$n
-      tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
-        "stty raw -echo; printf '\\033[37;40m'; cat '$f'; sleep 30"
-      last=""
-      for i in $(seq 50); do
-        sleep 0.04
-        now=$(tmux -L "$sock" capture-pane -p -e -N 2>/dev/null)
-        [ -n "$now" ] && [ "$now" = "$last" ] && break
-        last=$now
-      done
-      tmux -L "$sock" capture-pane -p -e -N >"$d/capture"
-      cursor=$(tmux -L "$sock" display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
-      tmux -L "$sock" kill-server 2>/dev/null || true
       checked=$((checked + 1))
-      if ! "$check" "$mode" "$d/replay/model.$n" "$d/capture" "$cursor" >"$d/diff"; then
-        bad=$((bad + 1))
-        echo "least bytes ($term), round trip: screen $n of $r differs:" >&2
-        head -5 "$d/diff" >&2
-      fi
+      while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n || true; done
+      replay_screen "$mode" "$f" "$d/replay/model.${f##*.}" "$d" "least bytes ($term) of $r" &
+    done
+    wait
+    # A screen without a result (its check did not finish) counts as differing.
+    for f in "$d"/replay/bytes.*; do
+      n=${f##*.}
+      res=$(cat "$d/result.$n" 2>/dev/null || echo 1)
+      [ "$res" = 0 ] || bad=$((bad + 1))
     done
     d2=$(fresh)
     (cd "$d2/A" && "$pty" --term "$term" --raw "$d2/raw" "${pargs[@]}" -- "$prog" --drive-b "$d2/B") \
@@ -98,7 +120,16 @@ print(j if j >= 0 and raw[j:i].endswith(b"m") else max(i, 0))
     "$sum_ours" "$sum_least" "$(ratio "$sum_ours" "$sum_least")" "<= 1.05"
   row "terminal output ($term): the worst screen of the replay set (ratio to its least bytes)" \
     "-" "-" "$(awk -v w="$worst" 'BEGIN {printf "%.2f", w}')" "<= 1.05"
+}
+
+terms=(xterm-256color tmux-256color screen-256color linux)
+pids=()
+for term in "${terms[@]}"; do
+  term_rows "$term" >"$work/rows.$term" &
+  pids+=($!)
 done
+wait "${pids[@]}"
+for term in "${terms[@]}"; do cat "$work/rows.$term"; done
 
 # Instructions per key through the terminal (xterm-256color, the pseudo-terminal)
 # against the same keys headless: callgrind's counts over the keys alone.
