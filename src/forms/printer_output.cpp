@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// printer_printf: the printer's formatted output.
+// printer_printf: the printer's formatted output, and a report written through it.
 #include "forms/printer_output.h"
 
 #include <cstdarg>
@@ -27,4 +27,12 @@ bool printer_vprintf(const char* format, va_list args) {
         out += *p;
     }
     return printer_write(out);
+}
+
+void ReportWriter::print(const char* format, ...) {
+    if (!ok_) return;
+    va_list args;
+    va_start(args, format);
+    ok_ = send_(format, args);
+    va_end(args);
 }

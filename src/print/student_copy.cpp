@@ -2,7 +2,6 @@
 // The student copy report, item by item in the order of the paper application.
 #include "print/student_copy.h"
 
-#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -67,25 +66,6 @@ const char* payment_text(const char* method) {
     if (method[0] == '0') return "Check";
     if (method[0] == '1') return "Money Order";
     return "Fee Waiver Request";
-}
-
-// The report's output: its lines go to the printer until one fails, and after that
-// nothing more is sent; ok() says whether every line went.
-class ReportWriter {
-  public:
-    void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    bool ok() const { return ok_; }
-
-  private:
-    bool ok_ = true;
-};
-
-void ReportWriter::print(const char* format, ...) {
-    if (!ok_) return;
-    va_list args;
-    va_start(args, format);
-    ok_ = printer_vprintf(format, args);
-    va_end(args);
 }
 
 void print_ge_row(ReportWriter& out, const GeCourse& c, bool last) {

@@ -80,25 +80,27 @@ struct BlankRule {
     int value;
 };
 constexpr BlankRule blank_rules[] = {
-    {201, Blank::accept_when_else_box, 200, 0},  // stay date: required for a home-state resident
-    {215, Blank::accept, 0, 0},                  // From dates of the prior residences
-    {219, Blank::accept, 0, 0},
-    {216, Blank::accept_when, 215, 1},  // a To date only with its From date
-    {220, Blank::accept_when, 219, 1},
-    {225, Blank::accept_when, 223, 0},  // licence
-    {229, Blank::accept_when, 227, 0},  // voting
-    {230, Blank::accept_when, 227, 0},
-    {232, Blank::accept_when, 231, 0},  // military
-    {234, Blank::accept_when, 231, 0},
-    {236, Blank::accept_when, 235, 1},  // vehicles
-    {238, Blank::accept_when, 237, 1},
-    {405, Blank::accept, 0, 0},  // admission tests not taken
-    {411, Blank::accept, 0, 0},
-    {415, Blank::accept, 0, 0},
-    {417, Blank::accept, 0, 0},
-    {802, Blank::refuse, 0, 0},  // colleges attended
-    {803, Blank::refuse, 0, 0},
-    {807, Blank::refuse, 0, 0},
+    {category::stay_began, Blank::accept_when_else_box, category::state_resident,
+     0},                                           // stay date: required for a home-state resident
+    {category::prior1_from, Blank::accept, 0, 0},  // From dates of the prior residences
+    {category::prior2_from, Blank::accept, 0, 0},
+    {category::prior1_to, Blank::accept_when, category::prior1_from,
+     1},  // a To date only with its From date
+    {category::prior2_to, Blank::accept_when, category::prior2_from, 1},
+    {category::license_date, Blank::accept_when, category::has_license, 0},            // licence
+    {category::vote_registered, Blank::accept_when, category::registered_to_vote, 0},  // voting
+    {category::vote_last_voted, Blank::accept_when, category::registered_to_vote, 0},
+    {category::military_joined, Blank::accept_when, category::military, 0},  // military
+    {category::military_separated, Blank::accept_when, category::military, 0},
+    {category::vehicle1_date, Blank::accept_when, category::vehicle1_state, 1},  // vehicles
+    {category::vehicle2_date, Blank::accept_when, category::vehicle2_state, 1},
+    {category::act_date, Blank::accept, 0, 0},  // admission tests not taken
+    {category::sat_date, Blank::accept, 0, 0},
+    {category::toefl_date, Blank::accept, 0, 0},
+    {category::toefl_essay_date, Blank::accept, 0, 0},
+    {category::college_from, Blank::refuse, 0, 0},  // colleges attended
+    {category::college_to, Blank::refuse, 0, 0},
+    {category::college_degree_date, Blank::refuse, 0, 0},
 };
 
 // The earlier date a date must not precede.

@@ -3,7 +3,6 @@
 // section's last row is left blank.
 #include "screens/row_deletion.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,66 +14,63 @@
 #include "screens/grid_row.h"
 #include "screens/run_state.h"
 #include "storage/application_record.h"
+#include "storage/saved_layout.h"
 
 namespace {
 
-// One column of a grid row and the blanks its buffer holds in a section's last row
-// after a deletion.
+// A column of a row and the blanks it holds in a section's last row after a deletion.
 template <typename Row>
-struct BlankColumn {
-    std::span<char> (*buffer)(Row&);
+struct BlankWidth {
+    saved_layout::BufferOf<Row> column;
     std::size_t blanks;
 };
-#define COLUMN(member, n)                                      \
-    {                                                          \
-        [](auto& r) -> std::span<char> { return r.member; }, n \
-    }
 
-// The blank values of a section's last row after a deletion. Most fill their buffer;
-// the course grids' college has 24 blanks in its 25 positions, as deleted rows have
-// always been left, and the saved application and the submission record hold these
-// bytes as they are given, so they are kept as they stand.
-constexpr BlankColumn<PrepCourse> prep_blanks[] = {
-    COLUMN(level, 2),      COLUMN(title, 25), COLUMN(sem1_grade, 1),
-    COLUMN(sem2_grade, 1), COLUMN(honors, 1),
+// A deletion leaves the section's last row blank: every column of every grid filled
+// with blanks to its buffer's end (for an answer, its field's width on the screen),
+// but for the course grids' columns below. Their reserved column gets 5 blanks in its
+// 6 positions and their college 24 in its 25, and their year and title fill their
+// buffers of 4 and 25 though the screen's fields take 2 and 24: deleted rows have
+// always been left so, and the saved application and the submission record hold
+// these bytes as they are given, so they stay.
+constexpr BlankWidth<CollegeCourse> course_blank_widths[] = {
+    {saved_layout::buffer<&CollegeCourse::reserved>, 5},
+    {saved_layout::buffer<&CollegeCourse::college>, 24},
+    {saved_layout::buffer<&CollegeCourse::year>, 4},
+    {saved_layout::buffer<&CollegeCourse::title>, 25},
 };
-constexpr BlankColumn<CollegeAttended> college_blanks[] = {
-    COLUMN(institution_checked, 1), COLUMN(reserved, 5), COLUMN(name, 30),
-    COLUMN(from_date, 5),           COLUMN(to_date, 5),  COLUMN(units, 3),
-    COLUMN(term_system, 1),         COLUMN(degree, 4),   COLUMN(degree_date, 5),
-};
-constexpr BlankColumn<CollegeCourse> course_blanks[] = {
-    COLUMN(institution_checked, 1),
-    COLUMN(reserved, 5),
-    COLUMN(college, 24),
-    COLUMN(term, 6),
-    COLUMN(year, 4),
-    COLUMN(title, 25),
-    COLUMN(units, 3),
-};
-#undef COLUMN
+constexpr bool blanks_fit(std::span<const BlankWidth<CollegeCourse>> columns) {
+    for (const BlankWidth<CollegeCourse>& c : columns)
+        if (c.blanks >= c.column.size) return false;
+    return true;
+}
+static_assert(blanks_fit(course_blank_widths), "blanks past a buffer's end");
 
-// Blanks every column of a row as its table says (never past its buffer's end).
+// Blanks every text column of a row (the columns the saved application holds of it),
+// each as wide as `widths` says or else to its buffer's end.
 template <typename Row, std::size_t N>
-void blank_row(Row& row, const BlankColumn<Row> (&columns)[N]) {
-    for (const BlankColumn<Row>& c : columns) {
+void blank_row(Row& row, const saved_layout::TextSlot<Row> (&columns)[N],
+               std::span<const BlankWidth<Row>> widths = {}) {
+    for (const saved_layout::TextSlot<Row>& c : columns) {
         const std::span<char> buffer = c.buffer(row);
-        copy_text(buffer.data(), buffer.size(),
-                  std::string(std::min(c.blanks, buffer.size() - 1), ' '));
+        std::size_t blanks = buffer.size() - 1;
+        for (const BlankWidth<Row>& w : widths)
+            if (w.column.get == c.buffer.get) blanks = w.blanks;
+        copy_text(buffer.data(), buffer.size(), std::string(blanks, ' '));
     }
 }
 
 void blank_prep_row(int i) {
-    blank_row(app.prep_courses[i], prep_blanks);
+    blank_row(app.prep_courses[i], saved_layout::prep_slots);
 }
 
 void blank_college_row(int i) {
-    blank_row(app.colleges[i], college_blanks);
+    blank_row(app.colleges[i], saved_layout::college_slots);
     app.colleges[i].institution_confirmed = 0;
 }
 
 void blank_course_row(int i) {
-    blank_row(*grid_row(i).course, course_blanks);
+    blank_row(*grid_row(i).course, saved_layout::course_slots,
+              std::span<const BlankWidth<CollegeCourse>>(course_blank_widths));
     grid_row(i).course->institution_confirmed = 0;
 }
 

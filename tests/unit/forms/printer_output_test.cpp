@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // printer_printf: line feeds go out as carriage return and line feed, other
-// characters as they are, at most 255 characters per call.
+// characters as they are, at most 255 characters per call. ReportWriter: a report's
+// lines stop at the first that fails, and the failure is what the report ends with.
 #include "forms/printer_output.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -58,6 +62,49 @@ TEST_F(PrinterOutputTest, OneCallSendsAtMost255Characters) {
 TEST_F(PrinterOutputTest, FalseWhenThePrinterFails) {
     reset_printer();
     EXPECT_FALSE(printer_printf("x\n"));
+}
+
+// A line sender that takes the lines it is given and fails the one numbered
+// `failing` (from 1), then takes lines again.
+std::vector<std::string> sent_lines;
+std::size_t failing = 0;
+bool send_line(const char* format, va_list args) {
+    char text[64];
+    std::vsnprintf(text, sizeof text, format, args);
+    sent_lines.emplace_back(text);
+    return sent_lines.size() != failing;
+}
+
+TEST(ReportWriterTest, StopsAtTheFirstFailedLineAndEndsWithIt) {
+    struct Case {
+        std::size_t failing;  // 0: no line fails
+        std::size_t sent;     // lines handed to the sender
+        bool ok;
+    } cases[] = {{0, 4, true}, {1, 1, false}, {3, 3, false}, {4, 4, false}};
+    for (const Case& c : cases) {
+        sent_lines.clear();
+        failing = c.failing;
+        ReportWriter out(send_line);
+        for (int i = 1; i <= 4; ++i) out.print("line %d", i);
+        EXPECT_EQ(sent_lines.size(), c.sent) << "failing " << c.failing;
+        EXPECT_EQ(out.ok(), c.ok) << "failing " << c.failing;
+        if (!sent_lines.empty()) {
+            EXPECT_EQ(sent_lines.back(), "line " + std::to_string(c.sent));
+        }
+    }
+}
+
+TEST_F(PrinterOutputTest, AReportWriterSendsItsLinesAsPrinterPrintfDoes) {
+    ReportWriter out;
+    out.print("Name: %s\n", "Ana");
+    out.print("%s", "100% %s\f");
+    EXPECT_TRUE(out.ok());
+    EXPECT_EQ(printed(), "Name: Ana\r\n100% %s\f");
+
+    reset_printer();  // the printer goes away: the report ends failed
+    ReportWriter cut;
+    cut.print("x\n");
+    EXPECT_FALSE(cut.ok());
 }
 
 }  // namespace
