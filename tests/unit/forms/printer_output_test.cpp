@@ -68,7 +68,8 @@ TEST_F(PrinterOutputTest, FalseWhenThePrinterFails) {
 // `failing` (from 1), then takes lines again.
 std::vector<std::string> sent_lines;
 std::size_t failing = 0;
-bool send_line(const char* format, va_list args) {
+// printf-like: its format is checked where the writer passes it on.
+__attribute__((format(printf, 1, 0))) bool send_line(const char* format, va_list args) {
     char text[64];
     std::vsnprintf(text, sizeof text, format, args);
     sent_lines.emplace_back(text);
